@@ -1,0 +1,103 @@
+#pragma once
+// The class library's canvas over a bitmap, reproducing the Windows raster rules
+// pixel for pixel (end points left out, brush rule, not-xor mixing, surface
+// flood fill, integer stretch). Everything is clipped to the target bitmap.
+#include "platform/gdi/color.h"
+#include "platform/gdi/geometry.h"
+
+#include <functional>
+#include <string>
+
+namespace gdi {
+
+class TBitmap;
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+enum TPenMode { pmCopy, pmNotXor };
+enum TBrushStyle { bsSolid, bsClear };
+enum TFillStyle { fsSurface, fsBorder };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
+};
+
+// A colour on a clear brush makes it solid; making it clear makes it white.
+class TBrush {
+public:
+    TColor Color() const { return color_; }
+    TBrushStyle Style() const { return style_; }
+    void SetColor(TColor color);
+    void SetStyle(TBrushStyle style);
+    void Assign(const TBrush &other) { color_ = other.color_; style_ = other.style_; }
+
+private:
+    TColor color_ = clWhite;
+    TBrushStyle style_ = bsSolid;
+};
+
+struct TFont {
+    std::string Name = "Sans Serif"; // stands in for "MS Sans Serif"
+    int PixelSize = 13;
+    bool Bold = false;
+    TColor Color = clBlack;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap &target);
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TPoint PenPos;
+
+    void MoveTo(int x, int y);
+    // Draws to (x, y) leaving that pixel out; the pen position moves there.
+    void LineTo(int x, int y);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
+    // Ignore the pen and the pen mode.
+    void FillRect(const TRect &rect);
+    void FrameRect(const TRect &rect);
+
+    // CLR_INVALID outside the bitmap; writes outside do nothing.
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+    // 4-connected scanline fill with the brush (and the pen mode); never recursive.
+    void FloodFill(int x, int y, TColor color, TFillStyle style);
+
+    // Source copy of source (in src) stretched onto dest.
+    void CopyRect(const TRect &dest, TCanvas &src, const TRect &source);
+    void Draw(int x, int y, const TBitmap &bitmap);
+    void StretchDraw(const TRect &dest, const TBitmap &bitmap);
+    // Like CopyRect from bitmap, but every pixel of `transparent` shows the brush.
+    void BrushCopy(const TRect &dest, const TBitmap &bitmap, const TRect &source, TColor transparent);
+
+    void TextOut(int x, int y, const std::string &text);
+    // Text clipped to rect; rect filled with the brush first unless it is clear.
+    void TextRect(const TRect &rect, int x, int y, const std::string &text);
+    int TextWidth(const std::string &text) const;
+    int TextHeight(const std::string &text) const;
+
+    // Device-context level, as the painter uses it directly.
+    void SelectStockBlackPen(); // black, width 1, solid; mode unchanged
+    void SetNotXorMode(bool on); // R2_NOTXORPEN or R2_COPYPEN
+    void BitBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY);
+    void StretchBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY,
+                    int srcWidth, int srcHeight);
+
+    TBitmap &Target() { return target_; }
+    // Runs after every drawing operation (a paint box uses it to schedule a repaint).
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+    TBitmap &target_;
+};
+
+} // namespace gdi

@@ -1,0 +1,31 @@
+#pragma once
+// The process-wide table of 16-bit bitmap handles. 0 is "no bitmap".
+#include <QImage>
+#include <cstdint>
+#include <memory>
+
+namespace gdi {
+
+using HBITMAP = uint16_t;
+
+// The picture a handle names. Bitmap objects share it; copy on write replaces
+// the whole record, so picture and handle always move together.
+struct Picture {
+    QImage pixels; // Format_RGB32
+};
+using PicturePtr = std::shared_ptr<Picture>;
+
+namespace Handles {
+
+// Registers a picture and returns its new handle, or 0 when the table is full.
+HBITMAP Create(PicturePtr picture);
+// The picture a handle names, or null for 0 and unknown or deleted handles.
+PicturePtr Lookup(HBITMAP handle);
+// Frees a handle; false for 0 and unknown or already deleted handles.
+bool Delete(HBITMAP handle);
+// The number of handles alive now.
+int LiveCount();
+
+} // namespace Handles
+
+} // namespace gdi
