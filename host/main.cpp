@@ -1,0 +1,151 @@
+// pictavo [GLYPH.bmp] [-o OUT.bmp]: plays the development environment's
+// property editor. It loads the editor library, hands it GLYPH as a bitmap
+// handle (or none), and saves the glyph the editor returns to OUT, else over
+// GLYPH. Exit status: 0 a new glyph was saved, 1 none was chosen, 2 an error.
+#include "pictavo/gdi.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSaved = 0;
+constexpr int kNoGlyph = 1;
+constexpr int kError = 2;
+
+const char kUsage[] = "usage: pictavo [GLYPH.bmp] [-o OUT.bmp]";
+
+using EntryFunction = uint16_t (*)(uint16_t);
+
+int Fail(const std::string &message)
+{
+    std::fprintf(stderr, "pictavo: %s\n", message.c_str());
+    return kError;
+}
+
+struct Arguments {
+    std::string glyph;
+    std::string out;
+};
+
+// Returns false (after saying why) on a malformed command line.
+bool ParseArguments(int argc, char **argv, Arguments &args)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o") {
+            if (i + 1 >= argc || !args.out.empty()) {
+                Fail(std::string(i + 1 >= argc ? "-o needs a file name" : "-o given twice") + "; " + kUsage);
+                return false;
+            }
+            args.out = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            Fail("unknown option " + arg + "; " + kUsage);
+            return false;
+        } else if (!args.glyph.empty()) {
+            Fail("only one glyph file may be given; " + std::string(kUsage));
+            return false;
+        } else {
+            args.glyph = arg;
+        }
+    }
+    if (args.glyph.empty() && args.out.empty()) {
+        Fail(std::string("nowhere to save a new glyph; ") + kUsage);
+        return false;
+    }
+    return true;
+}
+
+std::string ExecutableDir()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return std::string();
+    const std::string path(buffer.data(), size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+// The library beside the build tree's executable, next to an installed one,
+// then wherever the dynamic loader finds it.
+void *OpenEditorLibrary(std::string &error)
+{
+    std::vector<std::string> candidates;
+    const std::string origin = ExecutableDir();
+    if (!origin.empty()) {
+        candidates.push_back(origin + "/../editor/libpictavo.so");
+        candidates.push_back(origin + "/libpictavo.so");
+        candidates.push_back(origin + "/../lib/libpictavo.so");
+    }
+    candidates.push_back("libpictavo.so");
+    for (const std::string &candidate : candidates) {
+        const bool bare = candidate.find('/') == std::string::npos;
+        if (!bare && access(candidate.c_str(), F_OK) != 0)
+            continue;
+        if (void *library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return library;
+        const char *why = dlerror();
+        // A file that exists but will not load says more than the final miss.
+        if (error.empty() || !bare)
+            error = why ? why : candidate + ": cannot be loaded";
+    }
+    return nullptr;
+}
+
+// The editor may run for a long time; find out before it opens whether its
+// result could be written at all, so no edit is lost to a typo in -o.
+bool CanWriteBeside(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Arguments args;
+    if (!ParseArguments(argc, argv, args))
+        return kError;
+    const std::string target = args.out.empty() ? args.glyph : args.out;
+    if (!CanWriteBeside(target))
+        return Fail("cannot write into the folder of " + target);
+
+    std::string error;
+    void *library = OpenEditorLibrary(error);
+    if (!library)
+        return Fail("cannot load the editor library libpictavo.so: " + error);
+    const auto entry = reinterpret_cast<EntryFunction>(dlsym(library, "D_GETPICTAVO"));
+    if (!entry)
+        return Fail("the editor library has no entry D_GETPICTAVO");
+
+    uint16_t incoming = 0;
+    if (!args.glyph.empty()) {
+        incoming = gdi_load_bitmap_file(args.glyph.c_str());
+        if (!incoming)
+            return Fail("cannot read the glyph " + args.glyph + " (missing, unreadable or not a bitmap)");
+    }
+
+    const uint16_t result = entry(incoming);
+    // The entry consumes its argument unless it failed to start; then it is ours.
+    int width = 0, height = 0;
+    if (incoming && gdi_get_bitmap_size(incoming, &width, &height))
+        gdi_delete_object(incoming);
+
+    if (!result) {
+        std::printf("pictavo: no new glyph\n");
+        return kNoGlyph;
+    }
+    const bool saved = gdi_save_bitmap_file(result, target.c_str()) == 1;
+    gdi_delete_object(result);
+    if (!saved)
+        return Fail("cannot save the new glyph to " + target);
+    std::printf("pictavo: new glyph saved to %s\n", target.c_str());
+    return kSaved;
+}
