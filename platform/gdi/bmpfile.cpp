@@ -1,0 +1,508 @@
+#include "platform/gdi/bmpfile.h"
+
+#include "platform/rtl/errors.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace gdi {
+
+namespace {
+
+constexpr int64_t kMaxSide = 32767;
+constexpr int64_t kMaxPixels = int64_t(64) << 20; // 256 MiB of RGB32 pixels
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kOpaque = 0xff000000u;
+
+enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
+
+uint16_t Word(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Dword(const uint8_t *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// Everything the pixel decoders need, taken from the headers and checked.
+struct Layout {
+    int64_t width = 0;
+    int64_t height = 0; // always positive; topDown keeps the sign
+    bool topDown = false;
+    unsigned bpp = 0;
+    uint32_t compression = BI_RGB;
+    uint32_t masks[3] = {0, 0, 0}; // red, green, blue
+    // Palette as opaque RGB32; an index at or past `colours` is an error, so
+    // those entries stay 0 (no opaque bit) and the decoders detect them by it.
+    uint32_t lut[256] = {};
+    unsigned colours = 0;
+};
+
+class Decoder {
+public:
+    Decoder(const uint8_t *data, size_t size, const std::string &name) : data_(data), size_(size), name_(name) {}
+
+    QImage Run()
+    {
+        ReadHeaders();
+        QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
+        if (image.isNull())
+            Fail("not enough memory for the picture");
+        const uint8_t *pixels = data_ + offset_;
+        const size_t available = size_ - offset_;
+        if (layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4)
+            DecodeRle(pixels, available, image);
+        else
+            DecodeRows(pixels, available, image);
+        return image;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string &what) const { throw rtl::EInvalidGraphic(name_ + ": " + what); }
+
+    void Need(size_t end, const char *what) const
+    {
+        if (end > size_)
+            Fail(what);
+    }
+
+    void ReadHeaders()
+    {
+        Need(kFileHeaderSize + 4, "file too short for a bitmap header");
+        if (data_[0] != 'B' || data_[1] != 'M')
+            Fail("not a bitmap file (no \"BM\" signature)");
+        offset_ = Dword(data_ + 10);
+        const uint32_t headerSize = Dword(data_ + kFileHeaderSize);
+        const uint8_t *h = data_ + kFileHeaderSize;
+        // 12: OS/2 1.x core header. 40, 52, 56, 108, 124: Windows info header
+        // and its extensions. Any other size from 16 to 64 is an OS/2 2.x
+        // header, whose fields are the info header's as far as it reaches.
+        const bool core = headerSize == 12;
+        const bool windows = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+        const bool os2 = !windows && headerSize >= 16 && headerSize <= 64;
+        if (!core && !windows && !os2)
+            Fail("unknown bitmap header size " + std::to_string(headerSize));
+        Need(kFileHeaderSize + headerSize, "bitmap header truncated");
+
+        unsigned planes;
+        uint32_t clrUsed = 0;
+        if (core) {
+            layout_.width = Word(h + 4);
+            layout_.height = Word(h + 6);
+            planes = Word(h + 8);
+            layout_.bpp = Word(h + 10);
+        } else {
+            uint8_t info[40] = {};
+            std::memcpy(info, h, std::min<size_t>(headerSize, sizeof info));
+            layout_.width = int32_t(Dword(info + 4));
+            layout_.height = int32_t(Dword(info + 8));
+            planes = Word(info + 12);
+            layout_.bpp = Word(info + 14);
+            layout_.compression = Dword(info + 16);
+            clrUsed = Dword(info + 32);
+        }
+        if (layout_.height < 0) {
+            layout_.topDown = true;
+            layout_.height = -layout_.height;
+        }
+        if (planes != 1)
+            Fail("plane count " + std::to_string(planes) + " is not 1");
+        if (layout_.width <= 0 || layout_.height == 0)
+            Fail("width or height is zero or negative");
+        if (layout_.width > kMaxSide || layout_.height > kMaxSide || layout_.width * layout_.height > kMaxPixels)
+            Fail("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
+        CheckFormat(core, os2);
+
+        size_t table = kFileHeaderSize + headerSize;
+        if (layout_.compression == BI_BITFIELDS) {
+            // After a 40-byte header the masks follow it; longer headers hold them.
+            const size_t at = kFileHeaderSize + 40;
+            if (headerSize == 40)
+                table += 12;
+            Need(at + 12, "colour masks truncated");
+            for (int i = 0; i < 3; ++i)
+                layout_.masks[i] = Dword(data_ + at + 4 * i);
+        } else if (layout_.bpp == 16) {
+            layout_.masks[0] = 0x7c00;
+            layout_.masks[1] = 0x03e0;
+            layout_.masks[2] = 0x001f;
+        }
+        if (layout_.bpp <= 8) {
+            // Entries past what the depth can index are never used: not read.
+            const unsigned full = 1u << layout_.bpp;
+            layout_.colours = clrUsed && clrUsed < full ? clrUsed : full;
+            const size_t entry = core ? 3 : 4;
+            Need(table + layout_.colours * entry, "colour table truncated");
+            for (unsigned i = 0; i < layout_.colours; ++i) {
+                const uint8_t *c = data_ + table + i * entry;
+                layout_.lut[i] = kOpaque | uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0];
+            }
+            table += layout_.colours * entry;
+        }
+        if (offset_ < table || offset_ >= size_)
+            Fail("pixel data offset " + std::to_string(offset_) + " lies outside the file or inside the headers");
+    }
+
+    void CheckFormat(bool core, bool os2) const
+    {
+        const unsigned bpp = layout_.bpp;
+        const uint32_t c = layout_.compression;
+        if (core && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)
+            Fail("unsupported bit depth " + std::to_string(bpp));
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+            Fail("unsupported bit depth " + std::to_string(bpp));
+        if (c == 4 || c == 5)
+            Fail(c == 4 ? "JPEG-compressed bitmaps are not supported" : "PNG-compressed bitmaps are not supported");
+        // OS/2 2.x gives 3 and 4 other meanings (Huffman, RLE24): unsupported too.
+        const bool legal = c == BI_RGB || (c == BI_RLE8 && bpp == 8) || (c == BI_RLE4 && bpp == 4) ||
+                           (c == BI_BITFIELDS && !os2 && (bpp == 16 || bpp == 32));
+        if (!legal)
+            Fail("compression " + std::to_string(c) + " is not valid with " + std::to_string(bpp) + " bits per pixel");
+        if ((c == BI_RLE8 || c == BI_RLE4) && layout_.topDown)
+            Fail("a top-down bitmap cannot be compressed");
+    }
+
+    // The image line that file row `row` (in file order) lands on.
+    uint32_t *Line(QImage &image, int64_t row) const
+    {
+        const int64_t y = layout_.topDown ? row : layout_.height - 1 - row;
+        return reinterpret_cast<uint32_t *>(image.bits() + y * image.bytesPerLine());
+    }
+
+    template <unsigned Bpp>
+    static uint32_t IndexedRow(const uint8_t *src, uint32_t *dst, int64_t width, const uint32_t *lut)
+    {
+        constexpr unsigned perByte = 8 / Bpp;
+        constexpr unsigned mask = (1u << Bpp) - 1;
+        uint32_t seen = kOpaque;
+        int64_t x = 0;
+        for (; x + perByte <= width; x += perByte) {
+            const unsigned byte = *src++;
+            for (unsigned i = 0; i < perByte; ++i) {
+                const uint32_t px = lut[(byte >> (8 - Bpp * (i + 1))) & mask];
+                dst[x + i] = px;
+                seen &= px;
+            }
+        }
+        if (x < width) {
+            const unsigned byte = *src;
+            for (unsigned i = 0; x < width; ++i, ++x) {
+                const uint32_t px = lut[(byte >> (8 - Bpp * (i + 1))) & mask];
+                dst[x] = px;
+                seen &= px;
+            }
+        }
+        return seen;
+    }
+
+    // One channel of a bit-field pixel: shift the top (at most 8) bits of the
+    // mask down, then scale them to 0..255 through a table.
+    struct Channel {
+        unsigned shift = 0;
+        uint32_t mask = 0;
+        uint8_t scale[256] = {};
+    };
+
+    Channel MakeChannel(uint32_t mask) const
+    {
+        const uint32_t limit = layout_.bpp == 16 ? 0xffffu : 0xffffffffu;
+        if (mask == 0 || (mask & ~limit))
+            Fail("colour mask is zero or wider than the pixel");
+        Channel ch;
+        ch.shift = unsigned(__builtin_ctz(mask));
+        const uint64_t run = uint64_t(mask >> ch.shift);
+        if ((run & (run + 1)) != 0)
+            Fail("colour mask is not contiguous");
+        const unsigned bits = unsigned(__builtin_popcount(mask));
+        if (bits > 8)
+            ch.shift += bits - 8;
+        ch.mask = (1u << std::min(bits, 8u)) - 1;
+        for (uint32_t v = 0; v <= ch.mask; ++v)
+            ch.scale[v] = uint8_t((v * 255 + ch.mask / 2) / ch.mask);
+        return ch;
+    }
+
+    void DecodeRows(const uint8_t *src, size_t available, QImage &image) const
+    {
+        const int64_t stride = (layout_.width * layout_.bpp + 31) / 32 * 4;
+        if (uint64_t(stride * layout_.height) > available)
+            Fail("pixel data truncated");
+        const int64_t w = layout_.width;
+        Channel r, g, b;
+        if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
+            r = MakeChannel(layout_.masks[0]);
+            g = MakeChannel(layout_.masks[1]);
+            b = MakeChannel(layout_.masks[2]);
+        }
+        uint32_t seen = kOpaque;
+        for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
+            uint32_t *dst = Line(image, row);
+            switch (layout_.bpp) {
+            case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
+            case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
+            case 8: seen &= IndexedRow<8>(src, dst, w, layout_.lut); break;
+            case 24:
+                for (int64_t x = 0; x < w; ++x)
+                    dst[x] = kOpaque | uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
+                break;
+            case 32:
+                if (layout_.compression == BI_RGB) {
+                    std::memcpy(dst, src, size_t(w) * 4);
+                    for (int64_t x = 0; x < w; ++x)
+                        dst[x] = qFromLittleEndian(dst[x]) | kOpaque;
+                    break;
+                }
+                [[fallthrough]];
+            case 16:
+                for (int64_t x = 0; x < w; ++x) {
+                    const uint32_t px = layout_.bpp == 16 ? Word(src + 2 * x) : Dword(src + 4 * x);
+                    dst[x] = kOpaque | uint32_t(r.scale[(px >> r.shift) & r.mask]) << 16 |
+                             uint32_t(g.scale[(px >> g.shift) & g.mask]) << 8 | b.scale[(px >> b.shift) & b.mask];
+                }
+                break;
+            }
+        }
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+    }
+
+    void DecodeRle(const uint8_t *src, size_t available, QImage &image) const
+    {
+        const bool rle4 = layout_.compression == BI_RLE4;
+        const int64_t w = layout_.width, h = layout_.height;
+        const uint32_t *lut = layout_.lut;
+        // Pixels that the stream skips (delta, end of line, early end) are index 0.
+        image.fill(lut[0]);
+        uint32_t seen = kOpaque;
+        const uint8_t *p = src;
+        const uint8_t *end = src + available;
+        int64_t x = 0, row = 0;
+        auto room = [&](int64_t n) {
+            if (row >= h)
+                Fail("RLE data goes past the last row");
+            if (x + n > w)
+                Fail("RLE run goes past the end of a row");
+        };
+        for (;;) {
+            if (end - p < 2)
+                Fail("RLE data truncated (no end-of-bitmap mark)");
+            const unsigned n = p[0], c = p[1];
+            p += 2;
+            if (n > 0) {
+                room(n);
+                uint32_t *dst = Line(image, row) + x;
+                const uint32_t hi = lut[rle4 ? c >> 4 : c], lo = lut[rle4 ? c & 15 : c];
+                for (unsigned i = 0; i < n; ++i)
+                    dst[i] = (i & 1) ? lo : hi;
+                seen &= hi & (n > 1 ? lo : kOpaque);
+                x += n;
+            } else if (c == 0) {
+                x = 0;
+                ++row;
+            } else if (c == 1) {
+                break;
+            } else if (c == 2) {
+                if (end - p < 2)
+                    Fail("RLE data truncated (no end-of-bitmap mark)");
+                x += p[0];
+                row += p[1];
+                p += 2;
+                if (x > w || row > h)
+                    Fail("RLE delta moves past the picture");
+            } else {
+                const size_t bytes = rle4 ? (c + 1) / 2 : c;
+                const size_t padded = (bytes + 1) & ~size_t(1);
+                if (size_t(end - p) < padded)
+                    Fail("RLE data truncated (literal run)");
+                room(c);
+                uint32_t *dst = Line(image, row) + x;
+                for (unsigned i = 0; i < c; ++i) {
+                    const unsigned index = rle4 ? (i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i];
+                    dst[i] = lut[index];
+                    seen &= dst[i];
+                }
+                x += c;
+                p += padded;
+            }
+        }
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+    }
+
+    const uint8_t *data_;
+    size_t size_;
+    const std::string &name_;
+    size_t offset_ = 0;
+    Layout layout_;
+};
+
+template <typename T>
+void Put(std::vector<uint8_t> &out, T value)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(uint8_t(uint64_t(value) >> (8 * i)));
+}
+
+// Up to 256 distinct colours in order of first appearance; empty when there are more.
+std::vector<uint32_t> Palette(const QImage &image)
+{
+    std::vector<uint32_t> colours;
+    std::unordered_map<uint32_t, uint8_t> index;
+    uint32_t last = 0;
+    bool haveLast = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t px = line[x] & 0xffffff;
+            if (haveLast && px == last)
+                continue;
+            haveLast = true;
+            last = px;
+            if (index.count(px))
+                continue;
+            if (colours.size() == 256)
+                return {};
+            index.emplace(px, uint8_t(colours.size()));
+            colours.push_back(px);
+        }
+    }
+    return colours;
+}
+
+[[noreturn]] void FailIo(const std::string &path, const std::string &what)
+{
+    throw rtl::EInOutError(path + ": " + what);
+}
+
+} // namespace
+
+QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
+{
+    return Decoder(data, size, name).Run();
+}
+
+// A picture of at most 16 colours is written with 4 bits per pixel, of at most
+// 256 with 8, keeping glyphs as small as the 16-colour files they came from;
+// anything else with 24. The table always has 2^bpp entries (clrUsed 0), the
+// form every reader accepts.
+std::vector<uint8_t> EncodeBmp(const QImage &source)
+{
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0)
+        throw rtl::EInvalidGraphic("an empty bitmap cannot be saved");
+    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const std::vector<uint32_t> colours = Palette(image);
+    const unsigned bpp = colours.empty() ? 24 : colours.size() <= 16 ? 4 : 8;
+    const uint32_t tableSize = bpp == 24 ? 0 : 4u << bpp;
+    const int64_t w = image.width(), h = image.height();
+    const int64_t stride = (w * bpp + 31) / 32 * 4;
+    const uint32_t offBits = uint32_t(kFileHeaderSize + 40 + tableSize);
+
+    std::vector<uint8_t> out;
+    out.reserve(size_t(offBits + stride * h));
+    out.push_back('B');
+    out.push_back('M');
+    Put(out, uint32_t(offBits + stride * h));
+    Put(out, uint32_t(0));
+    Put(out, offBits);
+    Put(out, uint32_t(40));
+    Put(out, int32_t(w));
+    Put(out, int32_t(h));
+    Put(out, uint16_t(1));
+    Put(out, uint16_t(bpp));
+    Put(out, uint32_t(BI_RGB));
+    Put(out, uint32_t(stride * h));
+    Put(out, uint32_t(0)); // pixels per metre: unknown
+    Put(out, uint32_t(0));
+    Put(out, uint32_t(0)); // clrUsed: the full table
+    Put(out, uint32_t(0));
+    std::unordered_map<uint32_t, uint8_t> index;
+    for (size_t i = 0; i < (tableSize / 4); ++i) {
+        const uint32_t c = i < colours.size() ? colours[i] : 0;
+        Put(out, c); // B, G, R, 0
+        if (i < colours.size())
+            index.emplace(c, uint8_t(i));
+    }
+    uint32_t lastColour = colours.empty() ? 0 : colours[0];
+    uint8_t lastIndex = 0;
+    for (int64_t y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const uint32_t *>(image.constScanLine(int(y)));
+        const size_t start = out.size();
+        out.resize(start + size_t(stride), 0);
+        uint8_t *dst = out.data() + start;
+        for (int64_t x = 0; x < w; ++x) {
+            const uint32_t px = line[x] & 0xffffff;
+            if (bpp == 24) {
+                dst[3 * x] = uint8_t(px);
+                dst[3 * x + 1] = uint8_t(px >> 8);
+                dst[3 * x + 2] = uint8_t(px >> 16);
+                continue;
+            }
+            if (px != lastColour) {
+                lastColour = px;
+                lastIndex = index[px];
+            }
+            if (bpp == 8)
+                dst[x] = lastIndex;
+            else
+                dst[x / 2] |= uint8_t(lastIndex << (x & 1 ? 0 : 4));
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
+{
+    // Non-blocking so that a pipe named like a bitmap cannot hang the open.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        FailIo(hostPath, std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        FailIo(hostPath, "is a directory, not a file");
+    if (!S_ISREG(info.st_mode))
+        FailIo(hostPath, "is not a regular file");
+    // No bitmap within the decoder's size limit is anywhere near this large.
+    if (info.st_size > (int64_t(1) << 30))
+        FailIo(hostPath, "file too large for a bitmap");
+    std::vector<uint8_t> bytes(size_t(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            FailIo(hostPath, std::string("read failed: ") + std::strerror(errno));
+        if (got == 0)
+            break; // the file shrank while we read it
+        done += size_t(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void WriteBmpFile(const std::string &hostPath, const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        FailIo(hostPath, "an empty bitmap cannot be saved");
+    const std::vector<uint8_t> bytes = EncodeBmp(image);
+    // QSaveFile writes a temporary file beside the target, flushes it to disk
+    // and renames it over the target on commit; on failure the old file stays.
+    QSaveFile file(QString::fromStdString(hostPath));
+    if (!file.open(QIODevice::WriteOnly))
+        FailIo(hostPath, "cannot create file: " + file.errorString().toStdString());
+    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        FailIo(hostPath, "write failed: " + file.errorString().toStdString());
+    if (!file.commit())
+        FailIo(hostPath, "write failed: " + file.errorString().toStdString());
+}
+
+} // namespace gdi
