@@ -1,0 +1,67 @@
+#pragma once
+// The class library's modal form on QDialog. ModalResult keeps the original's
+// values; setting it ends the modal run once the running handler returns, as
+// the original's message loop did. Esc clicks the visible cancel button, else
+// cancels unless the form swallows Esc; the close box cancels.
+#include "vcl/application.h"
+#include "vcl/control.h"
+
+#include <QDialog>
+#include <string>
+
+namespace vcl {
+
+class TForm : public TControl<QDialog> {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget *owner = nullptr);
+
+    std::string Caption() const;
+    void SetCaption(const std::string &caption);
+
+    // Runs the form modally; returns the modal result that ended the run.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    // mrNone keeps the run going; any other value ends it after the current
+    // event has been handled.
+    void SetModalResult(TModalResult result);
+    bool InModalRun() const { return inModalRun_; }
+
+    // false: Esc does nothing when no cancel button takes it.
+    bool EscapeCancels() const { return escapeCancels_; }
+    void SetEscapeCancels(bool cancels) { escapeCancels_ = cancels; }
+
+    void SetClientSize(int width, int height) { resize(width, height); }
+    // The width of the window with its frame where a window manager draws
+    // one, else the widget's width.
+    int OuterWidth() const;
+    void SetOuterWidth(int width);
+
+protected:
+    // The form's events. Each runs Guarded: an error ends only that handler.
+    // FormShow and FormHide run on the program's own show and hide, not on
+    // minimise and restore.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual void FormResize() {}
+    virtual void FormHide() {}
+
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    void reject() override;
+
+private:
+    void EndRunIfResultSet();
+
+    TModalResult modalResult_ = mrNone;
+    bool inModalRun_ = false;
+    bool escapeCancels_ = true;
+};
+
+} // namespace vcl

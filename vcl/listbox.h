@@ -1,0 +1,38 @@
+#pragma once
+// The class library's list box on QListWidget. Its items are an
+// rtl::TStringList kept in step with the widget both ways: changing the list
+// updates the widget at once.
+#include "vcl/control.h"
+#include "platform/rtl/stringlist.h"
+
+#include <QListWidget>
+
+namespace vcl {
+
+class TListBox : public TControl<QListWidget> {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+    ~TListBox() override;
+
+    rtl::TStringList &Items() { return items_; }
+    const rtl::TStringList &Items() const { return items_; }
+
+    // -1: no line selected.
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    void SetBorderNone(bool none);
+
+    TNotifyEvent OnClick;
+
+private:
+    void ShowItems();
+
+    rtl::TStringList items_;
+    int changeToken_ = 0;
+    int itemHeight_ = 16;
+};
+
+} // namespace vcl

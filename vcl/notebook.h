@@ -1,0 +1,48 @@
+#pragma once
+// The tabbed notebook on QTabWidget. Every page is kept at the size of the
+// shown one, so the controls of hidden pages have their real geometry.
+#include "vcl/control.h"
+#include "platform/gdi/color.h"
+
+#include <QTabWidget>
+#include <functional>
+#include <string>
+
+namespace vcl {
+
+class TNotebook : public TControl<QTabWidget> {
+    Q_OBJECT
+public:
+    explicit TNotebook(QWidget *parent = nullptr);
+
+    // Adds a page (the notebook owns it); returns its index.
+    int AddPage(const std::string &caption, QWidget *page);
+    QWidget *Page(int index) const { return widget(index); }
+    int PageCount() const { return count(); }
+
+    int PageIndex() const { return currentIndex(); }
+    // An index that names no page is ignored.
+    void SetPageIndex(int index);
+
+    // Tab size in pixels, and the look of the active tab's caption.
+    void SetTabSize(int width, int height);
+    void SetActiveTabFont(gdi::TColor color, int pixelSize, bool bold);
+
+    // Gets the index of the page about to be shown.
+    std::function<void(TObject *Sender, int index)> OnPageChange;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void UpdateTabStyle();
+    void SizeAllPages();
+
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
+    QString activeColor_;
+    int activePixelSize_ = 0;
+    bool activeBold_ = false;
+};
+
+} // namespace vcl

@@ -1,0 +1,52 @@
+#pragma once
+// A paint box that presents a retained surface bitmap. Its canvas draws into
+// that bitmap and schedules a repaint; Qt's paint events only show it. The
+// owner's own redraw (OnPaint) runs when the owner calls it, and by the paint
+// box only when the surface is first shown or has changed size.
+#include "vcl/control.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace vcl {
+
+using TMouseEvent =
+    std::function<void(TObject *Sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState shift, int x, int y)>;
+
+class TPaintBox : public TControl<QWidget> {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget *parent = nullptr);
+
+    // The surface is kept at the control's size (old pixels stay at 0,0, new
+    // ones are white).
+    gdi::TCanvas &Canvas();
+    const gdi::TBitmap &Surface() const { return surface_; }
+
+    TNotifyEvent OnPaint;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void FitSurface();
+
+    gdi::TBitmap surface_;
+    QSize shownSize_{-1, -1};
+    bool presenting_ = false;
+};
+
+// Button and shift state of a Qt mouse event in the class library's terms.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+bool MouseButtonOf(Qt::MouseButton qtButton, TMouseButton &button);
+
+} // namespace vcl

@@ -1,0 +1,38 @@
+#pragma once
+// A two-pane splitter on QSplitter. Position is the size of the first pane,
+// kept while the splitter is hidden or not yet laid out.
+#include "vcl/control.h"
+#include "platform/gdi/color.h"
+
+#include <QSplitter>
+
+namespace vcl {
+
+class TSplitter : public TControl<QSplitter> {
+    Q_OBJECT
+public:
+    // Vertical: the panes lie one above the other.
+    explicit TSplitter(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    // The two panes; their children use Align (alClient) to fill them.
+    QWidget *Section1() const { return section1_; }
+    QWidget *Section2() const { return section2_; }
+
+    int Position() const { return position_; }
+    void SetPosition(int position);
+    void SetBarColor(gdi::TColor color);
+
+    TNotifyEvent OnMoved;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ApplyPosition();
+
+    QWidget *section1_;
+    QWidget *section2_;
+    int position_ = 0;
+};
+
+} // namespace vcl
