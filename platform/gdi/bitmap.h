@@ -58,6 +58,8 @@ public:
     QImage &MutableImage();
 
 private:
+    void Resize(int width, int height);
+
     std::shared_ptr<SharedImage> image_;
     int width_ = 0;
     int height_ = 0;

@@ -1,16 +1,21 @@
 #pragma once
 // The class library's canvas over a bitmap, reproducing the Windows raster rules
 // pixel for pixel (end points left out, brush rule, not-xor mixing, surface
-// flood fill, integer stretch). Everything is clipped to the target bitmap.
+// flood fill, integer stretch). Everything is clipped to the target bitmap;
+// coordinates beyond +-4194304 are clamped there.
 #include "platform/gdi/color.h"
 #include "platform/gdi/geometry.h"
 
+#include <QFont>
+#include <QImage>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gdi {
 
 class TBitmap;
+namespace raster { class Region; }
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TPenMode { pmCopy, pmNotXor };
@@ -97,6 +102,15 @@ public:
 
 private:
     void Changed();
+    // Rectangle, Ellipse and RoundRect: one path, corner ellipses of 0 for the rectangle.
+    void Figure(const TRect &box, int ellipseWidth, int ellipseHeight);
+    void Stroke(const std::vector<TPoint> &path, bool closed, const raster::Region *wideOutline);
+    void FillBrush(const TRect &rect);
+    // Every copy and stretch; pixels equal to *transparent show the brush.
+    void Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent);
+    QFont QtFont() const;
+    void DrawText(int x, int y, const std::string &text, const TRect *clip);
+
     TBitmap &target_;
 };
 

@@ -1,0 +1,196 @@
+#include "platform/gdi/bitmap.h"
+
+#include "platform/gdi/bmpfile.h"
+#include "platform/gdi/canvas.h"
+#include "platform/rtl/drives.h"
+#include "platform/rtl/errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+// What bitmap objects share: the picture and, once someone asked for it, the
+// handle that names it. The last holder deletes the handle.
+struct SharedImage {
+    PicturePtr picture;
+    HBITMAP handle = 0;
+
+    explicit SharedImage(QImage pixels, HBITMAP handle = 0)
+        : picture(std::make_shared<Picture>(Picture{std::move(pixels)})), handle(handle) {}
+    SharedImage(PicturePtr picture, HBITMAP handle) : picture(std::move(picture)), handle(handle) {}
+    ~SharedImage()
+    {
+        if (handle)
+            Handles::Delete(handle);
+    }
+    SharedImage(const SharedImage &) = delete;
+    SharedImage &operator=(const SharedImage &) = delete;
+};
+
+namespace {
+
+// Sixteen-bit coordinates: the largest side a device bitmap can have.
+constexpr int kMaxSide = 32767;
+
+QImage WhiteImage(int width, int height)
+{
+    if (width > kMaxSide || height > kMaxSide)
+        throw rtl::EInvalidGraphic("Bitmap too large: " + std::to_string(width) + " x " +
+                                   std::to_string(height) + " pixels");
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw rtl::EInvalidGraphic("Out of memory for a bitmap of " + std::to_string(width) +
+                                   " x " + std::to_string(height) + " pixels");
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return image_ ? width_ : 0; }
+int TBitmap::Height() const { return image_ ? height_ : 0; }
+bool TBitmap::Empty() const { return !image_; }
+
+void TBitmap::SetWidth(int width) { Resize(width, height_); }
+void TBitmap::SetHeight(int height) { Resize(width_, height); }
+
+void TBitmap::Resize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    if (width == 0 || height == 0) {
+        image_.reset();
+    } else {
+        QImage pixels = WhiteImage(width, height);
+        if (image_) {
+            const QImage &old = Image();
+            const int rows = std::min(height, old.height());
+            const size_t rowBytes = size_t(std::min(width, old.width())) * 4;
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(pixels.scanLine(y), old.constScanLine(y), rowBytes);
+        }
+        // A private picture keeps its handle; a shared one stays with the others.
+        if (image_ && image_.use_count() == 1)
+            image_->picture->pixels = std::move(pixels);
+        else
+            image_ = std::make_shared<SharedImage>(std::move(pixels));
+    }
+    width_ = width;
+    height_ = height;
+}
+
+void TBitmap::Assign(const TBitmap *source)
+{
+    if (source == this)
+        return;
+    if (!source) {
+        image_.reset();
+        width_ = height_ = 0;
+        return;
+    }
+    image_ = source->image_;
+    width_ = source->width_;
+    height_ = source->height_;
+}
+
+HBITMAP TBitmap::Handle()
+{
+    if (!image_)
+        return 0;
+    if (!image_->handle)
+        image_->handle = Handles::Create(image_->picture);
+    return image_->handle;
+}
+
+void TBitmap::SetHandle(HBITMAP handle)
+{
+    if (image_ && handle && image_->handle == handle)
+        return;
+    PicturePtr picture = Handles::Lookup(handle);
+    if (!picture || picture->pixels.isNull()) {
+        image_.reset();
+        width_ = height_ = 0;
+        return;
+    }
+    image_ = std::make_shared<SharedImage>(picture, handle);
+    width_ = picture->pixels.width();
+    height_ = picture->pixels.height();
+}
+
+HBITMAP TBitmap::ReleaseHandle()
+{
+    if (!image_)
+        return 0;
+    HBITMAP handle = 0;
+    if (image_.use_count() > 1) {
+        // The others keep the shared picture and its handle; this one leaves
+        // with a copy of its own.
+        handle = Handles::Create(std::make_shared<Picture>(Picture{Image().copy()}));
+    } else {
+        handle = Handle();
+        image_->handle = 0;
+    }
+    image_.reset();
+    width_ = height_ = 0;
+    return handle;
+}
+
+void TBitmap::LoadFromFile(const std::string &path)
+{
+    const std::string hostPath = rtl::ToHostPath(path);
+    SetImage(DecodeBmp(ReadBmpFile(hostPath), path));
+}
+
+void TBitmap::SaveToFile(const std::string &path) const
+{
+    if (Empty())
+        throw rtl::EInvalidGraphic("Cannot save an empty bitmap to " + path);
+    WriteBmpFile(rtl::ToHostPath(path), Image());
+}
+
+TCanvas &TBitmap::Canvas()
+{
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(*this);
+    return *canvas_;
+}
+
+const QImage &TBitmap::Image() const
+{
+    static const QImage none;
+    return image_ ? image_->picture->pixels : none;
+}
+
+void TBitmap::SetImage(const QImage &image)
+{
+    if (image.isNull() || image.width() == 0 || image.height() == 0) {
+        image_.reset();
+        width_ = height_ = 0;
+        return;
+    }
+    if (image.width() > kMaxSide || image.height() > kMaxSide)
+        WhiteImage(image.width(), image.height()); // raises the size error
+    image_ = std::make_shared<SharedImage>(image.convertToFormat(QImage::Format_RGB32));
+    width_ = image.width();
+    height_ = image.height();
+}
+
+QImage &TBitmap::MutableImage()
+{
+    static QImage none;
+    if (!image_) {
+        none = QImage();
+        return none;
+    }
+    if (image_.use_count() > 1)
+        image_ = std::make_shared<SharedImage>(image_->picture->pixels);
+    return image_->picture->pixels;
+}
+
+} // namespace gdi

@@ -1,0 +1,480 @@
+#include "platform/gdi/canvas.h"
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/raster.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace gdi {
+
+using raster::Region;
+using raster::Span;
+
+namespace {
+
+// Far beyond any 16-bit surface, near enough to keep every figure's loops and
+// products small.
+constexpr int kCoordinateLimit = 1 << 22;
+
+int Clamp(int value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+TPoint ClampPoint(int x, int y) { return {Clamp(x), Clamp(y)}; }
+
+// The pixels of one drawing operation, with the raster-mode mix.
+class Pixels {
+public:
+    explicit Pixels(QImage &image)
+        : bits_(image.isNull() ? nullptr : reinterpret_cast<uint32_t *>(image.bits())),
+          stride_(image.isNull() ? 0 : image.bytesPerLine() / 4),
+          bounds_{0, 0, image.width(), image.height()} {}
+
+    const TRect &Bounds() const { return bounds_; }
+    bool Inside(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < bounds_.Right && y < bounds_.Bottom;
+    }
+    uint32_t *Row(int y) const { return bits_ + size_t(y) * size_t(stride_); }
+    // D' = P (copy) or D' = NOT (P XOR D) (not-xor); the top byte stays 0xff.
+    void Mix(int x, int y, QRgb color, TPenMode mode) const
+    {
+        uint32_t &pixel = Row(y)[x];
+        pixel = mode == pmNotXor ? ~(color ^ pixel) : color;
+    }
+    void MixSpan(int y, int x0, int x1, QRgb color, TPenMode mode) const
+    {
+        if (y < 0 || y >= bounds_.Bottom)
+            return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, bounds_.Right - 1);
+        if (x0 > x1)
+            return;
+        uint32_t *row = Row(y);
+        if (mode == pmCopy) {
+            std::fill(row + x0, row + x1 + 1, color);
+            return;
+        }
+        for (int x = x0; x <= x1; ++x)
+            row[x] = ~(color ^ row[x]);
+    }
+
+private:
+    uint32_t *bits_;
+    qsizetype stride_;
+    TRect bounds_;
+};
+
+TRect Normalized(int x1, int y1, int x2, int y2)
+{
+    return {Clamp(std::min(x1, x2)), Clamp(std::min(y1, y2)), Clamp(std::max(x1, x2)),
+            Clamp(std::max(y1, y2))};
+}
+
+// Outline of Rectangle: anticlockwise from the upper right corner pixel.
+std::vector<TPoint> RectanglePath(const TRect &box)
+{
+    return {{box.Right - 1, box.Top}, {box.Left, box.Top}, {box.Left, box.Bottom - 1},
+            {box.Right - 1, box.Bottom - 1}};
+}
+
+// One destination axis of a stretch: the source coordinate of each covered
+// destination coordinate, -1 where it falls outside the source.
+struct AxisMap {
+    int first = 0;
+    std::vector<int> source;
+};
+
+AxisMap MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit,
+                int sourceLimit)
+{
+    const bool mirror = (dLength < 0) != (sLength < 0);
+    if (dLength < 0) {
+        d0 += dLength;
+        dLength = -dLength;
+    }
+    if (sLength < 0) {
+        s0 += sLength;
+        sLength = -sLength;
+    }
+    AxisMap map;
+    if (dLength == 0 || sLength == 0)
+        return map;
+    const int64_t lo = std::max<int64_t>(d0, 0), hi = std::min<int64_t>(d0 + dLength, destLimit);
+    map.first = int(lo);
+    for (int64_t j = lo - d0; j < hi - d0; ++j) {
+        // Pixel centres: destination j takes ceil((2j + 1) * S / 2D) - 1.
+        int64_t k = raster::CeilDiv(raster::Int128(2 * j + 1) * sLength, 2 * dLength) - 1;
+        if (mirror)
+            k = sLength - 1 - k;
+        const int64_t s = s0 + k;
+        map.source.push_back(s >= 0 && s < sourceLimit ? int(s) : -1);
+    }
+    return map;
+}
+
+} // namespace
+
+void TBrush::SetColor(TColor color)
+{
+    color_ = color;
+    if (style_ == bsClear)
+        style_ = bsSolid;
+}
+
+void TBrush::SetStyle(TBrushStyle style)
+{
+    style_ = style;
+    if (style == bsClear)
+        color_ = clWhite;
+}
+
+TCanvas::TCanvas(TBitmap &target) : target_(target) {}
+
+void TCanvas::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = ClampPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y)
+{
+    const TPoint from = PenPos, to = ClampPoint(x, y);
+    PenPos = to;
+    // A line to its own start draws nothing, wide or not.
+    if (from != to)
+        Stroke({from, to}, false, nullptr);
+    Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { Figure(Normalized(x1, y1, x2, y2), 0, 0); }
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    const TRect box = Normalized(x1, y1, x2, y2);
+    Figure(box, box.Width(), box.Height());
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight)
+{
+    Figure(Normalized(x1, y1, x2, y2), ellipseWidth, ellipseHeight);
+}
+
+void TCanvas::Figure(const TRect &box, int ellipseWidth, int ellipseHeight)
+{
+    if (box.Width() == 0 || box.Height() == 0)
+        return;
+    const int ew = int(std::min<int64_t>(box.Width(), std::abs(int64_t(ellipseWidth))));
+    const int eh = int(std::min<int64_t>(box.Height(), std::abs(int64_t(ellipseHeight))));
+    const bool round = ew > 2 && eh > 2; // smaller corners make a rectangle
+    const std::vector<TPoint> path = round ? raster::RoundOutline(box, ew, eh) : RectanglePath(box);
+
+    Pixels pixels(target_.MutableImage());
+    const bool wide = Pen.Width > 1 && Pen.Style != psClear;
+    Region outline(wide ? raster::Intersect(raster::Bounds(path, Pen.Width), pixels.Bounds()) : TRect{});
+    if (wide)
+        raster::AddWideStroke(outline, path, true, Pen.Width);
+
+    if (Brush.Style() == bsSolid) {
+        std::vector<Span> inside;
+        if (round) {
+            inside = raster::EnclosedSpans(path); // covers the outline too
+        } else {
+            // Beside the outline, never under it; without a pen one pixel less.
+            const int grow = Pen.Style == psClear ? 1 : 0;
+            for (int y = box.Top + 1 - grow; y < box.Bottom - 1; ++y)
+                inside.push_back({y, box.Left + 1 - grow, box.Right - 2});
+        }
+        const QRgb color = ToQRgb(Brush.Color());
+        for (const Span &span : inside) {
+            if (!wide) {
+                pixels.MixSpan(span.y, span.x0, span.x1, color, Pen.Mode);
+                continue;
+            }
+            for (int x = std::max(span.x0, 0); x <= std::min(span.x1, pixels.Bounds().Right - 1); ++x)
+                if (pixels.Inside(x, span.y) && !outline.Contains(x, span.y))
+                    pixels.Mix(x, span.y, color, Pen.Mode);
+        }
+    }
+    Stroke(path, true, wide ? &outline : nullptr);
+    Changed();
+}
+
+void TCanvas::Stroke(const std::vector<TPoint> &path, bool closed, const Region *wideOutline)
+{
+    if (Pen.Style == psClear)
+        return;
+    Pixels pixels(target_.MutableImage());
+    const QRgb pen = ToQRgb(Pen.Color);
+    const TPenMode mode = Pen.Mode;
+    if (Pen.Width > 1) {
+        if (wideOutline) {
+            wideOutline->ForEach([&](int x, int y) { pixels.Mix(x, y, pen, mode); });
+            return;
+        }
+        Region region(raster::Intersect(raster::Bounds(path, Pen.Width), pixels.Bounds()));
+        raster::AddWideStroke(region, path, closed, Pen.Width);
+        region.ForEach([&](int x, int y) { pixels.Mix(x, y, pen, mode); });
+        return;
+    }
+    // Cosmetic pen: the dash pattern runs on across the vertices of one path;
+    // its gaps show the brush colour when the brush is solid (opaque
+    // background) and are left alone when it is clear.
+    const raster::Dashes dashes(Pen.Style);
+    const bool opaque = Brush.Style() == bsSolid;
+    const QRgb gap = ToQRgb(Brush.Color());
+    int64_t phase = 0;
+    const size_t segments = closed ? path.size() : path.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const int64_t start = phase;
+        phase += raster::TraceLine(path[i], path[(i + 1) % path.size()], pixels.Bounds(),
+                                   [&](int x, int y, int64_t step) {
+                                       if (dashes.On(start + step))
+                                           pixels.Mix(x, y, pen, mode);
+                                       else if (opaque)
+                                           pixels.Mix(x, y, gap, mode);
+                                   });
+    }
+    // A closed figure shrunk to one point still shows that point.
+    if (closed && phase == 0 && pixels.Inside(path.front().X, path.front().Y))
+        pixels.Mix(path.front().X, path.front().Y, pen, mode);
+}
+
+void TCanvas::FillRect(const TRect &rect)
+{
+    FillBrush(rect);
+    Changed();
+}
+
+void TCanvas::FillBrush(const TRect &rect)
+{
+    // A hollow brush paints nothing; the raster mode does not apply.
+    if (Brush.Style() == bsClear || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return;
+    Pixels pixels(target_.MutableImage());
+    const TRect area = raster::Intersect(rect, pixels.Bounds());
+    const QRgb color = ToQRgb(Brush.Color());
+    for (int y = area.Top; y < area.Bottom; ++y)
+        pixels.MixSpan(y, area.Left, area.Right - 1, color, pmCopy);
+}
+
+void TCanvas::FrameRect(const TRect &rect)
+{
+    if (rect.Right > rect.Left && rect.Bottom > rect.Top) {
+        FillBrush({rect.Left, rect.Top, rect.Left + 1, rect.Bottom});
+        FillBrush({rect.Right - 1, rect.Top, rect.Right, rect.Bottom});
+        FillBrush({rect.Left, rect.Top, rect.Right, rect.Top + 1});
+        FillBrush({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+    }
+    Changed();
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    const QImage &image = target_.Image();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return CLR_INVALID;
+    return FromQRgb(reinterpret_cast<const uint32_t *>(image.constScanLine(y))[x]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    const QImage &view = target_.Image();
+    if (x >= 0 && y >= 0 && x < view.width() && y < view.height()) {
+        Pixels pixels(target_.MutableImage());
+        pixels.Mix(x, y, ToQRgb(color), pmCopy);
+    }
+    Changed();
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
+{
+    const QImage &view = target_.Image();
+    const int width = view.width(), height = view.height();
+    if (x < 0 || y < 0 || x >= width || y >= height || Brush.Style() == bsClear)
+        return;
+    const uint32_t match = ToQRgb(color);
+    const bool surface = style == fsSurface;
+    auto fills = [match, surface](uint32_t pixel) { return (pixel == match) == surface; };
+    auto row = [&view](int y) { return reinterpret_cast<const uint32_t *>(view.constScanLine(y)); };
+    if (!fills(row(y)[x]))
+        return;
+
+    // The whole region first, by maximal runs: a run is entered once, and a
+    // run above or below it seeds the next. Painting follows, so the fill
+    // never reads its own output.
+    const size_t words = (size_t(width) + 63) / 64;
+    std::vector<uint64_t> visited(words * size_t(height), 0);
+    auto seen = [&](int x, int y) {
+        return visited[size_t(y) * words + size_t(x) / 64] >> (x % 64) & 1;
+    };
+    std::vector<Span> spans;
+    std::vector<TPoint> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const TPoint seed = seeds.back();
+        seeds.pop_back();
+        if (seen(seed.X, seed.Y))
+            continue;
+        const uint32_t *line = row(seed.Y);
+        int x0 = seed.X, x1 = seed.X;
+        while (x0 > 0 && fills(line[x0 - 1]))
+            --x0;
+        while (x1 + 1 < width && fills(line[x1 + 1]))
+            ++x1;
+        for (int i = x0; i <= x1; ++i)
+            visited[size_t(seed.Y) * words + size_t(i) / 64] |= uint64_t(1) << (i % 64);
+        spans.push_back({seed.Y, x0, x1});
+        for (const int ny : {seed.Y - 1, seed.Y + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            const uint32_t *next = row(ny);
+            for (int i = x0; i <= x1; ++i) {
+                if (!fills(next[i]))
+                    continue;
+                if (!seen(i, ny))
+                    seeds.push_back({i, ny});
+                while (i + 1 <= x1 && fills(next[i + 1]))
+                    ++i;
+            }
+        }
+    }
+
+    Pixels pixels(target_.MutableImage());
+    const QRgb brush = ToQRgb(Brush.Color());
+    for (const Span &span : spans)
+        pixels.MixSpan(span.y, span.x0, span.x1, brush, Pen.Mode);
+    Changed();
+}
+
+void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent)
+{
+    if (!source.isNull()) {
+        QImage &image = target_.MutableImage();
+        Pixels pixels(image);
+        const AxisMap columns = MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left,
+                                        int64_t(from.Right) - from.Left, image.width(), source.width());
+        const AxisMap rows = MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top,
+                                     int64_t(from.Bottom) - from.Top, image.height(), source.height());
+        const bool showBrush = Brush.Style() == bsSolid;
+        const QRgb brush = ToQRgb(Brush.Color());
+        for (size_t r = 0; r < rows.source.size(); ++r) {
+            if (rows.source[r] < 0)
+                continue;
+            const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
+            uint32_t *out = pixels.Row(rows.first + int(r)) + columns.first;
+            for (size_t c = 0; c < columns.source.size(); ++c) {
+                if (columns.source[c] < 0)
+                    continue;
+                const uint32_t pixel = in[columns.source[c]];
+                if (!transparent || pixel != *transparent)
+                    out[c] = pixel;
+                else if (showBrush)
+                    out[c] = brush;
+            }
+        }
+    }
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect &dest, TCanvas &src, const TRect &source)
+{
+    const QImage pixels = src.target_.Image(); // a shared copy: src may be this canvas
+    Blit(pixels, dest, source, nullptr);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
+{
+    const QImage pixels = bitmap.Image();
+    Blit(pixels, {x, y, x + pixels.width(), y + pixels.height()}, {0, 0, pixels.width(), pixels.height()},
+         nullptr);
+}
+
+void TCanvas::StretchDraw(const TRect &dest, const TBitmap &bitmap)
+{
+    const QImage pixels = bitmap.Image();
+    Blit(pixels, dest, {0, 0, pixels.width(), pixels.height()}, nullptr);
+}
+
+void TCanvas::BrushCopy(const TRect &dest, const TBitmap &bitmap, const TRect &source, TColor transparent)
+{
+    const QImage pixels = bitmap.Image();
+    const QRgb key = ToQRgb(transparent);
+    Blit(pixels, dest, source, &key);
+}
+
+void TCanvas::BitBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY)
+{
+    const QImage pixels = src.target_.Image();
+    Blit(pixels, {x, y, x + width, y + height}, {srcX, srcY, srcX + width, srcY + height}, nullptr);
+}
+
+void TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY,
+                         int srcWidth, int srcHeight)
+{
+    const QImage pixels = src.target_.Image();
+    Blit(pixels, {x, y, x + width, y + height}, {srcX, srcY, srcX + srcWidth, srcY + srcHeight}, nullptr);
+}
+
+QFont TCanvas::QtFont() const
+{
+    QFont font(QString::fromStdString(Font.Name));
+    font.setPixelSize(std::max(Font.PixelSize, 1));
+    font.setBold(Font.Bold);
+    font.setStyleStrategy(QFont::NoAntialias); // whole pixels, as the original's raster fonts
+    return font;
+}
+
+void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
+{
+    QImage &image = target_.MutableImage();
+    if (image.isNull() || text.empty())
+        return;
+    const QFont font = QtFont();
+    QPainter painter(&image);
+    if (clip)
+        painter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+    painter.setFont(font);
+    painter.setPen(ToQColor(Font.Color));
+    painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), QString::fromStdString(text));
+}
+
+void TCanvas::TextOut(int x, int y, const std::string &text)
+{
+    const int width = TextWidth(text);
+    FillBrush({x, y, x + width, y + TextHeight(text)}); // the opaque background
+    DrawText(x, y, text, nullptr);
+    PenPos = ClampPoint(x + width, y);
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
+{
+    FillBrush(rect);
+    if (rect.Right > rect.Left && rect.Bottom > rect.Top)
+        DrawText(x, y, text, &rect);
+    Changed();
+}
+
+int TCanvas::TextWidth(const std::string &text) const
+{
+    return QFontMetrics(QtFont()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TCanvas::TextHeight(const std::string &text) const
+{
+    (void)text;
+    return QFontMetrics(QtFont()).height();
+}
+
+void TCanvas::SelectStockBlackPen()
+{
+    Pen.Color = clBlack;
+    Pen.Width = 1;
+    Pen.Style = psSolid;
+}
+
+void TCanvas::SetNotXorMode(bool on) { Pen.Mode = on ? pmNotXor : pmCopy; }
+
+} // namespace gdi

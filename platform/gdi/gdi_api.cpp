@@ -1,0 +1,99 @@
+// The host-facing C API over the handle table. Colours cross it as
+// 0x00RRGGBB; nothing may throw through it.
+#include "pictavo/gdi.h"
+
+#include "platform/gdi/bmpfile.h"
+#include "platform/gdi/handles.h"
+
+namespace {
+
+constexpr int kMaxSide = 32767;
+constexpr uint32_t kNoPixel = 0xFFFFFFFF;
+
+gdi::PicturePtr Find(uint16_t bitmap)
+{
+    gdi::PicturePtr picture = gdi::Handles::Lookup(bitmap);
+    return picture && !picture->pixels.isNull() ? picture : nullptr;
+}
+
+uint16_t Register(QImage pixels)
+{
+    if (pixels.isNull())
+        return 0;
+    return gdi::Handles::Create(std::make_shared<gdi::Picture>(gdi::Picture{std::move(pixels)}));
+}
+
+} // namespace
+
+extern "C" {
+
+uint16_t gdi_load_bitmap_file(const char *path)
+{
+    if (!path)
+        return 0;
+    try {
+        return Register(gdi::DecodeBmp(gdi::ReadBmpFile(path), path));
+    } catch (...) {
+        return 0;
+    }
+}
+
+int gdi_save_bitmap_file(uint16_t bitmap, const char *path)
+{
+    const gdi::PicturePtr picture = Find(bitmap);
+    if (!picture || !path)
+        return 0;
+    try {
+        gdi::WriteBmpFile(path, picture->pixels);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+uint16_t gdi_create_bitmap(int width, int height, const uint32_t *pixels)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return 0;
+    try {
+        QImage image(width, height, QImage::Format_RGB32);
+        if (image.isNull())
+            return 0;
+        if (!pixels)
+            image.fill(Qt::white);
+        for (int y = 0; pixels && y < height; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                row[x] = 0xFF000000u | (pixels[size_t(y) * size_t(width) + size_t(x)] & 0x00FFFFFFu);
+        }
+        return Register(std::move(image));
+    } catch (...) {
+        return 0;
+    }
+}
+
+int gdi_get_bitmap_size(uint16_t bitmap, int *width, int *height)
+{
+    const gdi::PicturePtr picture = Find(bitmap);
+    if (!picture)
+        return 0;
+    if (width)
+        *width = picture->pixels.width();
+    if (height)
+        *height = picture->pixels.height();
+    return 1;
+}
+
+uint32_t gdi_get_pixel(uint16_t bitmap, int x, int y)
+{
+    const gdi::PicturePtr picture = Find(bitmap);
+    if (!picture || x < 0 || y < 0 || x >= picture->pixels.width() || y >= picture->pixels.height())
+        return kNoPixel;
+    return picture->pixels.pixel(x, y) & 0x00FFFFFFu;
+}
+
+int gdi_delete_object(uint16_t bitmap) { return gdi::Handles::Delete(bitmap) ? 1 : 0; }
+
+int gdi_live_objects(void) { return gdi::Handles::LiveCount(); }
+
+} // extern "C"
