@@ -2,6 +2,16 @@
 // Drive letters mapped to host folders, the current drive and one current
 // directory per drive. The process's own working directory is never changed.
 // System paths use either separator; doubled separators are harmless.
+//
+// The drive map: C: is the user's home folder and Z: is "/", then the
+// [Drives] section of PICTAVO.INI in the Windows directory changes it, one
+// key per drive letter with an absolute host folder; an empty value removes
+// a drive, and other keys or relative folders are ignored:
+//
+//     [Drives]
+//     C=/home/me/glyphs
+//     D=/mnt/shared
+//     Z=
 #include <map>
 #include <string>
 
@@ -9,28 +19,33 @@ namespace rtl {
 
 namespace Drives {
 
-// Letter ('C') -> host folder. Default: C: the user's home folder, Z: "/",
-// then the [Drives] section of the platform settings file in the Windows
-// directory.
+// Letter ('C') -> host folder. The map is read once, at first use.
 void SetMap(const std::map<char, std::string> &map);
 std::map<char, std::string> Map();
-// Rebuilds the default map and resets every current directory to the root.
+// Rebuilds the default map (reading PICTAVO.INI again).
 void Reset();
+// Both make C: current (or the first mapped drive when C: is not) and every
+// drive's current directory its root.
 
 } // namespace Drives
 
 // Maps a system path (absolute, drive-relative or relative to the current
-// directory) to a host path. Raises EInOutError for an unmapped drive and
+// directory) to a host path. "." and ".." are resolved by name and never
+// leave the drive's folder. Raises EInOutError for an unmapped drive and
 // ETextTooLong for a path over 255 characters.
 std::string ToHostPath(const std::string &systemPath);
-// Maps a host path back to a system path ("C:\glyphs\ok.bmp"); empty when no
-// drive covers it.
+// Maps a host path back to a system path ("C:\glyphs\ok.bmp") through the
+// drive with the longest folder that covers it; empty when none does.
 std::string ToSystemPath(const std::string &hostPath);
 
-// Changes the current directory (and the current drive when the path names
-// one). Raises EInOutError when the drive or folder does not exist.
+// Changes the current directory of a drive. A path that names a drive makes
+// that drive current first, and "X:" alone changes nothing more; the drive
+// stays current even when the folder then fails. Empty text changes nothing.
+// Raises EInOutError for an unmapped drive (nothing changes) or a missing
+// folder.
 void ChDir(const std::string &path);
-// The current directory of a drive: 0 the current drive, 1 A:, 3 C: ...
+// The current directory of a drive ("C:\glyphs", "D:\"): 0 the current
+// drive, 1 A:, 3 C: ... An unmapped drive reports its root.
 std::string GetDir(int drive);
 std::string GetCurrentDir();
 // The host folder that stands for the current directory.

@@ -1,0 +1,71 @@
+#include "platform/rtl/comparetext.h"
+
+#include "platform/rtl/text.h"
+
+#include <QChar>
+#include <utility>
+
+namespace rtl {
+
+namespace {
+
+bool IsSkippedOnFirstLevel(char32_t c)
+{
+    return c == U'-' || c == U'\'';
+}
+
+// Level-1 weight: class in the high bits, folded code point below.
+std::pair<int, char32_t> Weight(char32_t folded)
+{
+    if (QChar::isLetter(folded))
+        return {2, folded};
+    if (QChar::isDigit(folded))
+        return {1, folded};
+    return {0, folded};
+}
+
+int Sign(long long value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+std::u32string FoldedText(const std::string &text)
+{
+    std::u32string folded;
+    folded.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();)
+        folded.push_back(QChar::toCaseFolded(NextCharacter(text, pos)));
+    return folded;
+}
+
+int CompareText(const std::string &a, const std::string &b)
+{
+    const std::u32string fa = FoldedText(a);
+    const std::u32string fb = FoldedText(b);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        while (i < fa.size() && IsSkippedOnFirstLevel(fa[i]))
+            ++i;
+        while (j < fb.size() && IsSkippedOnFirstLevel(fb[j]))
+            ++j;
+        if (i == fa.size() || j == fb.size())
+            break;
+        const auto wa = Weight(fa[i++]);
+        const auto wb = Weight(fb[j++]);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (i != fa.size() || j != fb.size())
+        return i != fa.size() ? 1 : -1;
+    return Sign(fa.compare(fb));
+}
+
+bool SameText(const std::string &a, const std::string &b)
+{
+    return FoldedText(a) == FoldedText(b);
+}
+
+} // namespace rtl

@@ -1,0 +1,25 @@
+#pragma once
+// Comparison of texts without regard to letter case, in the order the
+// platform's lstrcmpi gives names (a "word sort"). The rule, in two levels:
+//  1. Hyphens and apostrophes are skipped. Every other character is weighed
+//     by its class first: characters that are neither letters nor digits
+//     (space, punctuation, symbols, controls) come first, by code point; then
+//     digits; then letters, by their case-folded code point (so a letter with
+//     a diacritic sorts after "z"). A text that is a prefix of another is
+//     less.
+//  2. Texts equal on level 1 are ordered by their case-folded code points,
+//     hyphens and apostrophes included: "co-op" < "coop".
+// Texts that differ only in letter case compare equal: "abc" and "ABC" are
+// duplicates.
+#include <string>
+
+namespace rtl {
+
+// Negative, zero or positive as a sorts before, with or after b.
+int CompareText(const std::string &a, const std::string &b);
+// Equal without regard to letter case (CompareText(a, b) == 0).
+bool SameText(const std::string &a, const std::string &b);
+// The case-folded characters of a text, for matching names.
+std::u32string FoldedText(const std::string &text);
+
+} // namespace rtl

@@ -1,0 +1,41 @@
+#pragma once
+// The run time's directory search over one pattern with an attribute mask.
+#include "platform/rtl/fileattr.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rtl {
+
+// Results of FindFirst and FindNext besides 0 (found).
+constexpr int errPathNotFound = 3;
+constexpr int errNoMoreFiles = 18;
+
+struct TSearchRec {
+    std::string Name; // as the file system stores it, without its folder
+    int Attr = 0;     // see HostFileAttr
+    // The search's remaining matches.
+    std::vector<std::pair<std::string, int>> matches;
+    std::size_t next = 0;
+};
+
+// Searches a system path whose last part is a pattern ("C:\glyphs\*.bmp",
+// "*.*"). As the original file system does, entries whose hidden, system and
+// directory bits are not all in `attr` are left out (so plain files always
+// come), a mask of exactly faVolumeID finds nothing, and "." and ".." are
+// never reported. Matches come in byte order of their names. Returns 0 with
+// the first match in `rec`, errNoMoreFiles when nothing matches or the folder
+// cannot be read, errPathNotFound for a missing folder, an unmapped drive or
+// a path over 255 characters.
+int FindFirst(const std::string &path, int attr, TSearchRec &rec);
+int FindNext(TSearchRec &rec);
+void FindClose(TSearchRec &rec);
+
+// Without regard to case: '*' matches any run of characters, '?' exactly one;
+// a pattern ending in ".*" also matches the name without an extension, so
+// "*.*" matches every name.
+bool MatchesPattern(const std::string &name, const std::string &pattern);
+
+} // namespace rtl

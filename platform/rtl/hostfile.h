@@ -1,0 +1,27 @@
+#pragma once
+// Whole host files: read them, and replace them atomically so that a crash or
+// a full disk never leaves a half-written file.
+#include <functional>
+#include <string>
+
+namespace rtl {
+
+// Reads a whole file. False when it does not exist; EInOutError when it exists
+// but cannot be read.
+bool ReadHostFile(const std::string &hostPath, std::string &bytes);
+
+// Replaces a file's contents: a temporary file in the same folder, flushed to
+// disk, then renamed over the file. A symbolic link stays a link: the file it
+// points to is replaced. An existing file keeps its mode. A read-only file
+// (see HostFileAttr) is refused although a rename would succeed over it.
+// With createFolder, a missing folder is created first. Every failure raises
+// EInOutError and leaves the file as it was.
+void ReplaceHostFile(const std::string &hostPath, const std::string &bytes, bool createFolder = false);
+
+// Test seam: called with the temporary file's path once it is written, just
+// before the rename; returning true makes the replace fail there. Returns the
+// previous fault.
+using ReplaceFault = std::function<bool(const std::string &tempPath)>;
+ReplaceFault SetReplaceFaultForTesting(ReplaceFault fault);
+
+} // namespace rtl

@@ -1,0 +1,66 @@
+#pragma once
+// The text of a private profile (INI) file as lines, each kept byte for byte
+// as read, so that a change rewrites only its own line.
+//
+// Reading rules: each line is trimmed of white space and ^Z; "[" ... last "]"
+// is a section header (the name keeps the spaces inside the brackets); lines
+// starting with ';' are comments; in "key=value" the first '=' splits, the
+// key's trailing and the value's leading white space are dropped; a line
+// without '=' is a key without a value, which reads as missing; lines before
+// the first header belong to no section. Names match without regard to case
+// (SameText) and the first of duplicate sections or keys wins.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// A name as the profile reader compares it: without surrounding white space.
+std::string TrimIniName(const std::string &name);
+
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(const std::string &bytes);
+    // The file's bytes: exactly those parsed, plus the changes made.
+    std::string Bytes() const;
+
+    // Names as stored, each once (first spelling), in file order. The lookups
+    // take names as given; callers trim them.
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(const std::string &section) const;
+    // The raw value (quotes kept), or none when the key or its value is missing.
+    std::optional<std::string> Value(const std::string &section, const std::string &key) const;
+
+    // Rewrites the key's line (keeping its spelling up to the value), or adds
+    // "key=value" after the section's last key, or adds the section at the end
+    // of the file. The value's leading white space is dropped. Raises
+    // EInOutError for a name or value that would not read back as written
+    // (a line break, an empty key, a key that reads as a comment or header).
+    void SetValue(const std::string &section, const std::string &key, const std::string &value);
+    // Removes every section of that name with all its lines, comments included,
+    // up to the next section header.
+    void EraseSection(const std::string &section);
+
+private:
+    enum class Kind { Other, Section, Key, KeyWithoutValue };
+    struct Line {
+        std::string text; // without its line break
+        std::string end;  // "\r\n", "\n", or "" for a last line without one
+        Kind kind = Kind::Other;
+        std::string name;
+        std::string::size_type valueStart = 0;
+        std::string::size_type valueEnd = 0;
+    };
+    static Line Analyse(std::string text, std::string end);
+    // Index of the first header of `section`, or npos; `sectionEnd` gets the
+    // index of the next header (or the line count).
+    std::size_t FindSection(const std::string &section, std::size_t &sectionEnd) const;
+    std::size_t FindKey(std::size_t from, std::size_t to, const std::string &key) const;
+    void Insert(std::size_t index, Line line);
+    std::string LineEnd() const;
+
+    std::vector<Line> lines_;
+};
+
+} // namespace rtl
