@@ -48,15 +48,19 @@ public:
     QImage Run()
     {
         ReadHeaders();
+        const uint8_t *pixels = data_ + offset_;
+        const size_t available = size_ - offset_;
+        const bool rle = layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4;
+        // Checked before allocating, so a short file cannot claim a huge picture.
+        if (!rle && uint64_t(Stride() * layout_.height) > available)
+            Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
             Fail("not enough memory for the picture");
-        const uint8_t *pixels = data_ + offset_;
-        const size_t available = size_ - offset_;
-        if (layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4)
+        if (rle)
             DecodeRle(pixels, available, image);
         else
-            DecodeRows(pixels, available, image);
+            DecodeRows(pixels, image);
         return image;
     }
 
@@ -225,11 +229,11 @@ private:
         return ch;
     }
 
-    void DecodeRows(const uint8_t *src, size_t available, QImage &image) const
+    int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
+
+    void DecodeRows(const uint8_t *src, QImage &image) const
     {
-        const int64_t stride = (layout_.width * layout_.bpp + 31) / 32 * 4;
-        if (uint64_t(stride * layout_.height) > available)
-            Fail("pixel data truncated");
+        const int64_t stride = Stride();
         const int64_t w = layout_.width;
         Channel r, g, b;
         if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
@@ -279,12 +283,17 @@ private:
         uint32_t seen = kOpaque;
         const uint8_t *p = src;
         const uint8_t *end = src + available;
+        // Some writers (ImageMagick among them) encode each row's padding too,
+        // so x may reach the padded width; pixels past the picture are dropped.
+        const int64_t rowLimit = Stride() * 8 / layout_.bpp;
         int64_t x = 0, row = 0;
-        auto room = [&](int64_t n) {
+        // How many of the next n pixels are inside the picture.
+        auto visible = [&](int64_t n) -> unsigned {
             if (row >= h)
                 Fail("RLE data goes past the last row");
-            if (x + n > w)
+            if (x + n > rowLimit)
                 Fail("RLE run goes past the end of a row");
+            return unsigned(std::clamp<int64_t>(w - x, 0, n));
         };
         for (;;) {
             if (end - p < 2)
@@ -292,12 +301,13 @@ private:
             const unsigned n = p[0], c = p[1];
             p += 2;
             if (n > 0) {
-                room(n);
+                const unsigned shown = visible(n);
                 uint32_t *dst = Line(image, row) + x;
                 const uint32_t hi = lut[rle4 ? c >> 4 : c], lo = lut[rle4 ? c & 15 : c];
-                for (unsigned i = 0; i < n; ++i)
+                for (unsigned i = 0; i < shown; ++i)
                     dst[i] = (i & 1) ? lo : hi;
-                seen &= hi & (n > 1 ? lo : kOpaque);
+                if (shown)
+                    seen &= hi & (shown > 1 ? lo : kOpaque);
                 x += n;
             } else if (c == 0) {
                 x = 0;
@@ -310,16 +320,16 @@ private:
                 x += p[0];
                 row += p[1];
                 p += 2;
-                if (x > w || row > h)
+                if (x > rowLimit || row > h)
                     Fail("RLE delta moves past the picture");
             } else {
                 const size_t bytes = rle4 ? (c + 1) / 2 : c;
                 const size_t padded = (bytes + 1) & ~size_t(1);
                 if (size_t(end - p) < padded)
                     Fail("RLE data truncated (literal run)");
-                room(c);
+                const unsigned shown = visible(c);
                 uint32_t *dst = Line(image, row) + x;
-                for (unsigned i = 0; i < c; ++i) {
+                for (unsigned i = 0; i < shown; ++i) {
                     const unsigned index = rle4 ? (i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i];
                     dst[i] = lut[index];
                     seen &= dst[i];

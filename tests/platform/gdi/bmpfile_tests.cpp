@@ -1,0 +1,597 @@
+#include "platform/gdi/bmpfile.h"
+#include "platform/rtl/errors.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One letter per colour in the ASCII pictures; '?' marks any other colour.
+struct Ink {
+    char letter;
+    QRgb rgb;
+};
+const Ink kInks[] = {
+    {'K', 0x000000}, {'W', 0xffffff}, {'R', 0xff0000}, {'G', 0x00ff00}, {'B', 0x0000ff},
+    {'Y', 0xffff00}, {'C', 0x00ffff}, {'M', 0xff00ff}, {'g', 0x808080}, {'r', 0x800000},
+};
+
+QRgb InkRgb(char letter)
+{
+    for (const Ink &ink : kInks)
+        if (ink.letter == letter)
+            return ink.rgb;
+    ADD_FAILURE() << "no ink " << letter;
+    return 0;
+}
+
+// Rows separated by '\n'.
+std::string Picture(const QImage &image)
+{
+    std::string text;
+    for (int y = 0; y < image.height(); ++y) {
+        if (y)
+            text += '\n';
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y) & 0xffffff;
+            char letter = '?';
+            for (const Ink &ink : kInks)
+                if (ink.rgb == rgb)
+                    letter = ink.letter;
+            text += letter;
+        }
+    }
+    return text;
+}
+
+QImage FromPicture(const std::string &picture)
+{
+    std::vector<std::string> rows(1);
+    for (char c : picture)
+        if (c == '\n')
+            rows.emplace_back();
+        else
+            rows.back().push_back(c);
+    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, 0xff000000 | InkRgb(rows[y][x]));
+    return image;
+}
+
+void Put16(Bytes &b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void Put32(Bytes &b, uint32_t v)
+{
+    Put16(b, v & 0xffff);
+    Put16(b, v >> 16);
+}
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes &p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A header of `size` bytes with the info header's fields (zero past 40).
+Bytes InfoHeader(int32_t width, int32_t height, uint16_t bpp, uint32_t compression, uint32_t clrUsed = 0, uint32_t size = 40)
+{
+    Bytes h;
+    Put32(h, size);
+    Put32(h, uint32_t(width));
+    Put32(h, uint32_t(height));
+    Put16(h, 1);
+    Put16(h, bpp);
+    Put32(h, compression);
+    for (uint32_t v : {0u, 0u, 0u, clrUsed, 0u})
+        Put32(h, v);
+    h.resize(std::max<size_t>(size, 16), 0);
+    return h;
+}
+
+Bytes MasksInside(Bytes header, std::initializer_list<uint32_t> masks)
+{
+    size_t at = 40;
+    for (uint32_t m : masks)
+        for (int i = 0; i < 4; ++i)
+            header[at++] = uint8_t(m >> (8 * i));
+    return header;
+}
+
+Bytes CoreHeader(uint16_t width, uint16_t height, uint16_t bpp)
+{
+    Bytes h;
+    for (uint32_t v : {12u, 0u})
+        Put16(h, v);
+    for (uint32_t v : {uint32_t(width), uint32_t(height), 1u, uint32_t(bpp)})
+        Put16(h, v);
+    return h;
+}
+
+// The first entries of a table in kInks order: index 0 black, 1 white, 2 red ...
+Bytes Palette(size_t count, size_t entrySize = 4)
+{
+    Bytes t;
+    for (size_t i = 0; i < count; ++i) {
+        const QRgb rgb = kInks[i % std::size(kInks)].rgb;
+        t.push_back(uint8_t(qBlue(rgb)));
+        t.push_back(uint8_t(qGreen(rgb)));
+        t.push_back(uint8_t(qRed(rgb)));
+        if (entrySize == 4)
+            t.push_back(0);
+    }
+    return t;
+}
+
+Bytes Masks(std::initializer_list<uint32_t> masks)
+{
+    Bytes b;
+    for (uint32_t m : masks)
+        Put32(b, m);
+    return b;
+}
+
+// File header + `header` (with any masks and table) + `gap` zero bytes + pixels.
+Bytes BmpFile(const Bytes &header, const Bytes &pixels, size_t gap = 0)
+{
+    Bytes file{'B', 'M'};
+    const uint32_t offBits = uint32_t(14 + header.size() + gap);
+    Put32(file, uint32_t(offBits + pixels.size()));
+    Put32(file, 0);
+    Put32(file, offBits);
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), gap, 0);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+std::string DecodedPicture(const Bytes &file)
+{
+    const QImage image = gdi::DecodeBmp(file, "C:\\glyphs\\t.bmp");
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    return Picture(image);
+}
+
+struct HandMade {
+    const char *name;
+    Bytes file;
+    const char *picture;
+};
+
+// 16-bit pixels for the bit-field cases: red, green, blue, white per mask set.
+Bytes Pixels16(std::initializer_list<uint32_t> values)
+{
+    Bytes b;
+    for (uint32_t v : values)
+        Put16(b, v);
+    return b;
+}
+
+std::vector<HandMade> HandMadeFiles()
+{
+    return {
+        {"core 8-bit, 3-byte colour table",
+         BmpFile(Cat({CoreHeader(3, 2, 8), Palette(256, 3)}), {2, 3, 4, 0, 1, 1, 0, 0}),
+         "WWK\nRGB"},
+        {"core 1-bit",
+         BmpFile(Cat({CoreHeader(10, 2, 1), Palette(2, 3)}), {0xff, 0xc0, 0, 0, 0x81, 0x40, 0, 0}),
+         "WKKKKKKWKW\nWWWWWWWWWW"},
+        {"info 8-bit with a short table and a gap before the pixels",
+         BmpFile(Cat({InfoHeader(3, 1, 8, 0, 3), Palette(3)}), {2, 1, 0, 0}, 6),
+         "RWK"},
+        {"info 4-bit, odd width",
+         BmpFile(Cat({InfoHeader(5, 2, 4, 0), Palette(16)}), {0x01, 0x23, 0x40, 0, 0x56, 0x78, 0x90, 0}),
+         "YCMgr\nKWRGB"},
+        {"top-down 24-bit",
+         BmpFile(InfoHeader(2, -2, 24, 0), {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}),
+         "RG\nBW"},
+        {"top-down 4-bit",
+         BmpFile(Cat({InfoHeader(3, -2, 4, 0), Palette(16)}), {0x23, 0x40, 0, 0, 0x10, 0x10, 0, 0}),
+         "RGB\nWKW"},
+        {"16-bit BI_RGB is X1R5G5B5",
+         BmpFile(InfoHeader(4, 1, 16, 0), Pixels16({0x7c00, 0x03e0, 0x001f, 0x7fff})),
+         "RGBW"},
+        {"16-bit bit fields 565 after a 40-byte header",
+         BmpFile(Cat({InfoHeader(4, 1, 16, 3), Masks({0xf800, 0x07e0, 0x001f})}), Pixels16({0xf800, 0x07e0, 0x001f, 0xffff})),
+         "RGBW"},
+        {"16-bit bit fields 444 inside a 56-byte header",
+         BmpFile(MasksInside(InfoHeader(4, 1, 16, 3, 0, 56), {0x0f00, 0x00f0, 0x000f}), Pixels16({0x0f00, 0x00f0, 0x000f, 0x0ff0})),
+         "RGBY"},
+        {"32-bit BI_RGB ignores the fourth byte",
+         BmpFile(InfoHeader(2, 1, 32, 0), {0, 0, 255, 0, 128, 128, 128, 77}),
+         "Rg"},
+        {"32-bit 10-bit bit fields in a V4 header",
+         BmpFile(MasksInside(InfoHeader(3, 1, 32, 3, 0, 108), {0x3ff00000, 0x000ffc00, 0x000003ff}), {0, 0, 0xf0, 0x3f, 0, 0xfc, 0x0f, 0, 0xff, 0x03, 0, 0}),
+         "RGB"},
+        {"32-bit bit fields in a 52-byte header, blue and red swapped",
+         BmpFile(MasksInside(InfoHeader(2, 1, 32, 3, 0, 52), {0xff, 0xff00, 0xff0000}), {255, 0, 0, 0, 0, 0, 255, 0}),
+         "RB"},
+        {"OS/2 2.x 64-byte header, 4-byte table",
+         BmpFile(Cat({InfoHeader(2, 2, 8, 0, 6, 64), Palette(6)}), {5, 4, 0, 0, 3, 2, 0, 0}),
+         "GR\nYB"},
+        {"OS/2 2.x 16-byte header",
+         BmpFile(Cat({InfoHeader(2, 1, 1, 0, 0, 16), Palette(2)}), {0x40, 0, 0, 0}),
+         "KW"},
+        {"RLE8: runs, end of line, delta, odd literal with padding, end of bitmap",
+         BmpFile(Cat({InfoHeader(6, 3, 8, 1), Palette(256)}),
+                 {3, 2, 0, 0,                  // row 0 (bottom): RRR, rest skipped
+                  0, 2, 1, 1,                  // delta from (0, 1) to (1, 2)
+                  0, 3, 3, 4, 5, 0,            // literal GBY
+                  2, 1, 0, 1}),                // WW, end
+         "KGBYWW\nKKKKKK\nRRRKKK"},
+        {"RLE8 ending early leaves index 0",
+         BmpFile(Cat({InfoHeader(2, 2, 8, 1, 4), Palette(4)}), {1, 3, 0, 1}),
+         "KK\nGK"},
+        {"RLE4: alternating run, odd literal, delta, end of line",
+         BmpFile(Cat({InfoHeader(7, 2, 4, 2), Palette(16)}),
+                 {5, 0x23,                     // R G R G R
+                  0, 2, 1, 0,                  // skip one pixel
+                  1, 0x40,                     // B
+                  0, 0,                        // next row
+                  0, 3, 0x15, 0x60,            // literal W Y C (one word)
+                  0, 4, 0x12, 0x34,            // literal W R G B
+                  0, 1}),
+         "WYCWRGB\nRGRGRKB"},
+        {"RLE8 and RLE4 runs into the row padding are clipped",
+         BmpFile(Cat({InfoHeader(3, 2, 8, 1, 2), Palette(2)}), {4, 1, 0, 0, 1, 1, 0, 3, 0, 0, 0, 0, 0, 1}),
+         "WKK\nWWW"},
+        {"RLE4 literal into the row padding is clipped",
+         BmpFile(Cat({InfoHeader(3, 1, 4, 2), Palette(16)}), {0, 8, 0x23, 0x42, 0x22, 0x22, 0, 1}),
+         "RGB"},
+        {"RLE8 end of line after the last row",
+         BmpFile(Cat({InfoHeader(1, 1, 8, 1, 2), Palette(2)}), {1, 1, 0, 0, 0, 1}),
+         "W"},
+    };
+}
+
+TEST(DecodeBmp, HandMadeVariantsGiveExactPixels)
+{
+    for (const HandMade &c : HandMadeFiles()) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(DecodedPicture(c.file), c.picture);
+        } catch (const rtl::Exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// ImageMagick writes many variants; each must read back as the same picture.
+const char kSource[] = "RRKWGGB\n"
+                       "RBRRRRR\n"
+                       "RRRWRRR\n"
+                       "YRRRRRK\n"
+                       "RWRRRRG";
+
+struct Variant {
+    const char *format; // output prefix: BMP2 core header, BMP3 info, BMP V4/V5
+    std::vector<const char *> options;
+    uint32_t headerSize;
+    uint16_t bpp;
+    uint32_t compression;
+};
+
+bool HaveConvert()
+{
+    return !QStandardPaths::findExecutable("convert").isEmpty();
+}
+
+Bytes ReadAll(const QString &path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DecodeBmp, ImageMagickVariantsGiveExactPixels)
+{
+    if (!HaveConvert())
+        GTEST_SKIP() << "ImageMagick convert not installed";
+    QTemporaryDir dir;
+    const QString png = dir.filePath("source.png");
+    ASSERT_TRUE(FromPicture(kSource).save(png));
+    const QImage mono = FromPicture("KKKWWWK\nWKWKWKW");
+    const QString monoPng = dir.filePath("mono.png");
+    ASSERT_TRUE(mono.save(monoPng));
+    const Variant variants[] = {
+        {"BMP2", {"-type", "Palette"}, 12, 4, 0},
+        {"BMP2", {"-type", "TrueColor"}, 12, 24, 0},
+        {"BMP3", {"-type", "Palette"}, 40, 4, 0},
+        {"BMP3", {"-type", "Palette", "-compress", "RLE"}, 40, 8, 1},
+        {"BMP3", {"-type", "TrueColor"}, 40, 24, 0},
+        {"BMP", {"-type", "TrueColor"}, 124, 24, 0},
+        {"BMP", {"-type", "TrueColorAlpha"}, 124, 32, 3},
+        {"BMP", {"-type", "TrueColor", "-define", "bmp:subtype=RGB565"}, 124, 16, 3},
+        {"BMP", {"-type", "TrueColor", "-define", "bmp:subtype=RGB555"}, 124, 16, 3},
+        {"BMP", {"-type", "Bilevel"}, 108, 1, 0},
+        {"BMP3", {"-type", "Bilevel"}, 40, 1, 0},
+    };
+    int n = 0;
+    for (const Variant &v : variants) {
+        const bool bilevel = v.bpp == 1;
+        const QString out = dir.filePath(QString("v%1.bmp").arg(n++));
+        QStringList args{bilevel ? monoPng : png};
+        for (const char *o : v.options)
+            args << o;
+        args << QString(v.format) + ":" + out;
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ASSERT_EQ(QProcess::execute("convert", args), 0);
+        const Bytes file = ReadAll(out);
+        ASSERT_GE(file.size(), 32u);
+        uint32_t headerSize, compression = 0;
+        uint16_t bpp;
+        std::memcpy(&headerSize, &file[14], 4);
+        std::memcpy(&bpp, &file[headerSize == 12 ? 24 : 28], 2);
+        if (headerSize != 12)
+            std::memcpy(&compression, &file[30], 4);
+        EXPECT_EQ(headerSize, v.headerSize);
+        EXPECT_EQ(bpp, v.bpp);
+        EXPECT_EQ(compression, v.compression);
+        EXPECT_EQ(DecodedPicture(file), bilevel ? Picture(mono) : std::string(kSource));
+    }
+}
+
+void ExpectRejected(const Bytes &file, const std::string &what)
+{
+    try {
+        gdi::DecodeBmp(file, "C:\\glyphs\\bad.bmp");
+        ADD_FAILURE() << "accepted; expected: " << what;
+    } catch (const rtl::EInvalidGraphic &e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("C:\\glyphs\\bad.bmp: ", 0), 0u) << message;
+        EXPECT_NE(message.find(what), std::string::npos) << message;
+    }
+}
+
+TEST(DecodeBmp, EveryTruncationIsRejected)
+{
+    for (const HandMade &c : HandMadeFiles()) {
+        SCOPED_TRACE(c.name);
+        for (size_t size = 0; size < c.file.size(); ++size)
+            ExpectRejected(Bytes(c.file.begin(), c.file.begin() + long(size)), "");
+    }
+}
+
+Bytes With(Bytes file, size_t at, std::initializer_list<uint8_t> bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), file.begin() + long(at));
+    return file;
+}
+Bytes With32(Bytes file, size_t at, uint32_t value)
+{
+    Bytes le;
+    Put32(le, value);
+    std::copy(le.begin(), le.end(), file.begin() + long(at));
+    return file;
+}
+
+TEST(DecodeBmp, MalformedFilesAreRejected)
+{
+    const Bytes pal4 = BmpFile(Cat({InfoHeader(3, 2, 4, 0), Palette(16)}), {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0});
+    const Bytes rgb24 = BmpFile(InfoHeader(1, 1, 24, 0), {1, 2, 3, 0});
+    const Bytes rle8Header = Cat({InfoHeader(4, 2, 8, 1, 4), Palette(4)});
+    auto rle8 = [&](Bytes stream) { return BmpFile(rle8Header, stream); };
+    const Bytes rle4Header = Cat({InfoHeader(4, 2, 4, 2), Palette(16)});
+    auto rle4 = [&](Bytes stream) { return BmpFile(rle4Header, stream); };
+    const size_t width = 18, height = 22, planes = 26, bpp = 28, compression = 30, offBits = 10, header = 14;
+    struct Case {
+        const char *name;
+        Bytes file;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"empty", {}, "too short"},
+        {"no signature", With(pal4, 0, {'P', 'K'}), "not a bitmap"},
+        {"header size 0", With32(pal4, header, 0), "header size 0"},
+        {"header size 65", With32(pal4, header, 65), "header size 65"},
+        {"header size 8", With32(pal4, header, 8), "header size 8"},
+        {"header size 200", With32(pal4, header, 200), "header size 200"},
+        {"header past the end", With32(rgb24, header, 124), "header truncated"},
+        {"planes 0", With(pal4, planes, {0, 0}), "plane count 0"},
+        {"planes 2", With(pal4, planes, {2, 0}), "plane count 2"},
+        {"width 0", With32(pal4, width, 0), "zero or negative"},
+        {"width negative", With32(pal4, width, uint32_t(-3)), "zero or negative"},
+        {"height 0", With32(pal4, height, 0), "zero or negative"},
+        {"width 40000", With32(pal4, width, 40000), "too large"},
+        {"height 40000", With32(pal4, height, 40000), "too large"},
+        {"height -40000", With32(pal4, height, uint32_t(-40000)), "too large"},
+        {"height INT_MIN", With32(pal4, height, 0x80000000u), "too large"},
+        {"30000 x 30000 over the memory cap", With32(With32(rgb24, width, 30000), height, 30000), "too large"},
+        {"huge 24-bit claim on a tiny file", With32(With32(rgb24, width, 8000), height, 8000), "pixel data truncated"},
+        {"core header 16 bpp", BmpFile(CoreHeader(1, 1, 16), {0, 0, 0, 0}), "bit depth 16"},
+        {"bpp 0", With(pal4, bpp, {0, 0}), "bit depth 0"},
+        {"bpp 2", With(pal4, bpp, {2, 0}), "bit depth 2"},
+        {"bpp 64", With(pal4, bpp, {64, 0}), "bit depth 64"},
+        {"RLE8 with 4 bpp", With(pal4, compression, {1}), "compression 1 is not valid with 4"},
+        {"RLE4 with 8 bpp", With(rle8({0, 1}), compression, {2}), "compression 2 is not valid with 8"},
+        {"bit fields with 24 bpp", With(rgb24, compression, {3}), "compression 3 is not valid with 24"},
+        {"bit fields with 4 bpp", With(pal4, compression, {3}), "compression 3 is not valid with 4"},
+        {"OS/2 Huffman", BmpFile(InfoHeader(1, 1, 1, 3, 0, 64), Cat({Palette(2), {0, 0, 0, 0}})), "compression 3"},
+        {"JPEG", With(rgb24, compression, {4}), "JPEG"},
+        {"PNG", With(rgb24, compression, {5}), "PNG"},
+        {"compression 6", With(rgb24, compression, {6}), "compression 6"},
+        {"top-down RLE", With32(rle8({0, 1}), height, uint32_t(-2)), "top-down"},
+        {"offset 0", With32(pal4, offBits, 0), "offset 0"},
+        {"offset inside the colour table", With32(pal4, offBits, 60), "offset 60"},
+        {"offset at the end", With32(pal4, offBits, uint32_t(pal4.size())), "outside the file"},
+        {"offset far past the end", With32(pal4, offBits, 0xfffffff0u), "outside the file"},
+        {"colour table past the end", BmpFile(InfoHeader(1, 1, 8, 0), {0, 0, 0, 0}), "colour table truncated"},
+        {"masks missing", BmpFile(InfoHeader(1, 1, 16, 3), Bytes(16, 0)), "inside the headers"},
+        {"masks past the end", BmpFile(InfoHeader(1, 1, 16, 3), {0, 0}), "masks truncated"},
+        {"zero mask", BmpFile(Cat({InfoHeader(1, 1, 16, 3), Masks({0xf800, 0, 0x1f})}), {0, 0, 0, 0}), "mask is zero"},
+        {"mask wider than 16 bits", BmpFile(Cat({InfoHeader(1, 1, 16, 3), Masks({0xf0000, 0x7e0, 0x1f})}), {0, 0, 0, 0}),
+         "wider than the pixel"},
+        {"mask with a hole", BmpFile(Cat({InfoHeader(1, 1, 32, 3), Masks({0xff0f00, 0xf0, 0xf})}), {0, 0, 0, 0}),
+         "not contiguous"},
+        {"BI_RGB one byte short", Bytes(pal4.begin(), pal4.end() - 1), "pixel data truncated"},
+        {"index past a short table",
+         BmpFile(Cat({InfoHeader(3, 1, 8, 0, 2), Palette(2)}), {0, 1, 2, 0}), "palette index past the colour table"},
+        {"1-bit index past a one-entry table",
+         BmpFile(Cat({InfoHeader(2, 1, 1, 0, 1), Palette(1)}), {0x40, 0, 0, 0}), "palette index past"},
+        {"RLE8 run index past the table", rle8({2, 4, 0, 1}), "palette index past"},
+        {"RLE8 literal index past the table", rle8({0, 3, 1, 2, 9, 0, 0, 1}), "palette index past"},
+        {"RLE4 run past a short table", With32(rle4({2, 0x01, 0, 1}), 46, 1), "palette index past"},
+        {"RLE8 run past the row", rle8({5, 1, 0, 1}), "past the end of a row"},
+        {"RLE8 run past the padded row", BmpFile(Cat({InfoHeader(3, 1, 8, 1, 2), Palette(2)}), {5, 1, 0, 1}),
+         "past the end of a row"},
+        {"RLE8 runs adding up past the row", rle8({3, 1, 2, 1, 0, 1}), "past the end of a row"},
+        {"RLE8 literal past the row", rle8({1, 1, 0, 4, 1, 1, 1, 1, 0, 1}), "past the end of a row"},
+        {"RLE4 run past the padded row", rle4({9, 0x11, 0, 1}), "past the end of a row"},
+        {"RLE4 literal past the padded row", rle4({0, 9, 0x11, 0x11, 0x11, 0x11, 0x10, 0, 0, 1}), "past the end of a row"},
+        {"RLE delta past the right edge", rle8({0, 2, 5, 0, 0, 1}), "delta moves past"},
+        {"RLE delta past the top", rle8({0, 2, 0, 3, 0, 1}), "delta moves past"},
+        {"RLE data after the last row", rle8({0, 0, 0, 0, 1, 1, 0, 1}), "past the last row"},
+        {"RLE without end of bitmap", rle8({2, 1, 0, 0}), "RLE data truncated"},
+        {"RLE stream cut in an escape", rle8({2, 1, 0}), "RLE data truncated"},
+        {"RLE delta cut short", rle8({0, 2, 1}), "RLE data truncated"},
+        {"RLE literal cut short", rle8({0, 3, 1, 1}), "RLE data truncated"},
+        {"RLE literal padding missing", rle8({0, 3, 1, 1, 1}), "RLE data truncated"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRejected(c.file, c.message);
+    }
+}
+
+// Pictures made of a palette: 2 colours, 16 colours, 256 colours, and more.
+QImage Colourful(int width, int height, int colours)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t i = uint32_t(y * width + x) % uint32_t(colours);
+            image.setPixel(x, y, 0xff000000 | (i * 0x9e3779b1u >> 8));
+        }
+    return image;
+}
+
+struct RoundTrip {
+    int width, height, colours;
+    uint16_t bpp; // what the writer chooses
+};
+const RoundTrip kRoundTrips[] = {
+    {1, 1, 1, 4}, {3, 2, 2, 4}, {5, 3, 16, 4}, {16, 16, 16, 4}, {7, 5, 17, 8},
+    {33, 9, 256, 8}, {9, 31, 257, 24}, {2, 3, 6, 4}, {64, 64, 4096, 24},
+};
+
+TEST(EncodeBmp, RoundTripKeepsPixelsAndPicksTheSmallestDepth)
+{
+    for (const RoundTrip &r : kRoundTrips) {
+        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height) + " colours " + std::to_string(r.colours));
+        const QImage image = Colourful(r.width, r.height, r.colours);
+        const Bytes file = gdi::EncodeBmp(image);
+        uint16_t bpp;
+        std::memcpy(&bpp, &file[28], 2);
+        EXPECT_EQ(bpp, r.bpp);
+        EXPECT_EQ(gdi::DecodeBmp(file, "t.bmp"), image);
+    }
+}
+
+TEST(EncodeBmp, EmptyImageIsRefused)
+{
+    EXPECT_THROW(gdi::EncodeBmp(QImage()), rtl::EInvalidGraphic);
+    EXPECT_THROW(gdi::EncodeBmp(QImage(0, 4, QImage::Format_RGB32)), rtl::EInvalidGraphic);
+}
+
+// Other readers must see the pixels we wrote.
+TEST(WriteBmpFile, QtAndImageMagickReadTheSamePixels)
+{
+    QTemporaryDir dir;
+    for (const RoundTrip &r : kRoundTrips) {
+        SCOPED_TRACE(std::to_string(r.colours) + " colours");
+        const QImage image = Colourful(r.width, r.height, r.colours);
+        const std::string path = dir.filePath("out.bmp").toStdString();
+        gdi::WriteBmpFile(path, image);
+        EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32), image);
+        if (!HaveConvert())
+            continue;
+        QProcess convert;
+        convert.start("convert", {QString::fromStdString(path), "-depth", "8", "rgb:-"});
+        ASSERT_TRUE(convert.waitForFinished());
+        const QByteArray rgb = convert.readAllStandardOutput();
+        ASSERT_EQ(rgb.size(), r.width * r.height * 3);
+        for (int i = 0; i < r.width * r.height; ++i) {
+            const QRgb expected = image.pixel(i % r.width, i / r.width);
+            const QRgb got = qRgb(uint8_t(rgb[3 * i]), uint8_t(rgb[3 * i + 1]), uint8_t(rgb[3 * i + 2]));
+            ASSERT_EQ(got, expected) << "pixel " << i;
+        }
+    }
+    if (!HaveConvert())
+        GTEST_SKIP() << "ImageMagick convert not installed; Qt checked only";
+}
+
+class BmpFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string Path(const char *name) const { return dir.filePath(name).toStdString(); }
+};
+
+TEST_F(BmpFileTest, WriteThenReadRoundTripLeavesNoTemporaryFile)
+{
+    const QImage image = FromPicture("RGB\nWKY");
+    gdi::WriteBmpFile(Path("a.bmp"), image);
+    gdi::WriteBmpFile(Path("a.bmp"), FromPicture("KK\nKK"));
+    gdi::WriteBmpFile(Path("a.bmp"), image);
+    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(Path("a.bmp")), "a.bmp")), "RGB\nWKY");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
+}
+
+TEST_F(BmpFileTest, FailedWriteRaisesAndKeepsTheOldFile)
+{
+    const std::string path = Path("a.bmp");
+    gdi::WriteBmpFile(path, FromPicture("RG"));
+    const Bytes before = gdi::ReadBmpFile(path);
+    EXPECT_THROW(gdi::WriteBmpFile(path, QImage()), rtl::EInOutError);
+    EXPECT_EQ(gdi::ReadBmpFile(path), before);
+    EXPECT_THROW(gdi::WriteBmpFile(Path("missing/a.bmp"), FromPicture("R")), rtl::EInOutError);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    EXPECT_THROW(gdi::WriteBmpFile(Path("folder"), FromPicture("R")), rtl::EInOutError);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder"))).isDir());
+}
+
+TEST_F(BmpFileTest, ReadErrorsNameThePathAndTheReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(Path("pipe.bmp").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char *reason;
+    } cases[] = {
+        {Path("none.bmp"), "file not found"},
+        {Path("folder"), "is a directory, not a file"},
+        {Path("pipe.bmp"), "is not a regular file"},
+    };
+    for (const auto &c : cases) {
+        try {
+            gdi::ReadBmpFile(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const rtl::EInOutError &e) {
+            EXPECT_EQ(std::string(e.what()), c.path + ": " + c.reason) << e.what();
+        }
+    }
+}
+
+TEST_F(BmpFileTest, UnreadableFileIsAnInOutError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    gdi::WriteBmpFile(Path("a.bmp"), FromPicture("R"));
+    ASSERT_EQ(chmod(Path("a.bmp").c_str(), 0), 0);
+    EXPECT_THROW(gdi::ReadBmpFile(Path("a.bmp")), rtl::EInOutError);
+}
+
+} // namespace
