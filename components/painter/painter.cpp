@@ -1,0 +1,223 @@
+#include "components/painter/painter.h"
+
+#include "vcl/application.h"
+#include "vcl/filedialogs.h"
+
+#include "platform/rtl/errors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+const char *const kBitmapFilter = "Bitmap|*.bmp";
+const char *const kBitmapExtension = "BMP";
+
+MouseButton ButtonOf(vcl::TMouseButton button)
+{
+    switch (button) {
+    case vcl::mbRight:
+        return MouseButton::Right;
+    case vcl::mbMiddle:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Left;
+    }
+}
+
+} // namespace
+
+TPainter::TPainter(QWidget *owner) : vcl::TCustomPanel(owner), model_(*this)
+{
+    SetCaption("");
+    SetBevelInner(vcl::bvLowered);
+    SetBevelOuter(vcl::bvRaised);
+
+    // Created in this order, so the scroll bars lie over the paint area's edges.
+    paintArea_ = new vcl::TPaintBox(this);
+    paintArea_->SetName("PaintArea");
+    paintArea_->SetBounds(3, 3, 0, 0);
+    paintArea_->setMouseTracking(true);
+    horzScrollBar_ = new vcl::TScrollBar(this);
+    horzScrollBar_->SetName("HorzScrollBar");
+    vertScrollBar_ = new vcl::TScrollBar(this);
+    vertScrollBar_->SetName("VertScrollBar");
+    vertScrollBar_->SetKind(vcl::sbVertical);
+
+    paintArea_->OnPaint = [this](vcl::TObject *) { vcl::Guarded([this] { model_.PaintAreaPaint(); }); };
+    paintArea_->OnMouseDown = [this](vcl::TObject *, vcl::TMouseButton button, vcl::TShiftState, int x,
+                                     int y) {
+        vcl::Guarded([&] { model_.PaintAreaMouseDown(ButtonOf(button), x, y); });
+    };
+    paintArea_->OnMouseMove = [this](vcl::TObject *, vcl::TShiftState, int x, int y) {
+        vcl::Guarded([&] { model_.PaintAreaMouseMove(x, y); });
+    };
+    paintArea_->OnMouseUp = [this](vcl::TObject *, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        vcl::Guarded([&] { model_.PaintAreaMouseUp(x, y); });
+    };
+    horzScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
+    vertScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
+}
+
+TPainter::~TPainter()
+{
+    // The children outlive this part of the object; nothing may reach the model now.
+    paintArea_->OnPaint = nullptr;
+    paintArea_->OnMouseDown = nullptr;
+    paintArea_->OnMouseMove = nullptr;
+    paintArea_->OnMouseUp = nullptr;
+    horzScrollBar_->OnChange = nullptr;
+    vertScrollBar_->OnChange = nullptr;
+    if (colorGrid_)
+        colorGrid_->OnChange = nullptr;
+}
+
+void TPainter::SetColorGrid(vcl::TColorGrid *grid)
+{
+    if (!grid)
+        return;
+    colorGrid_ = grid;
+    grid->OnChange = [self = QPointer<TPainter>(this)](vcl::TObject *) {
+        if (self)
+            self->ColorGridChange();
+    };
+}
+
+void TPainter::SetPreView(vcl::TPaintBox *preview)
+{
+    preView_ = preview;
+}
+
+void TPainter::SetStatusLine(vcl::TLabel *label)
+{
+    if (!label)
+        return;
+    statusLine_ = label;
+    label->SetCaption("X: 0 Y: 0");
+}
+
+// Colours come from the grid only when it reports a change: drawing colour first.
+void TPainter::ColorGridChange()
+{
+    if (!colorGrid_)
+        return;
+    SetPenColor(colorGrid_->ForegroundColor());
+    SetBackgroundColor(colorGrid_->BackgroundColor());
+}
+
+void TPainter::ScrollBarChange()
+{
+    if (syncing_)
+        return;
+    vcl::Guarded([this] { model_.SetScrollPositions(horzScrollBar_->Position(), vertScrollBar_->Position()); });
+}
+
+void TPainter::Resize()
+{
+    vcl::TCustomPanel::Resize();
+    vcl::Guarded([this] { model_.SetClientSize(ClientWidth(), ClientHeight()); });
+}
+
+gdi::TBitmap &TPainter::Surface()
+{
+    return paintArea_->Canvas().Target();
+}
+
+gdi::TCanvas *TPainter::PreviewCanvas()
+{
+    return preView_ ? &preView_->Canvas() : nullptr;
+}
+
+// A label that cannot take the text is dropped; later moves only build it.
+void TPainter::ShowStatus(const std::string &text)
+{
+    if (!statusLine_)
+        return;
+    try {
+        statusLine_->SetCaption(text);
+    } catch (const std::exception &) {
+        statusLine_ = nullptr;
+    }
+}
+
+void TPainter::ShowCursor(PainterCursor cursor)
+{
+    cursor_.reset();
+    if (cursor != PainterCursor::Default)
+        cursor_.emplace(cursor == PainterCursor::Move ? vcl::crSize : vcl::crHourGlass);
+}
+
+void TPainter::ApplyLayout()
+{
+    const int thickness = vcl::TScrollBar::Thickness();
+    horzScrollBar_->SetBounds(2, Height() - 18, std::max(0, Width() - 21), thickness);
+    vertScrollBar_->SetBounds(Width() - 18, 2, thickness, std::max(0, Height() - 22));
+    paintArea_->SetBounds(3, 3, model_.PaintAreaWidth(), model_.PaintAreaHeight());
+
+    syncing_ = true;
+    const std::pair<vcl::TScrollBar *, const ScrollState *> bars[] = {
+        {horzScrollBar_, &model_.HorzScrollBar()}, {vertScrollBar_, &model_.VertScrollBar()}};
+    for (auto [bar, state] : bars) {
+        const QSignalBlocker blocker(bar);
+        bar->SetEnabled(state->Enabled);
+        bar->SetMax(state->Max);
+        bar->SetPosition(state->Position);
+    }
+    syncing_ = false;
+}
+
+void TPainter::CopyToClipboard()
+{
+    const QImage image = model_.CopySelection();
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
+void TPainter::PasteFromClipboard()
+{
+    model_.PasteSelection(QGuiApplication::clipboard()->image());
+}
+
+void TPainter::CutToClipboard()
+{
+    const QImage image = model_.CutSelection();
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
+// A floating selection is not part of the file.
+void TPainter::SaveBitmap()
+{
+    vcl::Guarded([this] {
+        if (model_.WorkBitmap().Empty())
+            throw rtl::EInvalidGraphic("The picture is empty; there is nothing to save");
+        vcl::TSaveDialog dialog(this);
+        dialog.Title = "Save bitmap";
+        dialog.Filter = kBitmapFilter;
+        dialog.DefaultExt = kBitmapExtension;
+        dialog.Options = vcl::ofOverwritePrompt | vcl::ofHideReadOnly;
+        if (dialog.Execute())
+            model_.WorkBitmap().SaveToFile(dialog.FileName);
+    });
+}
+
+// The file is read and decoded before anything changes, so a bad one leaves
+// the picture, the undo copy and a floating selection as they were.
+void TPainter::LoadBitmap()
+{
+    vcl::Guarded([this] {
+        vcl::TOpenDialog dialog(this);
+        dialog.Title = "Load bitmap";
+        dialog.Filter = kBitmapFilter;
+        dialog.DefaultExt = kBitmapExtension;
+        dialog.Options =
+            vcl::ofOverwritePrompt | vcl::ofHideReadOnly | vcl::ofPathMustExist | vcl::ofFileMustExist;
+        if (!dialog.Execute())
+            return;
+        gdi::TBitmap loaded;
+        loaded.LoadFromFile(dialog.FileName);
+        model_.LoadPicture(loaded.Image());
+    });
+}

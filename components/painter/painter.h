@@ -1,0 +1,88 @@
+#pragma once
+// TPainter: the pixel painter component. A panel holding the drawing surface
+// (PaintArea) and two scroll bars, linked to a colour grid, a preview paint
+// box and a status label that live elsewhere on the form. All editing logic is
+// in PainterModel; this class gives it its widgets, the clipboard and the
+// file dialogs.
+#include "components/painter/painter_model.h"
+#include "vcl/colorgrid.h"
+#include "vcl/cursor.h"
+#include "vcl/label.h"
+#include "vcl/paintbox.h"
+#include "vcl/panel.h"
+#include "vcl/scrollbar.h"
+
+#include <QPointer>
+#include <optional>
+
+class TPainter : public vcl::TCustomPanel, private PainterDisplay {
+    Q_OBJECT
+public:
+    explicit TPainter(QWidget *owner = nullptr);
+    ~TPainter() override;
+
+    gdi::TColor BackgroundColor() const { return model_.BackgroundColor(); }
+    void SetBackgroundColor(gdi::TColor color) { model_.SetBackgroundColor(color); }
+    gdi::TColor PenColor() const { return model_.PenColor(); }
+    void SetPenColor(gdi::TColor color) { model_.SetPenColor(color); }
+    // Linked controls are not owned; one that is deleted reads as none.
+    vcl::TColorGrid *ColorGrid() const { return colorGrid_; }
+    void SetColorGrid(vcl::TColorGrid *grid); // none is ignored
+    vcl::TPaintBox *PreView() const { return preView_; }
+    void SetPreView(vcl::TPaintBox *preview);
+    vcl::TLabel *StatusLine() const { return statusLine_; }
+    void SetStatusLine(vcl::TLabel *label); // none is ignored
+    // Read: a copy of the edited picture without a floating selection.
+    gdi::TBitmap &Glyph() { return model_.Glyph(); }
+    void SetGlyph(const gdi::TBitmap &glyph) { model_.SetGlyph(glyph); }
+    bool Grid() const { return model_.Grid(); }
+    void SetGrid(bool grid) { model_.SetGrid(grid); }
+    TTools Tools() const { return model_.Tools(); }
+    void SetTools(TTools tool) { model_.SetTools(tool); }
+    int Zoomfactor() const { return model_.Zoomfactor(); }
+    void SetZoomfactor(int zoom) { model_.SetZoomfactor(zoom); }
+
+    void PaintPreview() { model_.PaintPreview(); }
+    void UpdateLayout() { model_.UpdateLayout(); }
+
+    // The editing operations of the paint editor page. The two file
+    // operations report their errors in the standard error box.
+    void NewBitmap(int width, int height) { model_.NewBitmap(width, height); }
+    void ClearBitmap() { model_.ClearBitmap(); }
+    void Undo() { model_.Undo(); }
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void CutToClipboard();
+    void SaveBitmap();
+    void LoadBitmap();
+    bool ZoomIn() { return model_.ZoomIn(); }
+    bool ZoomOut() { return model_.ZoomOut(); }
+
+    const PainterModel &Model() const { return model_; }
+    vcl::TPaintBox *PaintArea() const { return paintArea_; }
+    vcl::TScrollBar *HorzScrollBar() const { return horzScrollBar_; }
+    vcl::TScrollBar *VertScrollBar() const { return vertScrollBar_; }
+
+protected:
+    void Resize() override;
+
+private:
+    void ColorGridChange();
+    void ScrollBarChange();
+    // PainterDisplay
+    gdi::TBitmap &Surface() override;
+    gdi::TCanvas *PreviewCanvas() override;
+    void ShowStatus(const std::string &text) override;
+    void ShowCursor(PainterCursor cursor) override;
+    void ApplyLayout() override;
+
+    PainterModel model_;
+    vcl::TPaintBox *paintArea_;
+    vcl::TScrollBar *horzScrollBar_;
+    vcl::TScrollBar *vertScrollBar_;
+    QPointer<vcl::TColorGrid> colorGrid_;
+    QPointer<vcl::TPaintBox> preView_;
+    QPointer<vcl::TLabel> statusLine_;
+    std::optional<vcl::TCursorGuard> cursor_;
+    bool syncing_ = false; // the scroll bars are being set from the model
+};

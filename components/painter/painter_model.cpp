@@ -1,0 +1,186 @@
+// Properties, layout and the redraws of the drawing surface and the preview.
+#include "components/painter/painter_model.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 10;
+// Room the scroll bars take from the client area in the fit test.
+constexpr int kScrollBarRoom = 18;
+
+} // namespace
+
+PainterModel::PainterModel(PainterDisplay &display) : display_(display)
+{
+    drawBrush_.SetStyle(gdi::bsClear);
+}
+
+void PainterModel::SetZoomfactor(int zoom)
+{
+    // Compared before clamping, so 11 at zoom 10 still lays out again.
+    if (zoom == zoom_)
+        return;
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+    UpdateLayout();
+}
+
+void PainterModel::SetGrid(bool grid)
+{
+    if (grid == grid_)
+        return;
+    grid_ = grid;
+    UpdateLayout();
+}
+
+void PainterModel::SetPenColor(gdi::TColor color)
+{
+    if (color == penColor_)
+        return;
+    penColor_ = color;
+    drawPen_.Color = color;
+}
+
+void PainterModel::SetBackgroundColor(gdi::TColor color)
+{
+    if (color == backgroundColor_)
+        return;
+    backgroundColor_ = color;
+    drawBrush_.SetColor(color);
+}
+
+gdi::TBitmap &PainterModel::Glyph()
+{
+    glyph_.Assign(&work_);
+    return glyph_;
+}
+
+void PainterModel::SetGlyph(const gdi::TBitmap &glyph)
+{
+    glyph_.Assign(&glyph);
+    work_.Assign(&glyph_);
+    UpdateLayout();
+}
+
+void PainterModel::SetClientSize(int width, int height)
+{
+    clientWidth_ = width;
+    clientHeight_ = height;
+    UpdateLayout();
+}
+
+// Products such as width x zoom are computed in int: every bitmap the reader
+// accepts (32767 pixels a side at most) lays out at zoom 10 without overflow.
+void PainterModel::FitAxis(int bitmapExtent, int clientExtent, int &areaExtent, ScrollState &bar)
+{
+    const int room = std::max(0, clientExtent - kScrollBarRoom);
+    if (bitmapExtent * zoom_ > room) {
+        areaExtent = room / zoom_ * zoom_;
+        bar.Enabled = true;
+        const int max = bitmapExtent - areaExtent / zoom_;
+        bar.Max = max;
+        if (bar.Position > max)
+            SetScrollPosition(bar, max);
+    } else {
+        areaExtent = bitmapExtent * zoom_;
+        bar.Enabled = false;
+        SetScrollPosition(bar, 0);
+    }
+}
+
+void PainterModel::UpdateLayout()
+{
+    FitAxis(work_.Width(), clientWidth_, areaWidth_, horz_);
+    FitAxis(work_.Height(), clientHeight_, areaHeight_, vert_);
+    display_.ApplyLayout();
+    PaintAreaPaint();
+}
+
+void PainterModel::SetScrollPosition(ScrollState &bar, int position)
+{
+    position = std::clamp(position, 0, std::max(0, bar.Max));
+    if (position == bar.Position)
+        return;
+    bar.Position = position;
+    display_.ApplyLayout();
+    ScrollBarChange();
+}
+
+void PainterModel::SetScrollPositions(int horz, int vert)
+{
+    SetScrollPosition(horz_, horz);
+    SetScrollPosition(vert_, vert);
+}
+
+void PainterModel::CopyToSurface(gdi::TBitmap &source, int sx, int sy, int w, int h, int vx, int vy)
+{
+    SurfaceCanvas().StretchBlt(vx * zoom_, vy * zoom_, w * zoom_, h * zoom_, source.Canvas(), sx, sy,
+                               w, h);
+}
+
+void PainterModel::PaintAreaPaint()
+{
+    if (state_.SelectionFloating)
+        DropSelection();
+    CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
+    DrawGrid();
+    PaintPreview();
+}
+
+// The lines take the surface's current pen mode: after a not-xor feedback or a
+// selection frame they invert the pixels they cross, as the original's did.
+void PainterModel::DrawGrid()
+{
+    if (!grid_ || zoom_ < 4)
+        return;
+    gdi::TCanvas &canvas = SurfaceCanvas();
+    const gdi::TPen previous = canvas.Pen;
+    canvas.SelectStockBlackPen();
+    for (int x = zoom_; x < areaWidth_; x += zoom_) {
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x, areaHeight_);
+    }
+    for (int y = zoom_; y < areaHeight_; y += zoom_) {
+        canvas.MoveTo(0, y);
+        canvas.LineTo(areaWidth_, y);
+    }
+    canvas.Pen = previous;
+}
+
+void PainterModel::PaintPreview()
+{
+    gdi::TCanvas *preview = display_.PreviewCanvas();
+    if (!preview)
+        return;
+    preview->Draw(0, 0, work_);
+    preview->Brush.SetStyle(gdi::bsClear);
+    preview->Pen.Style = gdi::psDot;
+    const int left = horz_.Position, top = vert_.Position;
+    preview->Rectangle(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
+}
+
+void PainterModel::DrawSelectionFrame()
+{
+    gdi::TCanvas &canvas = SurfaceCanvas();
+    canvas.Brush.SetStyle(gdi::bsClear);
+    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
+    const int x = state_.SelectionX * zoom_, y = state_.SelectionY * zoom_;
+    canvas.Rectangle(x, y, x + selection_.Width() * zoom_, y + selection_.Height() * zoom_);
+}
+
+void PainterModel::ShowSelection(int x, int y)
+{
+    state_.SelectionX = x;
+    state_.SelectionY = y;
+    CopyToSurface(selection_, 0, 0, selection_.Width(), selection_.Height(), x, y);
+    DrawSelectionFrame();
+}
+
+void PainterModel::DropSelection()
+{
+    undo_.Assign(&work_);
+    work_.Canvas().BitBlt(state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position,
+                          selection_.Width(), selection_.Height(), selection_.Canvas(), 0, 0);
+    state_.SelectionFloating = false;
+}

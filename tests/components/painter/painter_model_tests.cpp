@@ -1,0 +1,232 @@
+// Layout, redraw, grid, preview, status text and the property setters.
+#include "painter_test_support.h"
+
+using namespace painter_test;
+
+namespace {
+
+class PainterLayoutTest : public PainterFixture {};
+
+struct LayoutCase {
+    int Width, Height, Zoom;
+    int AreaWidth, AreaHeight;
+    bool HorzEnabled, VertEnabled;
+    int HorzMax, VertMax; // checked only where enabled
+};
+
+TEST_F(PainterLayoutTest, FitsTheBitmapIntoTheClientArea)
+{
+    const LayoutCase cases[] = {
+        {40, 20, 10, 390, 180, true, true, 1, 2},      // 400 > 399, 200 > 189
+        {40, 20, 4, 160, 80, false, false, 0, 0},      // both fit
+        {600, 400, 1, 399, 189, true, true, 201, 211}, // larger than the window at zoom 1
+        {0, 0, 5, 0, 0, false, false, 0, 0},           // empty
+        // The widest and the highest bitmaps the reader accepts, at zoom 10.
+        {32767, 2, 10, 390, 20, true, false, 32728, 0},
+        {2, 32767, 10, 20, 180, false, true, 0, 32749},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + " at " +
+                     std::to_string(c.Zoom));
+        Load(c.Width > 0 ? Filled(c.Width, c.Height, gdi::clWhite) : QImage());
+        model.SetZoomfactor(c.Zoom);
+        EXPECT_EQ(model.PaintAreaWidth(), c.AreaWidth);
+        EXPECT_EQ(model.PaintAreaHeight(), c.AreaHeight);
+        EXPECT_EQ(model.HorzScrollBar().Enabled, c.HorzEnabled);
+        EXPECT_EQ(model.VertScrollBar().Enabled, c.VertEnabled);
+        if (c.HorzEnabled)
+            EXPECT_EQ(model.HorzScrollBar().Max, c.HorzMax);
+        else
+            EXPECT_EQ(model.HorzScrollBar().Position, 0);
+        if (c.VertEnabled)
+            EXPECT_EQ(model.VertScrollBar().Max, c.VertMax);
+        else
+            EXPECT_EQ(model.VertScrollBar().Position, 0);
+        EXPECT_EQ(display.surface.Width(), c.AreaWidth);
+        EXPECT_EQ(display.surface.Height(), c.AreaHeight);
+        model.SetZoomfactor(1);
+    }
+}
+
+TEST_F(PainterLayoutTest, ScrolledToTheEndShowsTheLastColumnsAndFramesThemInThePreview)
+{
+    // Column x, row y of the bitmap: black where x == 201 or y == 211 or x == 599.
+    QImage image = Filled(600, 400, gdi::clWhite);
+    for (int y = 0; y < 400; ++y) {
+        image.setPixel(201, y, gdi::ToQRgb(gdi::clBlack));
+        image.setPixel(599, y, gdi::ToQRgb(gdi::clBlack));
+    }
+    for (int x = 0; x < 600; ++x)
+        image.setPixel(x, 211, gdi::ToQRgb(gdi::clBlack));
+    display.previewLinked = true;
+    display.preview.SetImage(Filled(600, 400, gdi::clWhite));
+    Load(image);
+    model.SetScrollPositions(201, 211);
+
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 3, 2), Rows({"###", "#.."}));
+    EXPECT_EQ(Ascii(display.surface, 396, 0, 3, 2), Rows({"###", "..#"}));
+    EXPECT_EQ(Ascii(display.surface, 0, 187, 2, 2), Rows({"#.", "#."}));
+    // The dotted frame from (201, 211) to (600, 400): its corners lie on the
+    // outermost pixels of the shown part, and the bitmap's own lines are under it.
+    const QImage &preview = display.preview.Image();
+    int dots = 0;
+    for (int x = 202; x < 598; ++x)
+        dots += gdi::FromQRgb(preview.pixel(x, 399)) == gdi::clBlack;
+    EXPECT_EQ(dots, 198); // runs of three on, three off along the bottom edge
+    EXPECT_EQ(Ascii(display.preview, 200, 398, 1, 2), Rows({".", "."}));
+    EXPECT_EQ(Ascii(display.preview, 202, 210, 3, 1), "...");
+}
+
+TEST_F(PainterLayoutTest, LoweringTheMaximumBelowThePositionMovesItAndRedraws)
+{
+    Load(Filled(600, 400, gdi::clWhite));
+    model.SetScrollPositions(201, 211);
+    Load(Filled(420, 400, gdi::clBlack));
+    EXPECT_EQ(model.HorzScrollBar().Max, 21);
+    EXPECT_EQ(model.HorzScrollBar().Position, 21);
+    EXPECT_EQ(model.VertScrollBar().Position, 211);
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 2, 1), "##");
+}
+
+TEST_F(PainterLayoutTest, ZoomIsClampedAndAnEqualValueDoesNotLayOut)
+{
+    Load(Filled(8, 8, gdi::clWhite));
+    const std::pair<int, int> cases[] = {{0, 1}, {-5, 1}, {11, 10}, {7, 7}};
+    for (auto [value, stored] : cases) {
+        model.SetZoomfactor(3);
+        model.SetZoomfactor(value);
+        EXPECT_EQ(model.Zoomfactor(), stored) << value;
+    }
+    const int layouts = display.layouts;
+    model.SetZoomfactor(7);
+    EXPECT_EQ(display.layouts, layouts);
+}
+
+TEST_F(PainterLayoutTest, SmallClientAreaGivesAnEmptySurface)
+{
+    Load(Filled(8, 8, gdi::clWhite));
+    model.SetClientSize(10, 15);
+    EXPECT_EQ(model.PaintAreaWidth(), 0);
+    EXPECT_EQ(model.PaintAreaHeight(), 0);
+    EXPECT_EQ(model.HorzScrollBar().Max, 8);
+}
+
+class PainterGridTest : public PainterFixture {};
+
+TEST_F(PainterGridTest, ZoomFourDrawsALineOnEveryCellButTheFirst)
+{
+    Load(Filled(16, 16, gdi::clWhite));
+    model.SetGrid(true);
+    model.SetZoomfactor(4);
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 10, 6), Rows({
+                                                       "....#...#.",
+                                                       "....#...#.",
+                                                       "....#...#.",
+                                                       "....#...#.",
+                                                       "##########",
+                                                       "....#...#.",
+                                                   }));
+    int vertical = 0;
+    for (int x = 0; x < 64; ++x)
+        vertical += display.surface.Canvas().Pixel(x, 1) == gdi::clBlack;
+    EXPECT_EQ(vertical, 15); // x = 4, 8, ..., 60
+}
+
+TEST_F(PainterGridTest, NoGridBelowZoomFour)
+{
+    Load(Filled(16, 16, gdi::clWhite));
+    model.SetGrid(true);
+    model.SetZoomfactor(3);
+    EXPECT_EQ(display.surface.Image(), model.WorkBitmap().Image().scaled(48, 48));
+}
+
+TEST_F(PainterGridTest, AfterANotXorFeedbackTheGridInvertsThePixels)
+{
+    Load(Filled(4, 4, gdi::clBlack));
+    model.SetGrid(true);
+    model.SetZoomfactor(4);
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 6, 5), Rows({"######", "######", "######", "######", "######"}));
+    model.SetTools(psLine);
+    Click(MouseButton::Left, 1, 1); // leaves the surface pen in not-xor mode
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 6, 5), Rows({
+                                                      "####.#",
+                                                      "####.#",
+                                                      "####.#",
+                                                      "####.#",
+                                                      "....#.", // crossings inverted twice
+                                                  }));
+}
+
+TEST_F(PainterLayoutTest, PreviewShowsTheBitmapWithADottedFrameAlongItsEdges)
+{
+    display.previewLinked = true;
+    display.preview.SetImage(Filled(12, 9, gdi::clSilver));
+    Load(Filled(10, 7, gdi::clWhite));
+    EXPECT_EQ(Ascii(display.preview), Rows({
+                                          ".###...###ss",
+                                          "..........ss",
+                                          "..........ss",
+                                          "#.........ss",
+                                          "#........#ss",
+                                          "#........#ss",
+                                          "...###...#ss",
+                                          "ssssssssssss",
+                                          "ssssssssssss",
+                                      }));
+}
+
+TEST_F(PainterLayoutTest, StatusTextNamesTheBitmapPixelAtEveryZoom)
+{
+    Load(Filled(40, 20, gdi::clWhite));
+    const struct {
+        int Zoom, X, Y;
+    } cases[] = {{1, 12, 5}, {4, 50, 23}, {10, 129, 50}};
+    for (const auto &c : cases) {
+        model.SetZoomfactor(c.Zoom);
+        model.PaintAreaMouseMove(c.X, c.Y);
+        EXPECT_EQ(model.StatusText(), "x: 12 y: 5") << c.Zoom;
+        EXPECT_EQ(display.status.back(), "x: 12 y: 5");
+    }
+}
+
+TEST_F(PainterLayoutTest, ColourSettersAndTheBrushRule)
+{
+    model.SetBackgroundColor(gdi::clBlack); // the stored value already
+    EXPECT_EQ(model.DrawBrush().Style(), gdi::bsClear);
+    EXPECT_EQ(model.DrawBrush().Color(), gdi::clWhite);
+    model.SetBackgroundColor(gdi::clRed);
+    EXPECT_EQ(model.DrawBrush().Style(), gdi::bsSolid);
+    EXPECT_EQ(model.DrawBrush().Color(), gdi::clRed);
+    model.SetPenColor(gdi::clBlue);
+    EXPECT_EQ(model.DrawPen().Color, gdi::clBlue);
+    EXPECT_EQ(model.DrawPen().Width, 1);
+}
+
+TEST_F(PainterLayoutTest, GlyphIsReadWithoutAFloatingSelectionAndARedrawMergesIt)
+{
+    Load({"....", "....", "...."});
+    model.PasteSelection(ImageOf({"rr", "rr"}));
+    EXPECT_EQ(Ascii(model.Glyph()), Rows({"....", "....", "...."}));
+    EXPECT_TRUE(model.State().SelectionFloating);
+
+    model.PaintAreaPaint();
+    EXPECT_FALSE(model.State().SelectionFloating);
+    EXPECT_EQ(Work(), Rows({"rr..", "rr..", "...."}));
+    EXPECT_EQ(Ascii(model.UndoBitmap()), Rows({"....", "....", "...."}));
+}
+
+TEST_F(PainterLayoutTest, ShowSelectionFramesItWithADottedNotXorRectangle)
+{
+    Load(Filled(10, 8, gdi::clWhite));
+    model.PasteSelection(Filled(7, 5, gdi::clBlack));
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 8, 6), Rows({
+                                                      ".###....",
+                                                      ".#####..",
+                                                      ".#####..",
+                                                      "#######.",
+                                                      "##...##.",
+                                                      "........",
+                                                  }));
+}
+
+} // namespace

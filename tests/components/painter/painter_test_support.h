@@ -1,0 +1,61 @@
+#pragma once
+// A painter model on plain bitmaps, and ASCII pictures of pixels:
+// '.' white, '#' black, 'r' red, 'g' lime, 'b' blue, 'y' yellow, 's' silver,
+// 'a' gray, '?' anything else.
+#include "components/painter/painter_model.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace painter_test {
+
+char ColorChar(gdi::TColor color);
+gdi::TColor CharColor(char c);
+
+// Rows of the picture joined with '\n'.
+std::string Ascii(const QImage &image);
+std::string Ascii(const gdi::TBitmap &bitmap);
+// A region of a bitmap, for pictures of a corner of a large surface.
+std::string Ascii(const gdi::TBitmap &bitmap, int left, int top, int width, int height);
+std::string Rows(const std::vector<std::string> &rows);
+QImage ImageOf(const std::vector<std::string> &rows);
+// A w x h picture of one colour.
+QImage Filled(int width, int height, gdi::TColor color);
+
+class TestDisplay : public PainterDisplay {
+public:
+    gdi::TBitmap &Surface() override { return surface; }
+    gdi::TCanvas *PreviewCanvas() override { return previewLinked ? &preview.Canvas() : nullptr; }
+    void ShowStatus(const std::string &text) override { status.push_back(text); }
+    void ShowCursor(PainterCursor cursor) override { cursors.push_back(cursor); }
+    void ApplyLayout() override;
+
+    const PainterModel *model = nullptr;
+    gdi::TBitmap surface;
+    gdi::TBitmap preview;
+    bool previewLinked = false;
+    std::vector<std::string> status;
+    std::vector<PainterCursor> cursors;
+    int layouts = 0;
+};
+
+// A model in a painter of client size 417 x 207 (the size the paint editor
+// page gives it), editing the given picture.
+class PainterFixture : public ::testing::Test {
+protected:
+    PainterFixture();
+    void Load(const std::vector<std::string> &rows);
+    void Load(const QImage &image);
+    // Press, moves, release, each a surface point.
+    void Drag(MouseButton button, std::vector<std::pair<int, int>> points);
+    void Click(MouseButton button, int x, int y) { Drag(button, {{x, y}}); }
+    std::string Work() const { return Ascii(model.WorkBitmap()); }
+    // The surface as a fresh redraw would leave it (the model is not changed).
+    std::string Redrawn();
+
+    TestDisplay display;
+    PainterModel model;
+};
+
+} // namespace painter_test
