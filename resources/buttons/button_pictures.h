@@ -1,0 +1,12 @@
+#pragma once
+// The pictures on the editor's toolbar and dialog buttons.
+#include <QImage>
+
+// The picture of a button by its control's objectName ("btnOk",
+// "btnToolEimer", ...): two 16 x 16 images side by side, the normal and the
+// disabled look, in Format_RGB32; its bottom-left pixel is the transparent
+// colour. A null image for a control that has no picture.
+QImage ButtonPicture(const char *controlName);
+
+// How many images every button picture holds.
+constexpr int kButtonPictureImages = 2;

@@ -1,0 +1,39 @@
+#include "resources/buttons/button_picture_names.h"
+#include "resources/buttons/button_pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kTransparent = 0xffff00ff;
+
+TEST(ButtonPicture, EveryButtonHasTwoImagesOnATransparentBackground)
+{
+    for (const ButtonPictureName &entry : kButtonPictureNames) {
+        SCOPED_TRACE(entry.control);
+        const QImage picture = ButtonPicture(entry.control);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(picture.width(), 16 * kButtonPictureImages);
+        EXPECT_EQ(picture.height(), 16);
+        EXPECT_EQ(picture.pixel(0, 15), kTransparent);
+        // Each image draws something, and the disabled look differs from the normal one.
+        for (int image = 0; image < kButtonPictureImages; ++image) {
+            int drawn = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    drawn += picture.pixel(image * 16 + x, y) != kTransparent;
+            EXPECT_GT(drawn, 10) << "image " << image;
+        }
+        EXPECT_NE(picture.copy(0, 0, 16, 16), picture.copy(16, 0, 16, 16));
+    }
+}
+
+TEST(ButtonPicture, UnknownOrMissingNameGivesNoPicture)
+{
+    EXPECT_TRUE(ButtonPicture("btnTest1").isNull());
+    EXPECT_TRUE(ButtonPicture("").isNull());
+    EXPECT_TRUE(ButtonPicture(nullptr).isNull());
+}
+
+} // namespace
