@@ -158,9 +158,9 @@ private:
             Fail("unsupported bit depth " + std::to_string(bpp));
         if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
             Fail("unsupported bit depth " + std::to_string(bpp));
-        if (c == 4 || c == 5)
+        if (!os2 && (c == 4 || c == 5))
             Fail(c == 4 ? "JPEG-compressed bitmaps are not supported" : "PNG-compressed bitmaps are not supported");
-        // OS/2 2.x gives 3 and 4 other meanings (Huffman, RLE24): unsupported too.
+        // OS/2 2.x gives 3 and 4 other meanings (Huffman, RLE24): unsupported.
         const bool legal = c == BI_RGB || (c == BI_RLE8 && bpp == 8) || (c == BI_RLE4 && bpp == 4) ||
                            (c == BI_BITFIELDS && !os2 && (bpp == 16 || bpp == 32));
         if (!legal)

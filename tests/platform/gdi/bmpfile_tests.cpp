@@ -421,6 +421,7 @@ TEST(DecodeBmp, MalformedFilesAreRejected)
         {"bit fields with 24 bpp", With(rgb24, compression, {3}), "compression 3 is not valid with 24"},
         {"bit fields with 4 bpp", With(pal4, compression, {3}), "compression 3 is not valid with 4"},
         {"OS/2 Huffman", BmpFile(InfoHeader(1, 1, 1, 3, 0, 64), Cat({Palette(2), {0, 0, 0, 0}})), "compression 3"},
+        {"OS/2 RLE24", BmpFile(InfoHeader(1, 1, 24, 4, 0, 64), {0, 0, 0, 0}), "compression 4 is not valid with 24"},
         {"JPEG", With(rgb24, compression, {4}), "JPEG"},
         {"PNG", With(rgb24, compression, {5}), "PNG"},
         {"compression 6", With(rgb24, compression, {6}), "compression 6"},
