@@ -1,0 +1,243 @@
+#include "components/bmpgrid/bmpgrid.h"
+
+#include "platform/rtl/drives.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/findfile.h"
+#include "platform/rtl/text.h"
+#include "vcl/messagebox.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr vcl::TGridOptions kCreateOptions = vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goHorzLine |
+                                             vcl::goDrawFocusSelected | vcl::goThumbTracking;
+constexpr vcl::TGridOptions kMultiColumnOptions = kCreateOptions | vcl::goVertLine;
+constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine | vcl::goDrawFocusSelected |
+                                          vcl::goRowSelect | vcl::goThumbTracking;
+
+// Part of the control's width kept free of columns when they are fitted.
+constexpr int kFitMargin = 22;
+
+// Stands in for a picture that cannot be read: a gray page with a red cross,
+// drawn with the canvas's pen and brush left as they were.
+void DrawBrokenMark(gdi::TCanvas &canvas, int left, int top)
+{
+    const gdi::TPen pen = canvas.Pen;
+    gdi::TBrush brush;
+    brush.Assign(canvas.Brush);
+    canvas.Brush.SetColor(gdi::clGray);
+    canvas.FrameRect(gdi::Rect(left, top, left + 9, top + 11));
+    canvas.Pen = gdi::TPen{gdi::clRed};
+    canvas.MoveTo(left + 2, top + 3);
+    canvas.LineTo(left + 7, top + 8);
+    canvas.MoveTo(left + 6, top + 3);
+    canvas.LineTo(left + 1, top + 8);
+    canvas.Pen = pen;
+    canvas.Brush.Assign(brush);
+}
+
+std::string NameOf(const std::string &entry)
+{
+    const size_t cut = entry.find_last_of("\\:");
+    return cut == std::string::npos ? entry : entry.substr(cut + 1);
+}
+
+} // namespace
+
+TBmpGrid::TBmpGrid(QWidget *owner)
+    : vcl::DrawGrid(owner), internalList_(std::make_unique<rtl::TStringList>()),
+      bitmap_(std::make_unique<gdi::TBitmap>())
+{
+    internalList_->SetSorted(true);
+    internalList_->SetDuplicates(rtl::dupIgnore);
+    SetDirectory("C:");
+    SetUseInternalList(true);
+    SetColCount(2);
+    SetRowCount(1);
+    SetFixedCols(0);
+    SetFixedRows(0);
+    SetOptions(kCreateOptions);
+    SetColor(gdi::clSilver);
+    SetWidth(255);
+    ReadFileList();
+}
+
+TBmpGrid::~TBmpGrid() = default;
+
+void TBmpGrid::SetDirectory(const std::string &directory)
+{
+    if (directory == directory_)
+        return;
+    directory_ = rtl::Text(directory);
+    try {
+        // Makes a named drive current first; a bare drive or empty text
+        // changes no directory.
+        rtl::ChDir(directory_);
+    } catch (const rtl::Exception &) {
+        directory_ = rtl::GetDir(0);
+    }
+    ReadFileList();
+}
+
+void TBmpGrid::ReadFileList()
+{
+    if (!fileList_)
+        return;
+    if (initFileList_) {
+        fileList_->Clear();
+        const std::string folder = directory_ + "\\";
+        rtl::TSearchRec match;
+        if (rtl::FindFirst(folder + "*.bmp", rtl::faAnyFile, match) == 0) {
+            do {
+                // Pipes, sockets and devices report no attribute at all.
+                if (match.Attr != 0)
+                    AddFile(folder + match.Name);
+            } while (rtl::FindNext(match) == 0);
+        }
+        rtl::FindClose(match);
+    }
+    UpdateRowCount();
+}
+
+void TBmpGrid::AddFile(const std::string &path)
+{
+    if (!fileList_)
+        return;
+    fileList_->Add(path);
+    Invalidate();
+    UpdateRowCount();
+}
+
+void TBmpGrid::UpdateRowCount()
+{
+    if (!fileList_)
+        return;
+    const int count = fileList_->Count();
+    SetRowCount(ColCount() <= 2 ? count : count / ColCount() + 1);
+}
+
+void TBmpGrid::SetUseInternalList(bool use)
+{
+    if (use == useInternalList_)
+        return;
+    useInternalList_ = use;
+    if (use) {
+        fileList_ = internalList_.get();
+        ReadFileList();
+    } else {
+        internalList_->Clear();
+        fileList_ = nullptr;
+    }
+}
+
+void TBmpGrid::SetExtFileList(rtl::TStringList *list)
+{
+    if (useInternalList_) {
+        vcl::MessageDlg("Can not assign ExtFileList", vcl::mtError, vcl::mbOK);
+        return;
+    }
+    if (list == fileList_)
+        return;
+    fileList_ = list;
+    ReadFileList();
+}
+
+void TBmpGrid::SetInitFileList(bool init)
+{
+    if (init == initFileList_)
+        return;
+    initFileList_ = init;
+    ReadFileList();
+}
+
+int TBmpGrid::FittedColWidth() const
+{
+    // A negative or zero width would leave no cell to click; one pixel is kept.
+    return std::max(1, (Width() - kFitMargin) / ColCount());
+}
+
+void TBmpGrid::SetFitToWidth(bool fit)
+{
+    fitToWidth_ = fit;
+    if (fit)
+        SetDefaultColWidth(FittedColWidth());
+}
+
+std::string TBmpGrid::FileName()
+{
+    const vcl::TGridRect selection = Selection();
+    fileIndex_ = ColCount() <= 2 ? selection.Top : selection.Top * ColCount() + selection.Left;
+    const bool listed = fileList_ && fileIndex_ >= 0 && fileIndex_ < fileList_->Count();
+    fileName_ = listed ? fileList_->Strings(fileIndex_) : std::string();
+    // An entry that cannot be loaded leaves no picture, never the previous
+    // entry's one.
+    bitmap_->Assign(nullptr);
+    if (!fileName_.empty()) {
+        try {
+            bitmap_->LoadFromFile(fileName_);
+        } catch (const rtl::Exception &) {
+        }
+    }
+    return fileName_;
+}
+
+gdi::TBitmap *TBmpGrid::Bitmap()
+{
+    if (!fileList_ || fileList_->Count() == 0)
+        return nullptr;
+    FileName();
+    return bitmap_.get();
+}
+
+void TBmpGrid::SwitchLayout()
+{
+    if (lastColCount_ == ColCount())
+        return;
+    UpdateRowCount();
+    SetOptions(ColCount() > 2 ? kMultiColumnOptions : kRowOptions);
+    lastColCount_ = ColCount();
+}
+
+void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state)
+{
+    SwitchLayout();
+    // At paint time the fit only shrinks the columns.
+    if (fitToWidth_ && Width() - kFitMargin < DefaultColWidth() * ColCount())
+        SetDefaultColWidth(FittedColWidth());
+    vcl::DrawGrid::DrawCell(col, row, rect, state);
+    if (!fileList_ || fileList_->Count() == 0)
+        return;
+    const int count = fileList_->Count();
+    gdi::TCanvas &canvas = Canvas();
+    if (ColCount() == 2) {
+        if (row >= count)
+            return;
+        if (col == 0)
+            DrawPicture(canvas, fileList_->Strings(row), rect);
+        else
+            canvas.TextRect(rect, rect.Left + 2, rect.Top + 1, NameOf(fileList_->Strings(row)));
+        return;
+    }
+    const int index = row * ColCount() + col;
+    if (index < count)
+        DrawPicture(canvas, fileList_->Strings(index), rect);
+}
+
+void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)
+{
+    gdi::TBitmap picture;
+    try {
+        picture.LoadFromFile(path);
+        const int width = picture.Width();
+        const int height = picture.Height();
+        const gdi::TColor transparent = picture.Canvas().Pixel(0, height - 1);
+        // One pixel wider than the picture, as the grid has always drawn it.
+        const gdi::TRect dest = gdi::Rect(rect.Left + 2, rect.Top + 1, rect.Left + 3 + width, rect.Top + 1 + height);
+        canvas.BrushCopy(dest, picture, gdi::Rect(0, 0, width, height), transparent);
+    } catch (const rtl::Exception &error) {
+        ++drawFailureCount_;
+        lastDrawFailure_ = error.Message();
+        DrawBrokenMark(canvas, rect.Left + 2, rect.Top + 1);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A drawing grid that lists bitmap files and shows each entry as its picture.
+// The list is the grid's own (sorted, filled by scanning Directory) or a string
+// list that belongs to the owner and is only attached. Pictures are read from
+// disk whenever their cell is painted: there is no cache.
+#include "platform/gdi/bitmap.h"
+#include "platform/rtl/stringlist.h"
+#include "vcl/drawgrid.h"
+
+#include <memory>
+#include <string>
+
+class TBmpGrid : public vcl::DrawGrid {
+    Q_OBJECT
+
+public:
+    explicit TBmpGrid(QWidget *owner = nullptr);
+    ~TBmpGrid() override;
+
+    const std::string &Directory() const { return directory_; }
+    // Enters the directory (falling back silently to the current one) and
+    // rescans; the text it already holds changes nothing.
+    void SetDirectory(const std::string &directory);
+
+    // Rebuilds the list: a scan of Directory when InitFileList is on, then the
+    // row count.
+    void ReadFileList();
+    void AddFile(const std::string &path);
+    void UpdateRowCount();
+
+    // Attaches a list the owner keeps; refused with a message box while the
+    // internal list is in use.
+    void SetExtFileList(rtl::TStringList *list);
+    rtl::TStringList *FileList() const { return fileList_; }
+
+    bool UseInternalList() const { return useInternalList_; }
+    void SetUseInternalList(bool use);
+    bool InitFileList() const { return initFileList_; }
+    void SetInitFileList(bool init);
+    bool FitToWidth() const { return fitToWidth_; }
+    void SetFitToWidth(bool fit);
+
+    // Reads the selected entry: sets FileIndex and reloads Bitmap from the
+    // file, which is left empty when that file cannot be loaded.
+    std::string FileName();
+    // Null without entries; otherwise the grid's own bitmap after reading
+    // FileName. The caller copies what it keeps.
+    gdi::TBitmap *Bitmap();
+    int FileIndex() const { return fileIndex_; }
+    // Stores the index only: the selection and the display stay as they are.
+    void SetFileIndex(int index) { fileIndex_ = index; }
+
+    // A cell whose file cannot be drawn shows a broken-file mark and reports
+    // nothing, so a bad file cannot raise an error on every repaint. The
+    // failures are counted here instead.
+    int DrawFailureCount() const { return drawFailureCount_; }
+    const std::string &LastDrawFailure() const { return lastDrawFailure_; }
+
+protected:
+    void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
+
+private:
+    void SwitchLayout();
+    int FittedColWidth() const;
+    void DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect);
+
+    int lastColCount_ = 0;
+    rtl::TStringList *fileList_ = nullptr;
+    std::unique_ptr<rtl::TStringList> internalList_;
+    bool fitToWidth_ = false;
+    bool initFileList_ = false;
+    std::string directory_;
+    std::string fileName_;
+    std::unique_ptr<gdi::TBitmap> bitmap_;
+    int fileIndex_ = 0;
+    bool useInternalList_ = false; // construction turns it on
+    int drawFailureCount_ = 0;
+    std::string lastDrawFailure_;
+};

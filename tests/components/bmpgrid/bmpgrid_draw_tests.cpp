@@ -1,0 +1,211 @@
+// What the grid paints: pictures with their transparent colour, names,
+// broken files, and the layout and column changes a painting makes.
+#include "grid_fixture.h"
+
+#include "platform/rtl/stringlist.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine | vcl::goDrawFocusSelected |
+                                          vcl::goRowSelect | vcl::goThumbTracking;
+constexpr vcl::TGridOptions kMultiColumnOptions = vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine |
+                                                  vcl::goHorzLine | vcl::goDrawFocusSelected |
+                                                  vcl::goThumbTracking;
+
+class BmpGridDraw : public GridFixture {
+protected:
+    // A grid showing the given entries through an attached list.
+    void Show(TBmpGrid &grid, std::initializer_list<std::string> entries)
+    {
+        for (const std::string &entry : entries)
+            list_.Add(entry);
+        grid.SetBounds(0, 0, 255, 160);
+        grid.SetUseInternalList(false);
+        grid.SetExtFileList(&list_);
+    }
+
+    // The cell's pixels from its top-left corner.
+    static Picture CellPixels(TBmpGrid &grid, int col, int row, int width, int height)
+    {
+        const gdi::TRect cell = grid.CellRect(col, row);
+        return PixelsOf(Painted(grid), gdi::Rect(cell.Left, cell.Top, cell.Left + width, cell.Top + height));
+    }
+
+    rtl::TStringList list_;
+};
+
+TEST_F(BmpGridDraw, PictureOnePixelWiderWithItsTransparentColourAsBackground)
+{
+    WriteGlyph("c/glyphs/p.bmp", {"RRBG",
+                                  "BGGR",
+                                  "GRBR"});
+    TBmpGrid grid;
+    Show(grid, {"C:\\glyphs\\p.bmp", "C:\\glyphs\\p.bmp"});
+    grid.SetSelection({0, 0, 1, 0});
+    EXPECT_EQ(CellPixels(grid, 0, 0, 9, 5), (Picture{"HHHHHHHHH",
+                                                     "HHRRRBHHH",
+                                                     "HHBHHHRHH",
+                                                     "HHHRRBRHH",
+                                                     "HHHHHHHHH"}));
+    EXPECT_EQ(CellPixels(grid, 0, 1, 9, 5), (Picture{".........",
+                                                     "..RRRB...",
+                                                     "..B...R..",
+                                                     "...RRBR..",
+                                                     "........."}));
+}
+
+TEST_F(BmpGridDraw, SixteenBySixteenCoversSeventeenColumnsAndSixteenRows)
+{
+    Picture rows(16, std::string(16, 'B'));
+    rows[15][0] = 'K';
+    WriteGlyph("c/glyphs/p.bmp", rows);
+    TBmpGrid grid;
+    Show(grid, {"C:\\glyphs\\p.bmp", "C:\\glyphs\\p.bmp"});
+    grid.SetSelection({0, 1, 1, 1});
+    const Picture cell = CellPixels(grid, 0, 0, 30, 20);
+    int left = 99, right = -1, top = 99, bottom = -1;
+    for (int y = 0; y < static_cast<int>(cell.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(cell[y].size()); ++x) {
+            if (cell[y][x] == 'B') {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 18);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 16);
+    EXPECT_EQ(cell[16][2], '.'); // the transparent bottom-left pixel
+}
+
+TEST_F(BmpGridDraw, SecondColumnShowsTheNameAfterTheLastBackslashOrColon)
+{
+    TBmpGrid grid;
+    Show(grid, {"selected.bmp", "C:\\glyphs\\ok.bmp", "D:ok.bmp", "ok.bmp", "C:\\glyphs\\other.bmp"});
+    grid.SetSelection({0, 0, 1, 0});
+    const Picture bare = CellPixels(grid, 1, 3, 60, 20);
+    EXPECT_EQ(CellPixels(grid, 1, 1, 60, 20), bare);
+    EXPECT_EQ(CellPixels(grid, 1, 2, 60, 20), bare);
+    EXPECT_NE(CellPixels(grid, 1, 4, 60, 20), bare);
+    EXPECT_NE(bare, Picture(20, std::string(60, '.'))); // some text is there
+}
+
+TEST_F(BmpGridDraw, BrokenFileShowsAMarkAndRaisesNoErrorBox)
+{
+    QDir(QString::fromStdString(Host("c/glyphs"))).mkdir("folder.bmp");
+    QFile corrupt(QString::fromStdString(Host("c/glyphs/corrupt.bmp")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("BM not really a bitmap");
+    corrupt.close();
+    TBmpGrid grid;
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetInitFileList(true);
+    grid.SetBounds(0, 0, 255, 160);
+    grid.SetSelection({0, 1, 1, 1});
+    EXPECT_EQ(CellPixels(grid, 0, 0, 11, 13), (Picture{"...........",
+                                                       "..ggggggggg",
+                                                       "..g.......g",
+                                                       "..g.......g",
+                                                       "..g.R...R.g",
+                                                       "..g..R.R..g",
+                                                       "..g...R...g",
+                                                       "..g..R.R..g",
+                                                       "..g.R...R.g",
+                                                       "..g.......g",
+                                                       "..g.......g",
+                                                       "..ggggggggg",
+                                                       "..........."}));
+    const int failures = grid.DrawFailureCount();
+    EXPECT_EQ(failures, 2); // corrupt.bmp and folder.bmp, each drawn once
+    Painted(grid);
+    EXPECT_EQ(grid.DrawFailureCount(), 2 * failures);
+    EXPECT_FALSE(grid.LastDrawFailure().empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+struct FitCase {
+    int width;
+    int cols;
+    int colWidth;
+};
+
+class BmpGridFit : public GridFixture, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(BmpGridFit, WritingTrueFitsAtOnce)
+{
+    const FitCase c = GetParam();
+    TBmpGrid grid;
+    grid.SetDefaultColWidth(10);
+    grid.SetWidth(c.width);
+    grid.SetColCount(c.cols);
+    grid.SetFitToWidth(true);
+    EXPECT_EQ(grid.DefaultColWidth(), c.colWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BmpGridFit,
+                         ::testing::Values(FitCase{271, 2, 124}, FitCase{271, 8, 31}, FitCase{255, 3, 77},
+                                           FitCase{24, 2, 1}, FitCase{23, 2, 1}, FitCase{10, 4, 1}));
+
+TEST_F(BmpGridDraw, PaintingOnlyShrinksFittedColumns)
+{
+    TBmpGrid grid;
+    Show(grid, {"a.bmp"});
+    grid.SetWidth(271);
+    grid.SetFitToWidth(true);
+    ASSERT_EQ(grid.DefaultColWidth(), 124);
+    grid.SetWidth(400);
+    Painted(grid);
+    EXPECT_EQ(grid.DefaultColWidth(), 124);
+    grid.SetWidth(200);
+    Painted(grid);
+    EXPECT_EQ(grid.DefaultColWidth(), 89);
+    grid.SetWidth(20);
+    Painted(grid);
+    EXPECT_EQ(grid.DefaultColWidth(), 1);
+
+    grid.SetFitToWidth(false);
+    grid.SetDefaultColWidth(64);
+    Painted(grid);
+    EXPECT_EQ(grid.DefaultColWidth(), 64);
+}
+
+TEST_F(BmpGridDraw, ColumnCountChangeSwitchesLayoutAtTheNextPainting)
+{
+    TBmpGrid grid;
+    Show(grid, {});
+    for (int i = 0; i < 17; ++i)
+        list_.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    grid.UpdateRowCount();
+    Painted(grid);
+    EXPECT_EQ(grid.Options(), kRowOptions);
+    EXPECT_EQ(grid.RowCount(), 17);
+
+    grid.SetColCount(8);
+    EXPECT_EQ(grid.Options(), kRowOptions);
+    EXPECT_EQ(grid.RowCount(), 17);
+    Painted(grid);
+    EXPECT_EQ(grid.Options(), kMultiColumnOptions);
+    EXPECT_EQ(grid.RowCount(), 3);
+}
+
+TEST_F(BmpGridDraw, MultiColumnCellsFollowTheEntriesRowByRow)
+{
+    WriteGlyph("c/glyphs/r.bmp", {"RR", "KR"});
+    WriteGlyph("c/glyphs/b.bmp", {"BB", "KB"});
+    TBmpGrid grid;
+    grid.SetColCount(3);
+    Show(grid, {"C:\\glyphs\\r.bmp", "C:\\glyphs\\r.bmp", "C:\\glyphs\\r.bmp", "C:\\glyphs\\b.bmp"});
+    grid.SetDefaultColWidth(20);
+    grid.SetSelection({2, 1, 2, 1});
+    Painted(grid);
+    EXPECT_EQ(CellPixels(grid, 2, 0, 6, 3), (Picture{"......", "..RRR.", "....R."}));
+    EXPECT_EQ(CellPixels(grid, 0, 1, 6, 3), (Picture{"......", "..BBB.", "....B."}));
+    EXPECT_EQ(CellPixels(grid, 1, 1, 6, 3), Picture(3, "......"));
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The grid's list: its sources, the directory scan, row counts and the
+// read-back of the selected entry.
+#include "grid_fixture.h"
+
+#include "platform/rtl/drives.h"
+#include "platform/rtl/stringlist.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+
+const Picture kGlyph = {"RG", "GR"};
+
+std::vector<std::string> Entries(const TBmpGrid &grid)
+{
+    return grid.FileList() ? std::vector<std::string>(grid.FileList()->begin(), grid.FileList()->end())
+                           : std::vector<std::string>();
+}
+
+// Answers the next message box with OK and keeps its text.
+std::string AnswerNextMessageBox(const std::function<void()> &action)
+{
+    std::string text;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text().toStdString();
+            box->accept();
+        }
+    });
+    poll.start();
+    action();
+    return text;
+}
+
+class BmpGridList : public GridFixture {};
+
+TEST_F(BmpGridList, StartsOnDriveCWithTheInternalList)
+{
+    rtl::ChDir("D:\\sub");
+    TBmpGrid grid;
+    EXPECT_EQ(grid.Directory(), "C:");
+    EXPECT_EQ(rtl::GetDir(0), "C:\\");
+    EXPECT_TRUE(grid.UseInternalList());
+    EXPECT_FALSE(grid.InitFileList());
+    EXPECT_FALSE(grid.FitToWidth());
+    ASSERT_NE(grid.FileList(), nullptr);
+    EXPECT_EQ(grid.FileList()->Count(), 0);
+    EXPECT_EQ(grid.ColCount(), 2);
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.DefaultColWidth(), 64);
+    EXPECT_EQ(grid.Width(), 255);
+    EXPECT_EQ(grid.Color(), gdi::clSilver);
+    EXPECT_EQ(grid.Options(), vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goHorzLine |
+                                  vcl::goDrawFocusSelected | vcl::goThumbTracking);
+    EXPECT_EQ(grid.FileName(), "");
+    EXPECT_EQ(grid.Bitmap(), nullptr);
+}
+
+struct RowCountCase {
+    int cols;
+    int entries;
+    int rows;
+};
+
+class BmpGridRowCount : public GridFixture, public ::testing::WithParamInterface<RowCountCase> {};
+
+TEST_P(BmpGridRowCount, FollowsTheLayout)
+{
+    const RowCountCase c = GetParam();
+    rtl::TStringList list;
+    for (int i = 0; i < c.entries; ++i)
+        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    TBmpGrid grid;
+    grid.SetColCount(c.cols);
+    grid.SetUseInternalList(false);
+    grid.SetExtFileList(&list);
+    EXPECT_EQ(grid.RowCount(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BmpGridRowCount,
+                         ::testing::Values(RowCountCase{8, 16, 3}, RowCountCase{8, 17, 3}, RowCountCase{8, 0, 1},
+                                           RowCountCase{2, 5, 5}, RowCountCase{2, 0, 1}, RowCountCase{1, 3, 3},
+                                           RowCountCase{3, 2, 1}));
+
+TEST_F(BmpGridList, ScansSortedWithDirectoryPrefix)
+{
+    WriteGlyph("c/glyphs/b.bmp", kGlyph);
+    WriteGlyph("c/glyphs/A.BMP", kGlyph);
+    WriteGlyph("c/glyphs/c.txt", kGlyph);
+    TBmpGrid grid;
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetInitFileList(true);
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\A.BMP", "C:\\glyphs\\b.bmp"}));
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
+TEST_F(BmpGridList, SameDirectoryTextDoesNotRescan)
+{
+    WriteGlyph("c/glyphs/a.bmp", kGlyph);
+    TBmpGrid grid;
+    grid.SetInitFileList(true);
+    grid.SetDirectory("C:\\glyphs");
+    WriteGlyph("c/glyphs/b.bmp", kGlyph);
+    grid.SetDirectory("C:\\glyphs");
+    EXPECT_EQ(Entries(grid), std::vector<std::string>{"C:\\glyphs\\a.bmp"});
+    grid.ReadFileList();
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\a.bmp", "C:\\glyphs\\b.bmp"}));
+}
+
+struct DirectoryCase {
+    const char *name;
+    const char *written;
+    const char *directory; // as the grid holds it afterwards
+    const char *entry;     // the one file listed
+    const char *current;   // the current directory afterwards
+};
+
+class BmpGridDirectory : public GridFixture, public ::testing::WithParamInterface<DirectoryCase> {};
+
+// Before each write: C:\glyphs is the current directory and D:'s own is \sub.
+TEST_P(BmpGridDirectory, EntersOrFallsBack)
+{
+    const DirectoryCase c = GetParam();
+    WriteGlyph("c/glyphs/g.bmp", kGlyph);
+    WriteGlyph("c/root.bmp", kGlyph);
+    WriteGlyph("d/droot.bmp", kGlyph);
+    WriteGlyph("d/sub/dsub.bmp", kGlyph);
+    TBmpGrid grid;
+    grid.SetInitFileList(true);
+    rtl::ChDir("D:\\sub");
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetDirectory(c.written);
+    EXPECT_EQ(grid.Directory(), c.directory);
+    EXPECT_EQ(Entries(grid), std::vector<std::string>{c.entry});
+    EXPECT_EQ(rtl::GetDir(0), c.current);
+    EXPECT_EQ(rtl::GetDir(4), "D:\\sub"); // D:'s own directory is never lost
+    EXPECT_TRUE(errors_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, BmpGridDirectory,
+    ::testing::Values(
+        DirectoryCase{"MissingFolder", "C:\\nothere", "C:\\glyphs", "C:\\glyphs\\g.bmp", "C:\\glyphs"},
+        DirectoryCase{"MissingDrive", "Q:\\glyphs", "C:\\glyphs", "C:\\glyphs\\g.bmp", "C:\\glyphs"},
+        DirectoryCase{"BareDriveListsItsRoot", "D:", "D:", "D:\\droot.bmp", "D:\\sub"},
+        DirectoryCase{"EmptyListsRootOfCurrentDrive", "", "", "\\root.bmp", "C:\\glyphs"},
+        DirectoryCase{"TrailingBackslashKept", "D:\\sub\\", "D:\\sub\\", "D:\\sub\\\\dsub.bmp", "D:\\sub"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BmpGridList, ListsFoldersButNotFilesWithoutAttributes)
+{
+    WriteGlyph("c/glyphs/plain.bmp", kGlyph);
+    QDir(QString::fromStdString(Host("c/glyphs"))).mkdir("folder.bmp");
+    ASSERT_EQ(::mkfifo(Host("c/glyphs/pipe.bmp").c_str(), 0600), 0);
+    TBmpGrid grid;
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetInitFileList(true);
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\folder.bmp", "C:\\glyphs\\plain.bmp"}));
+}
+
+TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
+{
+    rtl::TStringList list;
+    list.Add("C:\\glyphs\\x.bmp");
+    TBmpGrid grid;
+    rtl::TStringList *internal = grid.FileList();
+    const std::string message = AnswerNextMessageBox([&] { grid.SetExtFileList(&list); });
+    EXPECT_EQ(message, "Can not assign ExtFileList");
+    EXPECT_EQ(grid.FileList(), internal);
+    EXPECT_TRUE(grid.UseInternalList());
+    EXPECT_EQ(grid.FileList()->Count(), 0);
+    EXPECT_EQ(grid.RowCount(), 1);
+
+    grid.SetUseInternalList(false);
+    EXPECT_EQ(grid.FileList(), nullptr);
+    grid.SetColCount(8);
+    for (int i = 0; i < 8; ++i)
+        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    grid.SetExtFileList(&list);
+    EXPECT_EQ(grid.FileList(), &list);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(list.Count(), 9); // InitFileList off: the owner's entries stay
+}
+
+TEST_F(BmpGridList, DetachingClearsTheInternalList)
+{
+    WriteGlyph("c/glyphs/a.bmp", kGlyph);
+    TBmpGrid grid;
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetInitFileList(true);
+    rtl::TStringList *internal = grid.FileList();
+    ASSERT_EQ(internal->Count(), 1);
+    grid.SetUseInternalList(false);
+    EXPECT_EQ(internal->Count(), 0);
+    EXPECT_EQ(grid.FileName(), "");
+    EXPECT_EQ(grid.Bitmap(), nullptr);
+    grid.SetUseInternalList(true);
+    EXPECT_EQ(Entries(grid), std::vector<std::string>{"C:\\glyphs\\a.bmp"});
+}
+
+TEST_F(BmpGridList, ScanFillsAnAttachedList)
+{
+    WriteGlyph("c/glyphs/a.bmp", kGlyph);
+    rtl::TStringList list;
+    list.Add("old entry");
+    TBmpGrid grid;
+    grid.SetDirectory("C:\\glyphs");
+    grid.SetUseInternalList(false);
+    grid.SetInitFileList(true);
+    grid.SetExtFileList(&list);
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), std::vector<std::string>{"C:\\glyphs\\a.bmp"});
+}
+
+TEST_F(BmpGridList, FileNameReadsTheSelectedCell)
+{
+    WriteGlyph("c/glyphs/good.bmp", {"RRR", "GGG"});
+    rtl::TStringList list;
+    for (const char *entry : {"C:\\glyphs\\good.bmp", "C:\\glyphs\\missing.bmp", "C:\\glyphs\\good.bmp"})
+        list.Add(entry);
+    TBmpGrid grid;
+    grid.SetUseInternalList(false);
+    grid.SetExtFileList(&list);
+
+    grid.SetSelection({0, 0, 0, 0});
+    EXPECT_EQ(grid.FileName(), "C:\\glyphs\\good.bmp");
+    ASSERT_NE(grid.Bitmap(), nullptr);
+    EXPECT_EQ(grid.Bitmap()->Width(), 3);
+
+    // The entry that cannot be loaded leaves no picture behind, not the
+    // previous entry's.
+    grid.SetSelection({0, 1, 0, 1});
+    EXPECT_EQ(grid.FileName(), "C:\\glyphs\\missing.bmp");
+    EXPECT_EQ(grid.FileIndex(), 1);
+    ASSERT_NE(grid.Bitmap(), nullptr);
+    EXPECT_TRUE(grid.Bitmap()->Empty());
+    EXPECT_TRUE(errors_.empty());
+
+    grid.SetColCount(3);
+    grid.UpdateRowCount();
+    grid.SetSelection({2, 0, 2, 0});
+    EXPECT_EQ(grid.FileName(), "C:\\glyphs\\good.bmp");
+    EXPECT_EQ(grid.FileIndex(), 2);
+    grid.SetSelection({1, 1, 1, 1}); // past the end of the list
+    EXPECT_EQ(grid.FileName(), "");
+    EXPECT_EQ(grid.FileIndex(), 4);
+    EXPECT_TRUE(grid.Bitmap()->Empty());
+}
+
+TEST_F(BmpGridList, WritingFileIndexStoresOnly)
+{
+    rtl::TStringList list;
+    for (int i = 0; i < 4; ++i)
+        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    TBmpGrid grid;
+    grid.SetUseInternalList(false);
+    grid.SetExtFileList(&list);
+    grid.SetSelection({0, 2, 0, 2});
+    const gdi::TBitmap &before = Painted(grid);
+    const QImage pixels = before.Image().copy();
+    grid.SetFileIndex(0);
+    EXPECT_EQ(grid.FileIndex(), 0);
+    EXPECT_EQ(grid.Selection(), (vcl::TGridRect{0, 2, 0, 2}));
+    EXPECT_EQ(Painted(grid).Image(), pixels);
+    EXPECT_EQ(grid.FileName(), "C:\\glyphs\\2.bmp");
+}
+
+} // namespace
