@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace gdi {
 
@@ -360,22 +361,19 @@ void Put(std::vector<uint8_t> &out, T value)
 std::vector<uint32_t> Palette(const QImage &image)
 {
     std::vector<uint32_t> colours;
-    std::unordered_map<uint32_t, uint8_t> index;
-    uint32_t last = 0;
-    bool haveLast = false;
+    std::unordered_set<uint32_t> seen;
+    uint32_t last = ~0u; // no 24-bit colour
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const uint32_t px = line[x] & 0xffffff;
-            if (haveLast && px == last)
+            if (px == last || !seen.insert(px).second) {
+                last = px;
                 continue;
-            haveLast = true;
+            }
             last = px;
-            if (index.count(px))
-                continue;
             if (colours.size() == 256)
                 return {};
-            index.emplace(px, uint8_t(colours.size()));
             colours.push_back(px);
         }
     }

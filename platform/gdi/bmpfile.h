@@ -8,15 +8,22 @@
 
 namespace gdi {
 
-// Decodes a BMP file's bytes into a Format_RGB32 image. Raises
-// rtl::EInvalidGraphic naming `name` and what is wrong; never reads out of bounds.
+// Decodes a BMP file's bytes into a Format_RGB32 image: core, info, V2-V5 and
+// OS/2 2.x headers; 1/4/8/16/24/32 bits; RLE4, RLE8, bit fields; top-down.
+// Raises rtl::EInvalidGraphic naming `name` and what is wrong; never reads out
+// of bounds. Policies: a palette index past the colour table is an error;
+// pixels an RLE stream skips are index 0; an RLE run may cover the row's
+// padding (those pixels are dropped) but not more; the pixels start at
+// bfOffBits, which must lie after the headers and colour table.
 QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name);
 inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &name)
 {
     return DecodeBmp(bytes.data(), bytes.size(), name);
 }
 
-// Encodes a non-empty image as an uncompressed BMP file.
+// Encodes a non-empty image as an uncompressed BITMAPINFOHEADER file: 4 bits
+// per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
+// Raises rtl::EInvalidGraphic for an empty image.
 std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
