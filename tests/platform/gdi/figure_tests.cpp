@@ -1,0 +1,280 @@
+// Rectangle, Ellipse, RoundRect, FillRect and FrameRect, and not-xor mixing.
+#include "ascii_picture.h"
+
+#include <gtest/gtest.h>
+
+namespace gdi {
+namespace {
+
+using testing::Blank;
+using testing::Paint;
+using testing::Ascii;
+using testing::Rows;
+
+enum Shape { kRectangle, kEllipse, kRoundRect };
+
+struct FigureCase {
+    const char *name;
+    Shape shape;
+    TRect corners; // as passed: any order
+    int penWidth;
+    bool filled;   // silver brush, else clear
+    const char *picture;
+};
+
+void DrawShape(TCanvas &canvas, Shape shape, const TRect &c, int ew = 4, int eh = 4)
+{
+    switch (shape) {
+    case kRectangle: canvas.Rectangle(c.Left, c.Top, c.Right, c.Bottom); break;
+    case kEllipse: canvas.Ellipse(c.Left, c.Top, c.Right, c.Bottom); break;
+    case kRoundRect: canvas.RoundRect(c.Left, c.Top, c.Right, c.Bottom, ew, eh); break;
+    }
+}
+
+const FigureCase kFigures[] = {
+    {"rectangle", kRectangle, {1, 1, 6, 5}, 1, true,
+     "........\n"
+     ".#####..\n"
+     ".#sss#..\n"
+     ".#sss#..\n"
+     ".#####..\n"
+     "........"},
+    {"rectangleSwapped", kRectangle, {6, 5, 1, 1}, 1, true,
+     "........\n"
+     ".#####..\n"
+     ".#sss#..\n"
+     ".#sss#..\n"
+     ".#####..\n"
+     "........"},
+    {"rectangleWidth0", kRectangle, {6, 1, 1, 5}, 0, false,
+     "........\n"
+     ".#####..\n"
+     ".#...#..\n"
+     ".#...#..\n"
+     ".#####..\n"
+     "........"},
+    {"rectangleWidth2", kRectangle, {1, 1, 6, 5}, 2, true,
+     "######..\n"
+     "######..\n"
+     "##ss##..\n"
+     "######..\n"
+     "######..\n"
+     "........"},
+    {"rectangleEmpty", kRectangle, {3, 1, 3, 5}, 1, true,
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"
+     "........\n"
+     "........"},
+    {"rectangleOnePixel", kRectangle, {3, 2, 4, 3}, 1, true,
+     "........\n"
+     "........\n"
+     "...#....\n"
+     "........\n"
+     "........\n"
+     "........"},
+    {"ellipse3", kEllipse, {0, 0, 3, 3}, 1, false,
+     ".#......\n"
+     "#.#.....\n"
+     ".#......\n"
+     "........\n"
+     "........\n"
+     "........"},
+    {"ellipse4", kEllipse, {4, 4, 0, 0}, 1, true,
+     ".##.....\n"
+     "#ss#....\n"
+     "#ss#....\n"
+     ".##.....\n"
+     "........\n"
+     "........"},
+    {"ellipse7x5", kEllipse, {0, 5, 7, 0}, 1, true,
+     "..###...\n"
+     "##sss##.\n"
+     "#sssss#.\n"
+     "##sss##.\n"
+     "..###...\n"
+     "........"},
+    {"ellipse6", kEllipse, {0, 0, 6, 6}, 1, false,
+     "..##....\n"
+     ".#..#...\n"
+     "#....#..\n"
+     "#....#..\n"
+     ".#..#...\n"
+     "..##...."},
+    {"ellipseTwoWideIsRectangle", kEllipse, {1, 1, 3, 5}, 1, true,
+     "........\n"
+     ".##.....\n"
+     ".##.....\n"
+     ".##.....\n"
+     ".##.....\n"
+     "........"},
+    {"ellipseWidth2", kEllipse, {1, 1, 7, 6}, 2, false, // 2 x 2 dots lean up and left
+     ".#####..\n"
+     "#######.\n"
+     "##...##.\n"
+     "##...##.\n"
+     "#######.\n"
+     ".#####.."},
+    {"roundRect", kRoundRect, {0, 0, 8, 6}, 1, true,
+     ".######.\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     ".######."},
+};
+
+TEST(Figure, CoversTheBoxFromTheSmallerToTheLargerCornerMinusOne)
+{
+    for (const FigureCase &figure : kFigures) {
+        TBitmap bitmap;
+        Blank(bitmap, 8, 6);
+        TCanvas &canvas = bitmap.Canvas();
+        canvas.Pen.Width = figure.penWidth;
+        if (figure.filled)
+            canvas.Brush.SetColor(clSilver);
+        else
+            canvas.Brush.SetStyle(bsClear);
+        DrawShape(canvas, figure.shape, figure.corners);
+        EXPECT_EQ(Ascii(bitmap), figure.picture) << figure.name;
+    }
+}
+
+TEST(Figure, RoundRectLeavesOutOnlyTheCornerPixelsForSmallCorners)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 10, 8);
+    bitmap.Canvas().Brush.SetStyle(bsClear);
+    bitmap.Canvas().RoundRect(0, 0, 10, 8, 4, 4);
+    EXPECT_EQ(Ascii(bitmap), Rows({".########.", "#........#", "#........#", "#........#",
+                                     "#........#", "#........#", "#........#", ".########."}));
+}
+
+TEST(Figure, RoundRectWithCornersOfTwoOrLessIsARectangle)
+{
+    for (const TPoint corner : {Point(0, 4), Point(4, 2), Point(2, 2), Point(-2, 0)}) {
+        TBitmap round, square;
+        Blank(round, 6, 5);
+        Blank(square, 6, 5);
+        round.Canvas().RoundRect(0, 0, 6, 5, corner.X, corner.Y);
+        square.Canvas().Rectangle(0, 0, 6, 5);
+        EXPECT_EQ(Ascii(round), Ascii(square)) << corner.X << "x" << corner.Y;
+    }
+}
+
+TEST(Figure, WithoutAPenRectangleFillsOnePixelLess)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 6, 4);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.Style = psClear;
+    canvas.Brush.SetColor(clRed);
+    canvas.Rectangle(1, 0, 5, 4);
+    EXPECT_EQ(Ascii(bitmap), Rows({".rrr..", ".rrr..", ".rrr..", "......"}));
+}
+
+TEST(Figure, DottedFrameShowsASolidBrushInItsGaps)
+{
+    struct Case {
+        bool solid;
+        const char *picture;
+    } cases[] = {
+        {false, "##...###\n#.......\n.......#\n.......#\n.###...#"},
+        {true, "##sss###\n#sssssss\nsssssss#\nsssssss#\ns###sss#"},
+    };
+    for (const Case &c : cases) {
+        TBitmap bitmap;
+        Blank(bitmap, 8, 5);
+        TCanvas &canvas = bitmap.Canvas();
+        canvas.Pen.Style = psDot;
+        if (c.solid)
+            canvas.Brush.SetColor(clSilver);
+        else
+            canvas.Brush.SetStyle(bsClear);
+        // Anticlockwise from the upper right corner, the dots running on round it.
+        canvas.Rectangle(0, 0, 8, 5);
+        EXPECT_EQ(Ascii(bitmap), c.picture) << (c.solid ? "solid" : "clear");
+    }
+}
+
+const char *const kBackground = "rgby.#sn\n"
+                                "#.sngrby\n"
+                                "yrbg#.sn\n"
+                                "nsrg.b#y\n"
+                                "gy#.nsrb\n"
+                                "b.ny#rgs";
+
+TEST(NotXor, DrawingTheSameFigureTwiceRestoresThePixels)
+{
+    struct Pen {
+        int width;
+        TPenStyle style;
+        bool solidBrush;
+    } pens[] = {{1, psSolid, true}, {1, psSolid, false}, {2, psSolid, true}, {3, psSolid, true},
+                {1, psDot, true},   {1, psDot, false},   {0, psClear, true}};
+    for (const Pen &pen : pens)
+        for (Shape shape : {kRectangle, kEllipse, kRoundRect}) {
+            TBitmap bitmap;
+            Paint(bitmap, kBackground);
+            TCanvas &canvas = bitmap.Canvas();
+            canvas.Pen.Color = clRed;
+            canvas.Pen.Width = pen.width;
+            canvas.Pen.Style = pen.style;
+            canvas.Pen.Mode = pmNotXor;
+            if (pen.solidBrush)
+                canvas.Brush.SetColor(clBlue);
+            else
+                canvas.Brush.SetStyle(bsClear);
+            for (int twice = 0; twice < 2; ++twice) {
+                DrawShape(canvas, shape, {1, 0, 7, 6}, 4, 3);
+                canvas.MoveTo(0, 5);
+                canvas.LineTo(7, 1);
+            }
+            EXPECT_EQ(Ascii(bitmap), kBackground) << "shape " << shape << " width " << pen.width;
+        }
+}
+
+TEST(NotXor, MixesOutlineAndFillBitByBit)
+{
+    TBitmap bitmap;
+    Paint(bitmap, "rrrrr\nrrrrr\nrrrrr");
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.SetNotXorMode(true);
+    canvas.Pen.Color = clBlack;    // inverts: red -> aqua
+    canvas.Brush.SetColor(clWhite); // leaves alone
+    canvas.Rectangle(0, 0, 5, 3);
+    EXPECT_EQ(Ascii(bitmap), Rows({"aaaaa", "arrra", "aaaaa"}));
+}
+
+TEST(FillRect, FillsWithTheBrushIgnoringPenAndMode)
+{
+    TBitmap bitmap;
+    Paint(bitmap, "rrrr\nrrrr\nrrrr");
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.Mode = pmNotXor;
+    canvas.Brush.SetColor(clBlue);
+    canvas.FillRect(Rect(1, 1, 3, 3));
+    canvas.FillRect(Rect(3, 2, 1, 0)); // inverted: nothing
+    EXPECT_EQ(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
+    canvas.Brush.SetStyle(bsClear); // a hollow brush paints nothing
+    canvas.FillRect(Rect(0, 0, 4, 3));
+    EXPECT_EQ(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
+}
+
+TEST(FrameRect, DrawsAOnePixelFrameWithTheBrush)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 6, 5);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.Color = clRed;
+    canvas.Pen.Width = 3;
+    canvas.Pen.Mode = pmNotXor;
+    canvas.Brush.SetColor(clNavy);
+    canvas.FrameRect(Rect(1, 1, 5, 4));
+    canvas.FrameRect(Rect(4, 1, 4, 4)); // empty: nothing
+    EXPECT_EQ(Ascii(bitmap), Rows({"......", ".nnnn.", ".n..n.", ".nnnn.", "......"}));
+}
+
+} // namespace
+} // namespace gdi

@@ -1,0 +1,235 @@
+// MoveTo/LineTo: the cosmetic line's pixels, the tie rule, pen styles, wide pens.
+#include "ascii_picture.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <utility>
+
+namespace gdi {
+namespace {
+
+using testing::Blank;
+using testing::Ascii;
+using testing::Rows;
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// The black pixels of a line drawn on a white 21 x 21 bitmap whose centre is (0, 0).
+Pixels LinePixels(TPoint from, TPoint to)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 21, 21);
+    bitmap.Canvas().MoveTo(from.X + 10, from.Y + 10);
+    bitmap.Canvas().LineTo(to.X + 10, to.Y + 10);
+    Pixels lit;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x)
+            if (bitmap.Canvas().Pixel(x, y) == clBlack)
+                lit.insert({x - 10, y - 10});
+    return lit;
+}
+
+struct LineCase {
+    const char *name;
+    TPoint from, to;
+    Pixels expected;
+};
+
+// Ties go to the smaller minor coordinate in every octant.
+const LineCase kLines[] = {
+    {"octant1", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+    {"octant2", {0, 0}, {2, 4}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+    {"octant3", {0, 0}, {-2, 4}, {{0, 0}, {-1, 1}, {-1, 2}, {-2, 3}}},
+    {"octant4", {0, 0}, {-4, 2}, {{0, 0}, {-1, 0}, {-2, 1}, {-3, 1}}},
+    {"octant5", {0, 0}, {-4, -2}, {{0, 0}, {-1, -1}, {-2, -1}, {-3, -2}}},
+    {"octant6", {0, 0}, {-2, -4}, {{0, 0}, {-1, -1}, {-1, -2}, {-2, -3}}},
+    {"octant7", {0, 0}, {2, -4}, {{0, 0}, {0, -1}, {1, -2}, {1, -3}}},
+    {"octant8", {0, 0}, {4, -2}, {{0, 0}, {1, -1}, {2, -1}, {3, -2}}},
+    {"reverse", {4, 2}, {0, 0}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
+    {"shallow", {0, 0}, {6, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}}},
+    {"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+    {"rightToLeft", {3, 0}, {0, 0}, {{3, 0}, {2, 0}, {1, 0}}},
+    {"bottomToTop", {0, 3}, {0, 0}, {{0, 3}, {0, 2}, {0, 1}}},
+    {"point", {2, 2}, {2, 2}, {}},
+};
+
+TEST(LineTo, LightsThePixelsOfTheReferenceVectors)
+{
+    for (const LineCase &line : kLines)
+        EXPECT_EQ(LinePixels(line.from, line.to), line.expected) << line.name;
+}
+
+TEST(LineTo, ForwardAndReverseLightTheSamePixelsBesidesTheirEnds)
+{
+    for (int x = -7; x <= 7; ++x)
+        for (int y = -7; y <= 7; ++y) {
+            Pixels forward = LinePixels({0, 0}, {x, y});
+            Pixels reverse = LinePixels({x, y}, {0, 0});
+            forward.insert({x, y});
+            reverse.insert({0, 0});
+            EXPECT_EQ(forward, reverse) << x << "," << y;
+        }
+}
+
+TEST(LineTo, MovesThePenToTheEndPoint)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 8, 3);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(3, 1);
+    EXPECT_EQ(canvas.PenPos, Point(3, 1));
+    canvas.LineTo(7, 1); // the shared vertex is drawn once, by the second line
+    EXPECT_EQ(Ascii(bitmap), Rows({"........", "#######.", "........"}));
+}
+
+TEST(LineTo, ClipsLinesReachingFarOutsideTheBitmap)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 5, 3);
+    bitmap.Canvas().MoveTo(-2000000000, 1);
+    bitmap.Canvas().LineTo(2000000000, 1);
+    EXPECT_EQ(Ascii(bitmap), Rows({".....", "#####", "....."}));
+}
+
+struct StyleCase {
+    const char *name;
+    TPenStyle style;
+    TBrushStyle brush;
+    const char *row;
+};
+
+// Dots are three on, three off from the start of each line; the gaps show a
+// solid brush and leave the bitmap alone under a clear one.
+const StyleCase kStyles[] = {
+    {"dotClear", psDot, bsClear, "###...###...###...###."},
+    {"dotSolid", psDot, bsSolid, "###sss###sss###sss###."},
+    {"dashClear", psDash, bsClear, "##################...."},
+    {"dashDotClear", psDashDot, bsClear, "#########......###...."},
+    {"dashDotDotClear", psDashDotDot, bsClear, "#########...###...###."},
+    {"clearPen", psClear, bsSolid, "......................"},
+};
+
+TEST(LineTo, DrawsThePenStylesPatterns)
+{
+    for (const StyleCase &style : kStyles) {
+        TBitmap bitmap;
+        Blank(bitmap, 22, 1);
+        TCanvas &canvas = bitmap.Canvas();
+        canvas.Pen.Style = style.style;
+        if (style.brush == bsSolid)
+            canvas.Brush.SetColor(clSilver);
+        else
+            canvas.Brush.SetStyle(bsClear);
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(21, 0);
+        EXPECT_EQ(Ascii(bitmap), style.row) << style.name;
+    }
+}
+
+TEST(LineTo, RestartsTheDotPatternAtEveryLine)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 10, 1);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.Pen.Style = psDot;
+    canvas.Brush.SetStyle(bsClear);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(5, 0);
+    canvas.LineTo(10, 0);
+    EXPECT_EQ(Ascii(bitmap), "###..###..");
+}
+
+struct WideCase {
+    const char *name;
+    int width;
+    TPoint from, to;
+    const char *picture;
+};
+
+// Odd widths are centred, even ones lean up and left; round caps at both ends.
+const WideCase kWide[] = {
+    {"width2", 2, {2, 3}, {6, 3},
+     "..........\n"
+     "..........\n"
+     ".######...\n"
+     ".######...\n"
+     "..........\n"
+     "..........\n"
+     ".........."},
+    {"width3", 3, {2, 3}, {6, 3},
+     "..........\n"
+     "..........\n"
+     "..#####...\n"
+     ".#######..\n"
+     "..#####...\n"
+     "..........\n"
+     ".........."},
+    {"width3Reversed", 3, {6, 3}, {2, 3},
+     "..........\n"
+     "..........\n"
+     "..#####...\n"
+     ".#######..\n"
+     "..#####...\n"
+     "..........\n"
+     ".........."},
+    {"width3Vertical", 3, {3, 1}, {3, 5},
+     "...#......\n"
+     "..###.....\n"
+     "..###.....\n"
+     "..###.....\n"
+     "..###.....\n"
+     "..###.....\n"
+     "...#......"},
+    {"width2Dotted", 2, {2, 3}, {6, 3}, // wide pens are never dashed
+     "..........\n"
+     "..........\n"
+     ".######...\n"
+     ".######...\n"
+     "..........\n"
+     "..........\n"
+     ".........."},
+    {"width3Point", 3, {4, 3}, {4, 3}, // a line to its own start draws nothing
+     "..........\n"
+     "..........\n"
+     "..........\n"
+     "..........\n"
+     "..........\n"
+     "..........\n"
+     ".........."},
+};
+
+TEST(LineTo, DrawsWidePensCentredWithRoundCaps)
+{
+    for (const WideCase &wide : kWide) {
+        TBitmap bitmap;
+        Blank(bitmap, 10, 7);
+        TCanvas &canvas = bitmap.Canvas();
+        canvas.Pen.Width = wide.width;
+        if (std::string(wide.name).find("Dotted") != std::string::npos)
+            canvas.Pen.Style = psDot;
+        canvas.MoveTo(wide.from.X, wide.from.Y);
+        canvas.LineTo(wide.to.X, wide.to.Y);
+        EXPECT_EQ(Ascii(bitmap), wide.picture) << wide.name;
+    }
+}
+
+TEST(LineTo, OneWideLineIsOneRegionUnderNotXor)
+{
+    for (int width = 2; width <= 7; ++width) {
+        TBitmap copied, mixed;
+        Blank(copied, 30, 30);
+        Blank(mixed, 30, 30);
+        for (TBitmap *bitmap : {&copied, &mixed}) {
+            TCanvas &canvas = bitmap->Canvas();
+            canvas.Pen.Width = width;
+            canvas.Pen.Mode = bitmap == &mixed ? pmNotXor : pmCopy;
+            canvas.MoveTo(4, 5);
+            canvas.LineTo(25, 17);
+        }
+        EXPECT_EQ(Ascii(copied), Ascii(mixed)) << "width " << width;
+    }
+}
+
+} // namespace
+} // namespace gdi
