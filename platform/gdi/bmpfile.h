@@ -23,7 +23,8 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
 
 // Encodes a non-empty image as an uncompressed BITMAPINFOHEADER file: 4 bits
 // per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
-// Raises rtl::EInvalidGraphic for an empty image.
+// Raises rtl::EInvalidGraphic for an empty image or one larger than the
+// reader accepts (32767 pixels a side, 256 MiB of pixels).
 std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and

@@ -502,10 +502,15 @@ TEST(EncodeBmp, RoundTripKeepsPixelsAndPicksTheSmallestDepth)
     }
 }
 
-TEST(EncodeBmp, EmptyImageIsRefused)
+// Neither could be read back, so neither may replace a file.
+TEST(EncodeBmp, EmptyOrOversizedImageIsRefused)
 {
     EXPECT_THROW(gdi::EncodeBmp(QImage()), rtl::EInvalidGraphic);
     EXPECT_THROW(gdi::EncodeBmp(QImage(0, 4, QImage::Format_RGB32)), rtl::EInvalidGraphic);
+    EXPECT_THROW(gdi::EncodeBmp(QImage(32768, 1, QImage::Format_RGB32)), rtl::EInvalidGraphic);
+    QImage widest(32767, 1, QImage::Format_RGB32);
+    widest.fill(Qt::white);
+    EXPECT_EQ(gdi::DecodeBmp(gdi::EncodeBmp(widest), "w.bmp").width(), 32767);
 }
 
 // Other readers must see the pixels we wrote.
