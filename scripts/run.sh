@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the editor and opens it through the host on the sample glyphs, the
+# way the development environment would: on a copy of one sample, with the
+# result written to build/run-out/result.bmp. It uses a Windows directory of
+# its own (build/run-windir), so the user's own settings are not touched.
+# Without a display it runs the editor under Xvfb, saves a screenshot once the
+# window is shown, and cancels it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/build.sh
+
+windir=$root/build/run-windir
+glyphs=$root/build/run-glyphs
+out=$root/build/run-out
+mkdir -p "$windir" "$glyphs" "$out"
+# A copy of the samples, so that saving into the glyph list's folder leaves
+# the repository's files alone; files the user adds there are kept.
+cp resources/glyphs/*.bmp "$glyphs/"
+
+# G: (and C:, the first call's default folder) are the samples' copy.
+cat >"$windir/PICTAVO.INI" <<INI
+[Drives]
+C=$glyphs
+G=$glyphs
+INI
+# The editor keeps its settings here between runs; start on the samples.
+if [ ! -f "$windir/DELPHI.INI" ]; then
+  printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
+fi
+export PICTAVO_WINDIR=$windir
+
+cp resources/glyphs/button_ok.bmp "$out/incoming.bmp"
+rm -f "$out/result.bmp"
+host=(build/host/pictavo "$out/incoming.bmp" -o "$out/result.bmp")
+
+report() {
+  case $1 in
+    0) echo "The new glyph is in $out/result.bmp" ;;
+    1) echo "Cancelled: no new glyph." ;;
+    *) echo "The editor failed (exit status $1)." >&2 ;;
+  esac
+}
+
+if [ -n "${DISPLAY:-}" ]; then
+  unset QT_QPA_PLATFORM
+  status=0
+  "${host[@]}" || status=$?
+  report "$status"
+  exit $((status <= 1 ? 0 : status))
+fi
+
+source scripts/xvfb.sh
+export QT_QPA_PLATFORM=xcb
+trap stop_xvfb EXIT
+start_xvfb
+echo "No display: running the editor on the virtual display $DISPLAY."
+"${host[@]}" &
+pid=$!
+if ! window=$(wait_for_window Pictavo 60 "$pid"); then
+  kill "$pid" 2>/dev/null || true
+  echo "The editor window did not appear." >&2
+  exit 1
+fi
+sleep 2 # let the first paint finish
+screenshot "$out/screenshot.png"
+press_key "$window" Escape
+status=0
+timeout 30 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
+wait "$pid" || status=$?
+report "$status"
+echo "A screenshot of the editor window is in $out/screenshot.png"
+exit $((status <= 1 ? 0 : status))

@@ -1,0 +1,60 @@
+# Shell helpers for running the editor on a virtual X display; sourced by
+# scripts/run.sh and the end-to-end tests.
+
+# Starts Xvfb on a free display (the server picks it, so parallel runs never
+# share one) and exports DISPLAY. XVFB_PID names the server for stop_xvfb.
+start_xvfb() {
+  local numberfile tries n
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for tries in $(seq 1 100); do
+    n=$(cat "$numberfile")
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      rm -f "$numberfile"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numberfile"
+  stop_xvfb
+  echo "Xvfb did not start" >&2
+  return 1
+}
+
+stop_xvfb() {
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  fi
+}
+
+# wait_for_window NAME SECONDS PID: prints the id of the first visible window
+# whose title contains NAME; fails when PID ends first or time runs out.
+wait_for_window() {
+  local name=$1 seconds=$2 pid=$3 id tries
+  for tries in $(seq 1 $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# screenshot FILE: the whole screen as a PNG.
+screenshot() {
+  import -window root "$1" 2>/dev/null || xwd -root -silent | convert xwd:- "png:$1"
+}
+
+# press_key WINDOW KEY: gives the window the keyboard focus, then types KEY.
+press_key() {
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers "$2"
+}

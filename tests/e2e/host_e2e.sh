@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real host: host_e2e.sh CASE HOST SOURCE_DIR OUT_DIR
+#   usage       bad command lines end with status 2 before any window opens
+#   escape      the window opens (a screenshot that is not blank); Escape
+#               ends the call with status 1 and writes nothing
+#   enter       Enter presses the glyph list's OK: status 0, and -o holds
+#               the first glyph of the list
+#   enter-over  the same without -o: the incoming glyph file is replaced
+# Each run has its own Windows directory and glyph folder.
+set -euo pipefail
+case_name=$1 host=$2 source_dir=$3 out_dir=$4
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+mkdir -p "$out_dir"
+source "$source_dir/scripts/xvfb.sh"
+cleanup() {
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+expect_status() {
+  local want=$1 got=0
+  shift
+  timeout 60 "$@" >/dev/null 2>&1 || got=$?
+  [ "$got" -eq "$want" ] || fail "$* ended with status $got, not $want"
+}
+
+if [ "$case_name" = usage ]; then
+  expect_status 2 "$host"
+  expect_status 2 "$host" -o
+  expect_status 2 "$host" a.bmp b.bmp
+  expect_status 2 "$host" --bogus
+  expect_status 2 "$host" "$work/missing.bmp"
+  printf 'not a bitmap' >"$work/broken.bmp"
+  expect_status 2 "$host" "$work/broken.bmp" -o "$work/out.bmp"
+  expect_status 2 "$host" -o "$work/no/such/folder/out.bmp"
+  [ ! -e "$work/out.bmp" ] || fail "a failed run wrote a result"
+  exit 0
+fi
+
+glyphs=$work/glyphs windir=$work/windir
+mkdir -p "$glyphs" "$windir"
+cp "$source_dir/resources/glyphs/strip_zoom.bmp" "$glyphs/a_first.bmp"
+cp "$source_dir/resources/glyphs/heart.bmp" "$glyphs/b_second.bmp"
+cp "$source_dir/resources/glyphs/button_ok.bmp" "$glyphs/c_third.bmp"
+printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
+printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
+export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb
+
+incoming=$work/incoming.bmp result=$work/result.bmp
+cp "$source_dir/resources/glyphs/star.bmp" "$incoming"
+args=("$incoming" -o "$result")
+[ "$case_name" = enter-over ] && args=("$incoming")
+
+start_xvfb
+timeout 60 "$host" "${args[@]}" >"$work/host.log" 2>&1 &
+pid=$!
+window=$(wait_for_window Pictavo 40 "$pid") || {
+  cat "$work/host.log" >&2
+  fail "the editor window did not appear"
+}
+sleep 1
+shot=$out_dir/screenshot-$case_name.png
+screenshot "$shot"
+colours=$(convert "$shot" -format %k info:)
+[ "$colours" -gt 1 ] || fail "the screenshot $shot is blank"
+
+key=Return
+[ "$case_name" = escape ] && key=Escape
+press_key "$window" "$key"
+status=0
+wait "$pid" || status=$?
+cat "$work/host.log"
+
+same_pixels() {
+  compare -metric AE "$1" "$2" null: 2>/dev/null
+}
+case $case_name in
+  escape)
+    [ "$status" -eq 1 ] || fail "Escape ended with status $status, not 1"
+    [ ! -e "$result" ] || fail "Escape wrote a result"
+    cmp -s "$incoming" "$source_dir/resources/glyphs/star.bmp" || fail "the incoming glyph file changed"
+    ;;
+  enter)
+    [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
+    [ -s "$result" ] || fail "Enter wrote no result"
+    same_pixels "$result" "$glyphs/a_first.bmp" || fail "the result is not the list's first glyph"
+    ;;
+  enter-over)
+    [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
+    same_pixels "$incoming" "$glyphs/a_first.bmp" || fail "the incoming file was not replaced by the list's first glyph"
+    ;;
+  *) fail "unknown case" ;;
+esac
+echo "ok ($case_name); screenshot $shot"
