@@ -1,0 +1,143 @@
+#include "platform/rtl/drives.h"
+#include "platform/rtl/findfile.h"
+#include "sandbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Matches = std::vector<std::pair<std::string, int>>;
+
+Matches Search(const std::string &path, int mask, int *result = nullptr)
+{
+    Matches matches;
+    rtl::TSearchRec rec;
+    int found = rtl::FindFirst(path, mask, rec);
+    if (result)
+        *result = found;
+    for (; found == 0; found = rtl::FindNext(rec))
+        matches.emplace_back(rec.Name, rec.Attr);
+    rtl::FindClose(rec);
+    return matches;
+}
+
+class FindFile : public rtl_test::Sandbox {
+protected:
+    FindFile()
+    {
+        const std::string glyphs = DriveC() + "/glyphs";
+        ::mkdir(glyphs.c_str(), 0755);
+        for (const char *file : {"ok.bmp", "UPPER.BMP", ".hidden.bmp", "ro.bmp", "note.txt", "noext"})
+            rtl_test::WriteText(glyphs + "/" + file, "x");
+        ::chmod((glyphs + "/ro.bmp").c_str(), 0444);
+        ::mkdir((glyphs + "/x.bmp").c_str(), 0755);
+        ::mkdir((glyphs + "/sub").c_str(), 0555);
+        ::mkfifo((glyphs + "/p.bmp").c_str(), 0644);
+        ::symlink("ok.bmp", (glyphs + "/link.bmp").c_str());
+        ::symlink("nowhere.bmp", (glyphs + "/dead.bmp").c_str());
+        ::mkdir((DriveC() + "/empty").c_str(), 0755);
+    }
+};
+
+TEST_F(FindFile, AttributeBytesAndTheMask)
+{
+    const int hidden = rtl::faHidden, archive = rtl::faArchive, dir = rtl::faDirectory, ro = rtl::faReadOnly;
+    const struct {
+        int mask;
+        Matches matches;
+    } cases[] = {
+        {rtl::faAnyFile,
+            {{".hidden.bmp", hidden | archive}, {"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive},
+                {"ok.bmp", archive}, {"p.bmp", 0}, {"ro.bmp", ro | archive}, {"x.bmp", dir}}},
+        {0, {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"ok.bmp", archive}, {"p.bmp", 0},
+                {"ro.bmp", ro | archive}}},
+        {rtl::faReadOnly | rtl::faArchive,
+            {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"ok.bmp", archive}, {"p.bmp", 0},
+                {"ro.bmp", ro | archive}}},
+        {rtl::faDirectory,
+            {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"ok.bmp", archive}, {"p.bmp", 0},
+                {"ro.bmp", ro | archive}, {"x.bmp", dir}}},
+        {rtl::faHidden,
+            {{".hidden.bmp", hidden | archive}, {"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive},
+                {"ok.bmp", archive}, {"p.bmp", 0}, {"ro.bmp", ro | archive}}},
+        {rtl::faVolumeID, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Search("C:\\glyphs\\*.bmp", c.mask), c.matches) << "mask " << c.mask;
+}
+
+TEST_F(FindFile, PatternsAndFolders)
+{
+    rtl::ChDir("C:\\glyphs");
+    const int archive = rtl::faArchive;
+    const struct {
+        const char *path;
+        int mask;
+        Matches matches;
+    } cases[] = {
+        {"C:\\glyphs\\*.*", rtl::faDirectory,
+            {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"noext", archive},
+                {"note.txt", archive}, {"ok.bmp", archive}, {"p.bmp", 0}, {"ro.bmp", 0x21}, {"sub", 0x11},
+                {"x.bmp", 0x10}}},
+        {"C:\\GLYPHS\\*.bmp", 0, {}}, // host folders keep their case
+        {"c:/glyphs/../glyphs//OK.BMP", 0, {{"ok.bmp", archive}}},
+        {"u*.bmp", 0, {{"UPPER.BMP", archive}}},
+        {"C:u*.bmp", 0, {{"UPPER.BMP", archive}}},
+        {"\\glyphs\\n*", 0, {{"noext", archive}, {"note.txt", archive}}},
+        {"C:\\empty\\*.bmp", rtl::faAnyFile, {}},
+        {"C:\\glyphs\\", rtl::faAnyFile, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Search(c.path, c.mask), c.matches) << c.path;
+}
+
+TEST_F(FindFile, ResultCodes)
+{
+    const struct {
+        std::string path;
+        int result;
+    } cases[] = {
+        {"C:\\glyphs\\*.bmp", 0},
+        {"C:\\empty\\*.bmp", rtl::errNoMoreFiles},
+        {"C:\\missing\\*.bmp", rtl::errPathNotFound},
+        {"C:\\glyphs\\ok.bmp\\*.bmp", rtl::errPathNotFound},
+        {"Q:\\*.bmp", rtl::errPathNotFound},
+        {"C:\\" + std::string(260, 'x') + "\\*.bmp", rtl::errPathNotFound},
+    };
+    for (const auto &c : cases) {
+        int result = -1;
+        Search(c.path, rtl::faAnyFile, &result);
+        EXPECT_EQ(result, c.result) << c.path;
+    }
+}
+
+TEST(MatchesPattern, WildcardsWithoutRegardToCase)
+{
+    const struct {
+        const char *name;
+        const char *pattern;
+        bool matches;
+    } cases[] = {
+        {"PIC.BMP", "*.bmp", true},
+        {"pic.bmpx", "*.bmp", false},
+        {"readme", "*.*", true},
+        {"readme", "read.*", false},
+        {"read", "read.*", true},
+        {"a.b.c", "*.c", true},
+        {"a", "?", true},
+        {"ab", "?", false},
+        {"", "?", false},
+        {"abc", "a*c", true},
+        {"abc", "a*d", false},
+        {"aXbXc", "a*b*c", true},
+        {"\xc3\x9c" "ber.bmp", "\xc3\xbc" "ber.*", true},
+        {"x", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rtl::MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+} // namespace
