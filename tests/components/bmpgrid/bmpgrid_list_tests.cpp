@@ -260,11 +260,11 @@ TEST_F(BmpGridList, WritingFileIndexStoresOnly)
     grid.SetUseInternalList(false);
     grid.SetExtFileList(&list);
     grid.SetSelection({0, 2, 0, 2});
-    const gdi::TBitmap &before = Painted(grid);
-    const QImage pixels = before.Image().copy();
+    const QImage pixels = Painted(grid).Image().copy();
+    const vcl::TGridRect selection = grid.Selection();
     grid.SetFileIndex(0);
     EXPECT_EQ(grid.FileIndex(), 0);
-    EXPECT_EQ(grid.Selection(), (vcl::TGridRect{0, 2, 0, 2}));
+    EXPECT_EQ(grid.Selection(), selection);
     EXPECT_EQ(Painted(grid).Image(), pixels);
     EXPECT_EQ(grid.FileName(), "C:\\glyphs\\2.bmp");
 }
