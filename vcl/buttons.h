@@ -11,29 +11,59 @@
 
 namespace vcl {
 
-class TBitBtn : public TControl<QPushButton> {
-    Q_OBJECT
+// What both kinds of button share: caption and glyph.
+template <class Button>
+class TGlyphButton : public TControl<Button> {
 public:
-    explicit TBitBtn(QWidget *parent = nullptr);
+    explicit TGlyphButton(QWidget *parent) : TControl<Button>(parent)
+    {
+        // The clicked image shows while the button is held down.
+        QObject::connect(this, &QAbstractButton::pressed, this, [this] { ShowGlyph(true); });
+        QObject::connect(this, &QAbstractButton::released, this, [this] { ShowGlyph(false); });
+    }
 
-    std::string Caption() const;
-    void SetCaption(const std::string &caption);
+    std::string Caption() const { return this->text().toStdString(); }
+    void SetCaption(const std::string &caption) { this->setText(QString::fromStdString(caption)); }
 
     // Change the glyph through Glyph() and then call GlyphChanged(), or set
     // it in one step with SetGlyph.
     gdi::TBitmap &Glyph() { return glyph_.Bitmap(); }
-    void SetGlyph(const gdi::TBitmap &glyph);
-    void GlyphChanged();
+    void SetGlyph(const gdi::TBitmap &glyph)
+    {
+        glyph_.Bitmap().Assign(&glyph);
+        GlyphChanged();
+    }
+    void GlyphChanged() { ShowGlyph(this->isDown()); }
     int NumGlyphs() const { return glyph_.NumGlyphs(); }
-    void SetNumGlyphs(int count);
+    void SetNumGlyphs(int count)
+    {
+        glyph_.SetNumGlyphs(count);
+        GlyphChanged();
+    }
     const TButtonGlyph &ButtonGlyph() const { return glyph_; }
-    int Margin() const { return margin_; }
-    void SetMargin(int margin);
 
-    // The default button takes Enter on its form; every other button of the
-    // form lets Enter pass.
-    bool Default() const { return isDefault(); }
-    void SetDefault(bool isDefault) { setDefault(isDefault); }
+private:
+    void ShowGlyph(bool pressed)
+    {
+        this->setIcon(glyph_.Icon(pressed));
+        this->setIconSize(glyph_.ImageSize());
+    }
+
+    TButtonGlyph glyph_;
+};
+
+class TBitBtn : public TGlyphButton<QPushButton> {
+    Q_OBJECT
+public:
+    explicit TBitBtn(QWidget *parent = nullptr);
+
+    int Margin() const { return margin_; }
+    void SetMargin(int margin) { margin_ = margin; }
+
+    // Kept apart from Qt's one default button per dialog, so every page of a
+    // notebook can have its own; the form gives Enter to the visible one.
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault) { default_ = isDefault; }
     // The cancel button takes Esc on its form.
     bool Cancel() const { return cancel_; }
     void SetCancel(bool cancel) { cancel_ = cancel; }
@@ -46,26 +76,19 @@ public:
 private:
     void Clicked();
 
-    TButtonGlyph glyph_;
+    bool default_ = false;
     bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
     int margin_ = -1;
 };
 
-class TSpeedButton : public TControl<QToolButton> {
+class TSpeedButton : public TGlyphButton<QToolButton> {
     Q_OBJECT
 public:
     explicit TSpeedButton(QWidget *parent = nullptr);
 
-    std::string Caption() const;
+    // Shows the caption beside the glyph.
     void SetCaption(const std::string &caption);
-
-    gdi::TBitmap &Glyph() { return glyph_.Bitmap(); }
-    void SetGlyph(const gdi::TBitmap &glyph);
-    void GlyphChanged();
-    int NumGlyphs() const { return glyph_.NumGlyphs(); }
-    void SetNumGlyphs(int count);
-    const TButtonGlyph &ButtonGlyph() const { return glyph_; }
 
     // Group 0: a plain button that never stays down. Buttons of one parent
     // with the same nonzero index form a group in which at most one is down;
@@ -89,12 +112,11 @@ protected:
 
 private:
     void JoinGroup();
+    void RaiseOthers();
     void Clicked();
 
-    TButtonGlyph glyph_;
     int groupIndex_ = 0;
     bool allowAllUp_ = false;
-    QWidget *groupParent_ = nullptr;
 };
 
 } // namespace vcl

@@ -37,7 +37,6 @@ public:
     QWidget *Client() const { return client_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -45,7 +44,6 @@ private:
     void ShowFloatingBars(bool show);
 
     QWidget *client_;
-    QWidget *watchedWindow_ = nullptr;
 };
 
 class TDockBar : public TControl<QToolBar> {
@@ -71,7 +69,7 @@ public:
     void AddControl(QWidget *control);
     void AddGap(int pixels);
 
-    // Floating bars hidden because their page was; the site shows them again.
+    // A floating bar hidden because its page was; the site shows it again.
     bool HiddenWithPage() const { return hiddenWithPage_; }
 
 private:

@@ -115,6 +115,8 @@ public:
     // Runs the painting loop into the surface now (paint events do the same
     // and then show the surface).
     void Paint();
+    // Repaint request for the whole grid.
+    void Invalidate() { viewport()->update(); }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -149,7 +151,7 @@ private:
     void UpdateScrollBars();
     TGridDrawState CellState(int32_t col, int32_t row) const;
     void DrawLines(const Axis &cols, const Axis &rows);
-    void DrawFocusFrame(const Axis &cols, const Axis &rows);
+    void DrawFocusFrame();
 
     int32_t colCount_ = 5;
     int32_t rowCount_ = 5;

@@ -21,9 +21,10 @@ public:
     // colour made transparent; null when the glyph is empty or has no such
     // image.
     QImage Image(int index) const;
-    // Up as Normal/Off, disabled as Disabled, clicked as Active, down as On;
-    // missing images are left to Qt's own rendering of the up image.
-    QIcon Icon() const;
+    // Up (or clicked, while pressed) as Normal/Off, disabled as Disabled,
+    // down as On; missing images fall back to the up image, and a missing
+    // disabled image to Qt's own disabled rendering of it.
+    QIcon Icon(bool pressed = false) const;
     // Size of one image.
     QSize ImageSize() const;
 

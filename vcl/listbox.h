@@ -18,8 +18,9 @@ public:
     rtl::TStringList &Items() { return items_; }
     const rtl::TStringList &Items() const { return items_; }
 
-    // -1: no line selected.
-    int ItemIndex() const { return currentRow(); }
+    // The selected line, -1 for none. A change of the items keeps it on its
+    // text; removing or replacing the selected text clears it.
+    int ItemIndex() const;
     void SetItemIndex(int index);
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
@@ -29,6 +30,7 @@ public:
 
 private:
     void ShowItems();
+    QListWidgetItem *NewItem(const std::string &text) const;
 
     rtl::TStringList items_;
     int changeToken_ = 0;

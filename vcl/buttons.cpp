@@ -1,0 +1,134 @@
+#include "vcl/buttons.h"
+#include "vcl/application.h"
+#include "vcl/form.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+
+namespace vcl {
+
+namespace {
+
+QButtonGroup *GroupOf(QWidget *parent, int index)
+{
+    const QString name = QStringLiteral("vclSpeedGroup%1").arg(index);
+    if (auto *group = parent->findChild<QButtonGroup *>(name, Qt::FindDirectChildrenOnly))
+        return group;
+    auto *group = new QButtonGroup(parent);
+    group->setObjectName(name);
+    return group;
+}
+
+} // namespace
+
+TBitBtn::TBitBtn(QWidget *parent) : TGlyphButton<QPushButton>(parent)
+{
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
+}
+
+void TBitBtn::Clicked()
+{
+    if (modalResult_ != mrNone) {
+        if (TForm *form = ParentForm(this))
+            form->SetModalResult(modalResult_);
+    }
+    if (OnClick)
+        Guarded([this] { OnClick(this); });
+}
+
+TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
+}
+
+void TSpeedButton::SetCaption(const std::string &caption)
+{
+    TGlyphButton<QToolButton>::SetCaption(caption);
+    setToolButtonStyle(caption.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+void TSpeedButton::SetGroupIndex(int index)
+{
+    if (index == groupIndex_)
+        return;
+    groupIndex_ = index;
+    JoinGroup();
+}
+
+void TSpeedButton::SetAllowAllUp(bool allow)
+{
+    allowAllUp_ = allow;
+    QButtonGroup *buttonGroup = group();
+    if (!buttonGroup)
+        return;
+    buttonGroup->setExclusive(!allow);
+    for (QAbstractButton *member : buttonGroup->buttons()) {
+        if (auto *speedButton = qobject_cast<TSpeedButton *>(member))
+            speedButton->allowAllUp_ = allow;
+    }
+}
+
+void TSpeedButton::JoinGroup()
+{
+    if (QButtonGroup *old = group())
+        old->removeButton(this);
+    QWidget *parent = parentWidget();
+    if (groupIndex_ == 0 || !parent) {
+        setChecked(false);
+        setCheckable(false);
+        return;
+    }
+    setCheckable(true);
+    QButtonGroup *buttonGroup = GroupOf(parent, groupIndex_);
+    const bool wasDown = isChecked();
+    // A button joining a group takes over the group's AllowAllUp, and comes up
+    // when another member is already down.
+    if (!buttonGroup->buttons().isEmpty()) {
+        if (auto *member = qobject_cast<TSpeedButton *>(buttonGroup->buttons().first()))
+            allowAllUp_ = member->allowAllUp_;
+        if (wasDown && buttonGroup->checkedButton())
+            setChecked(false);
+    }
+    buttonGroup->setExclusive(!allowAllUp_);
+    buttonGroup->addButton(this);
+}
+
+void TSpeedButton::RaiseOthers()
+{
+    if (QButtonGroup *buttonGroup = group()) {
+        for (QAbstractButton *member : buttonGroup->buttons()) {
+            if (member != this)
+                member->setChecked(false);
+        }
+    }
+}
+
+void TSpeedButton::SetDown(bool down)
+{
+    if (groupIndex_ == 0 || down == isChecked())
+        return;
+    if (!down && !allowAllUp_)
+        return;
+    setChecked(down);
+    if (down)
+        RaiseOthers();
+}
+
+void TSpeedButton::Clicked()
+{
+    if (isChecked())
+        RaiseOthers();
+    if (OnClick)
+        Guarded([this] { OnClick(this); });
+}
+
+bool TSpeedButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        JoinGroup();
+    return QToolButton::event(event);
+}
+
+} // namespace vcl

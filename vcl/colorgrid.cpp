@@ -1,0 +1,120 @@
+#include "vcl/colorgrid.h"
+#include "vcl/application.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+namespace {
+
+constexpr gdi::TColor kColors[16] = {
+    gdi::clBlack, gdi::clMaroon, gdi::clGreen, gdi::clOlive, gdi::clNavy, gdi::clPurple,
+    gdi::clTeal,  gdi::clGray,   gdi::clSilver, gdi::clRed,  gdi::clLime, gdi::clYellow,
+    gdi::clBlue,  gdi::clFuchsia, gdi::clAqua,  gdi::clWhite,
+};
+
+// Columns x rows of each ordering.
+constexpr QSize kCells[] = {{16, 1}, {8, 2}, {4, 4}, {2, 8}, {1, 16}};
+
+} // namespace
+
+TColorGrid::TColorGrid(QWidget *parent) : TControl<QWidget>(parent)
+{
+}
+
+gdi::TColor TColorGrid::ColorOf(int index)
+{
+    return index >= 0 && index < 16 ? kColors[index] : gdi::clBlack;
+}
+
+void TColorGrid::SetGridOrdering(TGridOrdering ordering)
+{
+    ordering_ = ordering;
+    update();
+}
+
+void TColorGrid::SetForegroundIndex(int index)
+{
+    if (index < 0 || index > 15 || index == foreground_)
+        return;
+    foreground_ = index;
+    update();
+    if (OnChange)
+        Guarded([this] { OnChange(this); });
+}
+
+void TColorGrid::SetBackgroundIndex(int index)
+{
+    if (index < 0 || index > 15 || index == background_)
+        return;
+    background_ = index;
+    update();
+    if (OnChange)
+        Guarded([this] { OnChange(this); });
+}
+
+QSize TColorGrid::Cells() const
+{
+    return kCells[ordering_];
+}
+
+QRect TColorGrid::CellRect(int index) const
+{
+    const QSize cells = Cells();
+    const int col = index % cells.width();
+    const int row = index / cells.width();
+    const int left = col * width() / cells.width();
+    const int top = row * height() / cells.height();
+    const int right = (col + 1) * width() / cells.width();
+    const int bottom = (row + 1) * height() / cells.height();
+    return QRect(left, top, right - left, bottom - top);
+}
+
+int TColorGrid::ColorIndexAt(int x, int y) const
+{
+    for (int index = 0; index < 16; ++index) {
+        if (CellRect(index).contains(x, y))
+            return index;
+    }
+    return -1;
+}
+
+void TColorGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, std::min(CellRect(0).height() / 2, 11)));
+    font.setBold(true);
+    painter.setFont(font);
+    for (int index = 0; index < 16; ++index) {
+        const QRect cell = CellRect(index);
+        const QColor color = gdi::ToQColor(kColors[index]);
+        painter.fillRect(cell, color);
+        painter.setPen(Qt::black);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        QString mark;
+        if (index == foreground_)
+            mark = QStringLiteral("FG");
+        if (index == background_)
+            mark = mark.isEmpty() ? QStringLiteral("BG") : QStringLiteral("FB");
+        if (mark.isEmpty())
+            continue;
+        // Marks in the colour that contrasts with the cell.
+        painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
+        painter.drawText(cell, Qt::AlignCenter, mark);
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
+}
+
+void TColorGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int index = ColorIndexAt(at.x(), at.y());
+    if (event->button() == Qt::LeftButton)
+        SetForegroundIndex(index);
+    else if (event->button() == Qt::RightButton)
+        SetBackgroundIndex(index);
+}
+
+} // namespace vcl

@@ -1,0 +1,189 @@
+#include "vcl/control.h"
+#include "vcl/form.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QSet>
+#include <QVariant>
+
+namespace vcl {
+
+namespace {
+
+const char *const kAlignProperty = "vclAlign";
+
+bool IsAligned(const QWidget *widget)
+{
+    return widget->property(kAlignProperty).toInt() != alNone;
+}
+
+// Arranges aligned children when their parent or they themselves change.
+class AlignWatcher : public QObject {
+public:
+    static AlignWatcher &Instance()
+    {
+        static AlignWatcher *watcher = new AlignWatcher(QCoreApplication::instance());
+        return *watcher;
+    }
+
+    void Watch(QWidget *widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Resize:
+            Realign(widget);
+            [[fallthrough]];
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (IsAligned(widget) && widget->parentWidget())
+                Realign(widget->parentWidget());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+QSet<QWidget *> &Realigning()
+{
+    static QSet<QWidget *> parents;
+    return parents;
+}
+
+} // namespace
+
+namespace detail {
+
+void SetAlign(QWidget *control, TAlign align)
+{
+    control->setProperty(kAlignProperty, int(align));
+    AlignWatcher::Instance().Watch(control);
+    if (QWidget *parent = control->parentWidget()) {
+        AlignWatcher::Instance().Watch(parent);
+        Realign(parent);
+    }
+}
+
+TAlign Align(const QWidget *control)
+{
+    return TAlign(control->property(kAlignProperty).toInt());
+}
+
+void SetFont(QWidget *control, const gdi::TFont &font)
+{
+    QFont qfont = control->font();
+    qfont.setFamily(QString::fromStdString(font.Name));
+    qfont.setPixelSize(font.PixelSize);
+    qfont.setBold(font.Bold);
+    control->setFont(qfont);
+    QPalette palette = control->palette();
+    const QColor color = gdi::ToQColor(gdi::ColorToRGB(font.Color));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, color);
+    control->setPalette(palette);
+}
+
+gdi::TFont Font(const QWidget *control)
+{
+    gdi::TFont font;
+    const QFont &qfont = control->font();
+    font.Name = qfont.family().toStdString();
+    font.PixelSize = qfont.pixelSize();
+    font.Bold = qfont.bold();
+    font.Color = gdi::FromQRgb(control->palette().color(QPalette::WindowText).rgb());
+    return font;
+}
+
+void SetColor(QWidget *control, gdi::TColor color)
+{
+    QPalette palette = control->palette();
+    const QColor qcolor = gdi::ToQColor(gdi::ColorToRGB(color));
+    palette.setColor(QPalette::Window, qcolor);
+    palette.setColor(QPalette::Base, qcolor);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+gdi::TColor Color(const QWidget *control)
+{
+    return gdi::FromQRgb(control->palette().color(QPalette::Window).rgb());
+}
+
+} // namespace detail
+
+void Realign(QWidget *parent)
+{
+    if (Realigning().contains(parent))
+        return;
+    Realigning().insert(parent);
+    QRect rest = parent->contentsRect();
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (QObject *object : parent->children()) {
+            if (!object->isWidgetType())
+                continue;
+            auto *child = static_cast<QWidget *>(object);
+            if (child->isWindow() || child->isHidden() || detail::Align(child) != align)
+                continue;
+            QRect place = rest;
+            switch (align) {
+            case alTop:
+                place.setHeight(child->height());
+                rest.setTop(place.bottom() + 1);
+                break;
+            case alBottom:
+                place.setTop(rest.bottom() + 1 - child->height());
+                rest.setBottom(place.top() - 1);
+                break;
+            case alLeft:
+                place.setWidth(child->width());
+                rest.setLeft(place.right() + 1);
+                break;
+            case alRight:
+                place.setLeft(rest.right() + 1 - child->width());
+                rest.setRight(place.left() - 1);
+                break;
+            default:
+                break;
+            }
+            child->setGeometry(place);
+        }
+    }
+    Realigning().remove(parent);
+}
+
+void SendPendingResizes(QWidget *widget)
+{
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent event(widget->size(), QSize(-1, -1));
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+    for (QObject *object : widget->children()) {
+        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow())
+            SendPendingResizes(static_cast<QWidget *>(object));
+    }
+}
+
+TForm *ParentForm(QWidget *control)
+{
+    for (QWidget *widget = control; widget; widget = widget->parentWidget()) {
+        if (auto *form = qobject_cast<TForm *>(widget))
+            return form;
+    }
+    return nullptr;
+}
+
+} // namespace vcl

@@ -1,0 +1,161 @@
+#include "vcl/dockbar.h"
+
+#include <QLayout>
+#include <QShowEvent>
+
+namespace vcl {
+
+namespace {
+
+// The kit's positions 1 to 4 as Qt's areas.
+constexpr Qt::ToolBarArea kAreas[] = {Qt::NoToolBarArea, Qt::TopToolBarArea, Qt::BottomToolBarArea,
+                                      Qt::LeftToolBarArea, Qt::RightToolBarArea};
+
+} // namespace
+
+TDockSite::TDockSite(QWidget *parent) : TControl<QMainWindow>(parent), client_(new QWidget)
+{
+    setWindowFlags(Qt::Widget);
+    client_->setObjectName(QStringLiteral("Client"));
+    setCentralWidget(client_);
+}
+
+void TDockSite::ShowFloatingBars(bool show)
+{
+    for (TDockBar *bar : findChildren<TDockBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isFloating())
+            continue;
+        if (show && bar->hiddenWithPage_) {
+            bar->hiddenWithPage_ = false;
+            bar->show();
+        } else if (!show && bar->isVisible()) {
+            bar->hiddenWithPage_ = true;
+            bar->hide();
+        }
+    }
+}
+
+void TDockSite::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    ShowFloatingBars(true);
+}
+
+void TDockSite::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    ShowFloatingBars(false);
+}
+
+TDockBar::TDockBar(TDockSite *site, TDockOptions options)
+    : TControl<QToolBar>(site), site_(site), options_(options)
+{
+    setMovable(true);
+    setFloatable(true);
+    Qt::ToolBarAreas allowed = Qt::TopToolBarArea | Qt::BottomToolBarArea;
+    if (options & opAllowSideDock)
+        allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
+    setAllowedAreas(allowed);
+    layout()->setSpacing(0);
+    site->addToolBar(Qt::TopToolBarArea, this);
+}
+
+std::string TDockBar::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void TDockBar::SetCaption(const std::string &caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+TDockPosition TDockBar::DockPosition() const
+{
+    if (isFloating())
+        return dkFloat;
+    switch (site_->toolBarArea(this)) {
+    case Qt::BottomToolBarArea: return dkBottom;
+    case Qt::LeftToolBarArea: return dkLeft;
+    case Qt::RightToolBarArea: return dkRight;
+    default: return dkTop;
+    }
+}
+
+bool TDockBar::Allows(int position) const
+{
+    if (position < dkFloat || position > dkRight)
+        return false;
+    if (position == dkLeft || position == dkRight)
+        return options_ & opAllowSideDock;
+    return true;
+}
+
+bool TDockBar::SetDockPosition(int position)
+{
+    if (!Allows(position))
+        return false;
+    if (position == DockPosition())
+        return true;
+    if (position == dkFloat)
+        Float();
+    else
+        Dock(kAreas[position]);
+    return true;
+}
+
+void TDockBar::SetFloatingBounds(int left, int top, int width, int height)
+{
+    floatingBounds_ = QRect(left, top, width, height);
+    if (isFloating())
+        setGeometry(floatingBounds_.topLeft().x(), floatingBounds_.top(),
+                    std::max(width, sizeHint().width()), std::max(height, sizeHint().height()));
+}
+
+// Qt floats a toolbar only when the user drags it, so the bar is taken out
+// of the site's layout and made a tool window of its own.
+void TDockBar::Float()
+{
+    site_->removeToolBar(this);
+    setOrientation(Qt::Horizontal);
+    setParent(site_, Qt::Tool);
+    const QSize hint = sizeHint();
+    if (floatingBounds_.isNull())
+        move(site_->mapToGlobal(QPoint(0, 0)));
+    else
+        setGeometry(floatingBounds_.left(), floatingBounds_.top(), std::max(floatingBounds_.width(), hint.width()),
+                    std::max(floatingBounds_.height(), hint.height()));
+    hiddenWithPage_ = !site_->isVisible();
+    if (!hiddenWithPage_)
+        show();
+}
+
+void TDockBar::Dock(Qt::ToolBarArea area)
+{
+    if (isFloating())
+        setWindowFlags(Qt::Widget);
+    hiddenWithPage_ = false;
+    // A bar joining an edge that holds one already gets a line of its own.
+    for (TDockBar *other : site_->findChildren<TDockBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != this && !other->isFloating() && site_->toolBarArea(other) == area) {
+            site_->addToolBarBreak(area);
+            break;
+        }
+    }
+    site_->addToolBar(area, this);
+    show();
+}
+
+void TDockBar::AddControl(QWidget *control)
+{
+    addWidget(control);
+}
+
+void TDockBar::AddGap(int pixels)
+{
+    auto *gap = new QWidget;
+    gap->setFixedSize(pixels, pixels);
+    addWidget(gap);
+}
+
+} // namespace vcl

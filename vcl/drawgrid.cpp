@@ -1,0 +1,505 @@
+#include "vcl/drawgrid.h"
+#include "vcl/application.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vcl {
+
+// One direction of the grid: where its cells lie on screen.
+struct TDrawGrid::Axis {
+    int32_t count;
+    int32_t fixed;
+    int32_t first; // first scrolling cell on screen
+    int size;
+    int fixedLine; // width of the line after a fixed cell
+    int line;      // after a scrolling cell
+    int extent;    // of the viewport
+
+    int LineAfter(int32_t i) const { return i < fixed ? fixedLine : line; }
+    int Step(int32_t i) const { return std::max(1, size + LineAfter(i)); }
+    int64_t FixedBoundary() const
+    {
+        return int64_t(fixed) * std::max(1, size + fixedLine);
+    }
+    // Viewport position of a cell, or -1 when it is scrolled off.
+    int64_t Pos(int32_t i) const
+    {
+        if (i < fixed)
+            return int64_t(i) * Step(i);
+        if (i < first)
+            return -1;
+        return FixedBoundary() + int64_t(i - first) * Step(i);
+    }
+    // The cells on screen, fixed ones first.
+    template <class Visit>
+    void ForVisible(Visit visit) const
+    {
+        for (int32_t i = 0; i < fixed && Pos(i) < extent; ++i)
+            visit(i, int(Pos(i)));
+        for (int32_t i = first; i < count && Pos(i) < extent; ++i)
+            visit(i, int(Pos(i)));
+    }
+    int32_t At(int p) const
+    {
+        int32_t found = -1;
+        ForVisible([&](int32_t i, int pos) {
+            if (p >= pos && p < pos + Step(i))
+                found = i;
+        });
+        return found;
+    }
+    // Scrolling cells that fit on screen whole; at least 1.
+    int32_t FullyVisible() const
+    {
+        const int64_t room = extent - FixedBoundary();
+        return int32_t(std::max<int64_t>(1, room / Step(fixed)));
+    }
+    int32_t MaxFirst() const { return std::max(fixed, count - FullyVisible()); }
+};
+
+namespace {
+
+int LineWidth(TGridOptions options, TGridOption flag, int width)
+{
+    return (options & flag) ? width : 0;
+}
+
+TGridRect Normalized(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return TGridRect{std::min(col1, col2), std::min(row1, row2), std::max(col1, col2), std::max(row1, row2)};
+}
+
+} // namespace
+
+TDrawGrid::TDrawGrid(QWidget *parent) : TControl<QAbstractScrollArea>(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    UpdateScrollBars();
+}
+
+TDrawGrid::~TDrawGrid() = default;
+
+TDrawGrid::Axis TDrawGrid::Columns() const
+{
+    return Axis{colCount_, fixedCols_, leftCol_, std::max(0, defaultColWidth_),
+                LineWidth(options_, goFixedVertLine, gridLineWidth_), LineWidth(options_, goVertLine, gridLineWidth_),
+                viewport()->width()};
+}
+
+TDrawGrid::Axis TDrawGrid::Rows() const
+{
+    return Axis{rowCount_, fixedRows_, topRow_, std::max(0, defaultRowHeight_),
+                LineWidth(options_, goFixedHorzLine, gridLineWidth_), LineWidth(options_, goHorzLine, gridLineWidth_),
+                viewport()->height()};
+}
+
+void TDrawGrid::SetColCount(int32_t count)
+{
+    colCount_ = std::max<int32_t>(1, count);
+    fixedCols_ = std::min(fixedCols_, colCount_ - 1);
+    ClampCurrent();
+}
+
+void TDrawGrid::SetRowCount(int32_t count)
+{
+    rowCount_ = std::max<int32_t>(1, count);
+    fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    ClampCurrent();
+}
+
+void TDrawGrid::SetFixedCols(int32_t count)
+{
+    fixedCols_ = std::clamp<int32_t>(count, 0, colCount_ - 1);
+    leftCol_ = col_ = anchorCol_ = fixedCols_;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetFixedRows(int32_t count)
+{
+    fixedRows_ = std::clamp<int32_t>(count, 0, rowCount_ - 1);
+    topRow_ = row_ = anchorRow_ = fixedRows_;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetDefaultColWidth(int width)
+{
+    defaultColWidth_ = width;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetDefaultRowHeight(int height)
+{
+    defaultRowHeight_ = height;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetGridLineWidth(int width)
+{
+    gridLineWidth_ = std::max(0, width);
+    ClampCurrent();
+}
+
+void TDrawGrid::SetOptions(TGridOptions options)
+{
+    if (options == options_)
+        return;
+    options_ = options;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetColor(gdi::TColor color)
+{
+    color_ = color;
+    Invalidate();
+}
+
+void TDrawGrid::SetFixedColor(gdi::TColor color)
+{
+    fixedColor_ = color;
+    Invalidate();
+}
+
+void TDrawGrid::SetBorderNone(bool none)
+{
+    setFrameShape(none ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TDrawGrid::SetSelection(const TGridRect &selection)
+{
+    anchorCol_ = selection.Left;
+    anchorRow_ = selection.Top;
+    col_ = selection.Right;
+    row_ = selection.Bottom;
+    ClampCurrent();
+}
+
+void TDrawGrid::SetTopRow(int32_t row)
+{
+    topRow_ = std::clamp(row, fixedRows_, Rows().MaxFirst());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TDrawGrid::SetLeftCol(int32_t col)
+{
+    leftCol_ = std::clamp(col, fixedCols_, Columns().MaxFirst());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+int32_t TDrawGrid::VisibleColCount() const
+{
+    return std::min(Columns().FullyVisible(), colCount_ - fixedCols_);
+}
+
+int32_t TDrawGrid::VisibleRowCount() const
+{
+    return std::min(Rows().FullyVisible(), rowCount_ - fixedRows_);
+}
+
+gdi::TRect TDrawGrid::CellRect(int32_t col, int32_t row) const
+{
+    const Axis cols = Columns();
+    const Axis rows = Rows();
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_)
+        return gdi::TRect{};
+    const int64_t x = cols.Pos(col);
+    const int64_t y = rows.Pos(row);
+    if (x < 0 || y < 0 || x >= cols.extent || y >= rows.extent)
+        return gdi::TRect{};
+    return gdi::Rect(int(x), int(y), int(x) + cols.size, int(y) + rows.size);
+}
+
+TGridCoord TDrawGrid::MouseCoord(int x, int y) const
+{
+    TGridCoord coord{Columns().At(x), Rows().At(y)};
+    if (coord.X < 0 || coord.Y < 0)
+        return TGridCoord{};
+    return coord;
+}
+
+void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
+{
+    col_ = col;
+    row_ = row;
+    if (!extend || !(options_ & goRangeSelect)) {
+        anchorCol_ = col;
+        anchorRow_ = row;
+    }
+    ClampCurrent();
+    ScrollToCurrent();
+}
+
+// Keeps the current cell, the anchor and the first cells on screen within
+// the counts, and derives the selection from them.
+void TDrawGrid::ClampCurrent()
+{
+    col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
+    row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    anchorCol_ = std::clamp(anchorCol_, fixedCols_, colCount_ - 1);
+    anchorRow_ = std::clamp(anchorRow_, fixedRows_, rowCount_ - 1);
+    selection_ = Normalized(anchorCol_, anchorRow_, col_, row_);
+    if (options_ & goRowSelect) {
+        selection_.Left = fixedCols_;
+        selection_.Right = colCount_ - 1;
+    }
+    leftCol_ = std::clamp(leftCol_, fixedCols_, Columns().MaxFirst());
+    topRow_ = std::clamp(topRow_, fixedRows_, Rows().MaxFirst());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TDrawGrid::ScrollToCurrent()
+{
+    const int32_t rowsShown = Rows().FullyVisible();
+    if (row_ < topRow_)
+        topRow_ = row_;
+    else if (row_ >= topRow_ + rowsShown)
+        topRow_ = row_ - rowsShown + 1;
+    if (!(options_ & goRowSelect)) {
+        const int32_t colsShown = Columns().FullyVisible();
+        if (col_ < leftCol_)
+            leftCol_ = col_;
+        else if (col_ >= leftCol_ + colsShown)
+            leftCol_ = col_ - colsShown + 1;
+    }
+    topRow_ = std::clamp(topRow_, fixedRows_, Rows().MaxFirst());
+    leftCol_ = std::clamp(leftCol_, fixedCols_, Columns().MaxFirst());
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TDrawGrid::UpdateScrollBars()
+{
+    updatingScrollBars_ = true;
+    const Axis axes[] = {Columns(), Rows()};
+    QScrollBar *bars[] = {horizontalScrollBar(), verticalScrollBar()};
+    for (int i = 0; i < 2; ++i) {
+        bars[i]->setRange(0, axes[i].MaxFirst() - axes[i].fixed);
+        bars[i]->setPageStep(axes[i].FullyVisible());
+        bars[i]->setSingleStep(1);
+        bars[i]->setValue(axes[i].first - axes[i].fixed);
+        bars[i]->setTracking(options_ & goThumbTracking);
+    }
+    updatingScrollBars_ = false;
+}
+
+void TDrawGrid::scrollContentsBy(int, int)
+{
+    if (updatingScrollBars_)
+        return;
+    leftCol_ = fixedCols_ + horizontalScrollBar()->value();
+    topRow_ = fixedRows_ + verticalScrollBar()->value();
+    Invalidate();
+}
+
+TGridDrawState TDrawGrid::CellState(int32_t col, int32_t row) const
+{
+    if (col < fixedCols_ || row < fixedRows_)
+        return gdFixed;
+    TGridDrawState state = 0;
+    if (col >= selection_.Left && col <= selection_.Right && row >= selection_.Top && row <= selection_.Bottom)
+        state |= gdSelected;
+    if (col == col_ && row == row_ && hasFocus())
+        state |= gdFocused;
+    return state;
+}
+
+void TDrawGrid::Paint()
+{
+    const QSize size = viewport()->size();
+    if (surface_.Width() != size.width() || surface_.Height() != size.height()) {
+        surface_.SetWidth(size.width());
+        surface_.SetHeight(size.height());
+    }
+    if (surface_.Empty())
+        return;
+    gdi::TCanvas &canvas = surface_.Canvas();
+    const gdi::TColor background = gdi::ColorToRGB(color_);
+    canvas.Brush.SetColor(background);
+    canvas.FillRect(gdi::Rect(0, 0, size.width(), size.height()));
+
+    const Axis cols = Columns();
+    const Axis rows = Rows();
+    DrawLines(cols, rows);
+    const gdi::TFont font = Font();
+    rows.ForVisible([&](int32_t row, int y) {
+        cols.ForVisible([&](int32_t col, int x) {
+            const TGridDrawState state = CellState(col, row);
+            const bool highlighted =
+                (state & gdSelected) && (!(state & gdFocused) || (options_ & goDrawFocusSelected));
+            canvas.Font = font;
+            gdi::TColor fill = background;
+            if (state & gdFixed) {
+                fill = gdi::ColorToRGB(fixedColor_);
+            } else if (highlighted) {
+                fill = gdi::ColorToRGB(gdi::clHighlight);
+                canvas.Font.Color = gdi::ColorToRGB(gdi::clHighlightText);
+            }
+            canvas.Brush.SetColor(fill);
+            const gdi::TRect rect = gdi::Rect(x, y, x + cols.size, y + rows.size);
+            canvas.FillRect(rect);
+            DrawCell(col, row, rect, state);
+        });
+    });
+    DrawFocusFrame();
+}
+
+// The line after every cell on screen: black around fixed cells, silver
+// (gray on a silver grid) between the others.
+void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
+{
+    gdi::TCanvas &canvas = surface_.Canvas();
+    const gdi::TColor normal = gdi::ColorToRGB(color_) == gdi::clSilver ? gdi::clGray : gdi::clSilver;
+    rows.ForVisible([&](int32_t row, int y) {
+        cols.ForVisible([&](int32_t col, int x) {
+            const bool fixed = col < fixedCols_ || row < fixedRows_;
+            canvas.Brush.SetColor(fixed ? gdi::clBlack : normal);
+            const int right = x + cols.size;
+            const int bottom = y + rows.size;
+            const int vertical = fixed ? LineWidth(options_, goFixedVertLine, gridLineWidth_)
+                                       : LineWidth(options_, goVertLine, gridLineWidth_);
+            const int horizontal = fixed ? LineWidth(options_, goFixedHorzLine, gridLineWidth_)
+                                         : LineWidth(options_, goHorzLine, gridLineWidth_);
+            if (vertical > 0)
+                canvas.FillRect(gdi::Rect(right, y, right + vertical, bottom + horizontal));
+            if (horizontal > 0)
+                canvas.FillRect(gdi::Rect(x, bottom, right + vertical, bottom + horizontal));
+        });
+    });
+}
+
+// A dotted inverted frame around the current cell while the grid has the
+// focus; a whole-row selection shows by its highlight alone.
+void TDrawGrid::DrawFocusFrame()
+{
+    if (!hasFocus() || (options_ & goRowSelect))
+        return;
+    const gdi::TRect rect = CellRect(col_, row_);
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    gdi::TCanvas &canvas = surface_.Canvas();
+    const gdi::TPen pen = canvas.Pen;
+    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
+    canvas.Brush.SetStyle(gdi::bsClear);
+    canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    canvas.Pen = pen;
+}
+
+void TDrawGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, TGridDrawState state)
+{
+    if (OnDrawCell)
+        OnDrawCell(this, col, row, rect, state);
+}
+
+void TDrawGrid::Click()
+{
+    if (OnClick)
+        Guarded([this] { OnClick(this); });
+}
+
+void TDrawGrid::paintEvent(QPaintEvent *)
+{
+    Guarded([this] { Paint(); });
+    QPainter painter(viewport());
+    painter.drawImage(0, 0, surface_.Image());
+}
+
+void TDrawGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    ClampCurrent();
+}
+
+void TDrawGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int32_t page = Rows().FullyVisible();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int32_t col = col_;
+    int32_t row = row_;
+    switch (event->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_PageUp: row -= page; break;
+    case Qt::Key_PageDown: row += page; break;
+    case Qt::Key_Home:
+        if (ctrl)
+            row = fixedRows_;
+        col = fixedCols_;
+        break;
+    case Qt::Key_End:
+        if (ctrl)
+            row = rowCount_ - 1;
+        col = colCount_ - 1;
+        break;
+    default:
+        // Enter, Esc and Tab belong to the form.
+        event->ignore();
+        return;
+    }
+    const TGridRect before = selection_;
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    MoveCurrent(std::clamp(col, fixedCols_, colCount_ - 1), std::clamp(row, fixedRows_, rowCount_ - 1), extend);
+    if (selection_ != before)
+        Click();
+}
+
+void TDrawGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const TGridCoord coord = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
+    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
+        MoveCurrent(coord.X, coord.Y, event->modifiers() & Qt::ShiftModifier);
+    mouseSelecting_ = true;
+}
+
+void TDrawGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!mouseSelecting_ || !(options_ & goRangeSelect))
+        return;
+    const TGridCoord coord = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
+    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
+        MoveCurrent(coord.X, coord.Y, true);
+}
+
+void TDrawGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !mouseSelecting_)
+        return;
+    mouseSelecting_ = false;
+    Click();
+}
+
+void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The release that follows is not another click.
+    mouseSelecting_ = false;
+    if (OnDblClick)
+        Guarded([this] { OnDblClick(this); });
+}
+
+void TDrawGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Invalidate();
+}
+
+void TDrawGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Invalidate();
+}
+
+} // namespace vcl

@@ -1,0 +1,160 @@
+#include "vcl/filelists.h"
+#include "vcl/application.h"
+#include "platform/rtl/drives.h"
+#include "platform/rtl/errors.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace vcl {
+
+namespace {
+
+// "C:\a" + "b" -> "C:\a\b"; "C:\" + "b" -> "C:\b".
+std::string Joined(const std::string &directory, const std::string &name)
+{
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+        return directory + name;
+    return directory + "\\" + name;
+}
+
+// The entries of a system directory's host folder; none when it cannot be read.
+QStringList Entries(const std::string &directory, QDir::Filters filters, const QStringList &masks = {})
+{
+    try {
+        QDir folder(QString::fromStdString(rtl::ToHostPath(directory)));
+        return folder.entryList(masks, filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    } catch (const rtl::Exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget *parent) : TControl<QComboBox>(parent)
+{
+    Update();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (OnChange)
+            Guarded([this] { OnChange(this); });
+    });
+}
+
+void TDriveComboBox::Update()
+{
+    const char current = Drive();
+    const QSignalBlocker blocker(this);
+    clear();
+    for (const auto &[letter, folder] : rtl::Drives::Map()) {
+        const QString text = QStringLiteral("%1: %2").arg(QChar(letter).toLower(), QString::fromStdString(folder));
+        addItem(text, QChar(letter));
+    }
+    const int index = findData(QChar(current));
+    setCurrentIndex(index >= 0 ? index : (count() > 0 ? 0 : -1));
+}
+
+char TDriveComboBox::Drive() const
+{
+    const QVariant data = currentData();
+    return data.isValid() ? char(data.toChar().toUpper().toLatin1()) : 0;
+}
+
+void TDriveComboBox::SetDrive(char drive)
+{
+    const int index = findData(QChar(drive).toUpper());
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
+TDirectoryListBox::TDirectoryListBox(QWidget *parent) : TControl<QListWidget>(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *line) {
+        Guarded([&] { SetDirectory(line->data(Qt::UserRole).toString().toStdString()); });
+    });
+}
+
+void TDirectoryListBox::SetDirectory(const std::string &directory)
+{
+    rtl::ChDir(directory);
+    directory_ = rtl::GetCurrentDir();
+    // "C:\a\b" -> the root "C:\", then "a", "b".
+    QStringList parts = QString::fromStdString(directory_).split(QRegularExpression(QStringLiteral("[\\\\/]")),
+                                                                  Qt::SkipEmptyParts);
+    Fill(parts, Entries(directory_, QDir::Dirs));
+    if (OnChange)
+        Guarded([this] { OnChange(this); });
+}
+
+void TDirectoryListBox::SetDrive(char drive)
+{
+    SetDirectory(rtl::GetDir(QChar(drive).toUpper().toLatin1() - 'A' + 1));
+}
+
+void TDirectoryListBox::Fill(const QStringList &parts, const QStringList &subdirs)
+{
+    clear();
+    std::string path;
+    const auto addLine = [this](const QString &text, const std::string &target, int indent) {
+        auto *line = new QListWidgetItem(QString(indent * 2, QLatin1Char(' ')) + text, this);
+        line->setData(Qt::UserRole, QString::fromStdString(target));
+        line->setSizeHint(QSize(0, itemHeight_));
+        return line;
+    };
+    for (int i = 0; i < parts.size(); ++i) {
+        path = i == 0 ? parts[0].toStdString() + "\\" : Joined(path, parts[i].toStdString());
+        setCurrentItem(addLine(i == 0 ? QString::fromStdString(path) : parts[i], path, i));
+    }
+    for (const QString &subdir : subdirs)
+        addLine(subdir, Joined(directory_, subdir.toStdString()), int(parts.size()));
+}
+
+void TDirectoryListBox::SetItemHeight(int height)
+{
+    itemHeight_ = height;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(QSize(0, height));
+}
+
+TFileListBox::TFileListBox(QWidget *parent) : TControl<QListWidget>(parent)
+{
+}
+
+void TFileListBox::SetMask(const std::string &mask)
+{
+    mask_ = mask;
+    Update();
+}
+
+void TFileListBox::SetDirectory(const std::string &directory)
+{
+    directory_ = directory;
+    Update();
+}
+
+void TFileListBox::Update()
+{
+    clear();
+    const std::string directory = directory_.empty() ? rtl::GetCurrentDir() : directory_;
+    const QStringList masks = QString::fromStdString(mask_).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &name : Entries(directory, QDir::Files, masks)) {
+        auto *line = new QListWidgetItem(name, this);
+        line->setSizeHint(QSize(0, 16));
+    }
+}
+
+std::string TFileListBox::FileName() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const std::string directory = directory_.empty() ? rtl::GetCurrentDir() : directory_;
+    return Joined(directory, selected.first()->text().toStdString());
+}
+
+void TFileListBox::SetItemHeight(int height)
+{
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(QSize(0, height));
+}
+
+} // namespace vcl

@@ -1,0 +1,125 @@
+#include "vcl/form.h"
+#include "vcl/buttons.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace vcl {
+
+TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
+{
+    // The system menu only: no help button, no resizing grip.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(false);
+}
+
+std::string TForm::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string &caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+TModalResult TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    inModalRun_ = true;
+    const int result = exec();
+    inModalRun_ = false;
+    modalResult_ = result;
+    return result;
+}
+
+void TForm::SetModalResult(TModalResult result)
+{
+    modalResult_ = result;
+    if (result != mrNone && inModalRun_)
+        QTimer::singleShot(0, this, [this] { EndRunIfResultSet(); });
+}
+
+void TForm::EndRunIfResultSet()
+{
+    if (modalResult_ != mrNone && inModalRun_ && isVisible())
+        done(modalResult_);
+}
+
+int TForm::OuterWidth() const
+{
+    return frameGeometry().width();
+}
+
+void TForm::SetOuterWidth(int width)
+{
+    const int frame = frameGeometry().width() - this->width();
+    resize(width - frame, height());
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormHide(); });
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Guarded([this] { FormResize(); });
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Guarded([this] { FormActivate(); });
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (!plain || !(enter || escape)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    for (TBitBtn *button : findChildren<TBitBtn *>()) {
+        if ((enter ? button->Default() : button->Cancel()) && button->isVisible()) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+    }
+    if (escape && escapeCancels_)
+        SetModalResult(mrCancel);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (!inModalRun_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (modalResult_ == mrNone)
+        SetModalResult(mrCancel);
+}
+
+void TForm::reject()
+{
+    SetModalResult(mrCancel);
+}
+
+} // namespace vcl

@@ -1,0 +1,105 @@
+#include "vcl/paintbox.h"
+#include "vcl/application.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+bool MouseButtonOf(Qt::MouseButton qtButton, TMouseButton &button)
+{
+    switch (qtButton) {
+    case Qt::LeftButton: button = mbLeft; return true;
+    case Qt::RightButton: button = mbRight; return true;
+    case Qt::MiddleButton: button = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_.Canvas().OnChange = [this] {
+        if (!presenting_)
+            update();
+    };
+}
+
+void TPaintBox::FitSurface()
+{
+    if (surface_.Width() != width() || surface_.Height() != height()) {
+        surface_.SetWidth(width());
+        surface_.SetHeight(height());
+    }
+}
+
+gdi::TCanvas &TPaintBox::Canvas()
+{
+    FitSurface();
+    return surface_.Canvas();
+}
+
+void TPaintBox::paintEvent(QPaintEvent *)
+{
+    FitSurface();
+    if (size() != shownSize_) {
+        shownSize_ = size();
+        // The owner's redraw fills a new surface; drawing while presenting
+        // needs no further repaint.
+        presenting_ = true;
+        if (OnPaint)
+            Guarded([this] { OnPaint(this); });
+        presenting_ = false;
+    }
+    if (surface_.Empty())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_.Image());
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    TMouseButton button;
+    if (!OnMouseDown || !MouseButtonOf(event->button(), button))
+        return;
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { OnMouseDown(this, button, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!OnMouseMove)
+        return;
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { OnMouseMove(this, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    TMouseButton button;
+    if (!OnMouseUp || !MouseButtonOf(event->button(), button))
+        return;
+    const QPoint at = event->position().toPoint();
+    Guarded([&] { OnMouseUp(this, button, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
+}
+
+} // namespace vcl

@@ -1,0 +1,28 @@
+#include "vcl/spinedit.h"
+#include "vcl/application.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+namespace vcl {
+
+TSpinEdit::TSpinEdit(QWidget *parent) : TControl<QSpinBox>(parent)
+{
+    setRange(0, 100);
+    setKeyboardTracking(false);
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (OnChange)
+            Guarded([this] { OnChange(this); });
+    });
+}
+
+int TSpinEdit::Value() const
+{
+    bool isNumber = false;
+    const int typed = lineEdit()->text().trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return minimum();
+    return std::clamp(typed, minimum(), maximum());
+}
+
+} // namespace vcl
