@@ -1,0 +1,5 @@
+#include "editor/callstate.h"
+
+TwbPictavo *EditorForm = nullptr;
+std::unique_ptr<gdi::TBitmap> ResultBitmap;
+std::string GlyphDir;

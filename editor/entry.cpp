@@ -1,0 +1,78 @@
+// D_GETPICTAVO: one modal editing pass over a bitmap handle.
+#include "editor/callstate.h"
+#include "editor/wbpictavo.h"
+#include "pictavo/pictavo.h"
+#include "platform/rtl/errors.h"
+#include "vcl/application.h"
+
+#include <QApplication>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+// The application the call runs in: the host's, or one made here and kept for
+// the life of the process. Null when the call cannot run in this thread.
+QApplication *CallApplication()
+{
+    if (QCoreApplication *existing = QCoreApplication::instance()) {
+        auto *app = qobject_cast<QApplication *>(existing);
+        if (app && QThread::currentThread() != app->thread())
+            return nullptr;
+        return app; // a QGuiApplication or QCoreApplication cannot show widgets
+    }
+    static int argc = 1;
+    static char name[] = "pictavo";
+    static char *argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+}
+
+// Reports errors in the standard error box unless the host installed its own.
+void InstallErrorBox()
+{
+    rtl::Application::ExceptionHandler previous = rtl::Application::SetExceptionHandler(nullptr);
+    if (previous)
+        rtl::Application::SetExceptionHandler(previous);
+    else
+        vcl::InstallErrorBox();
+}
+
+bool callRunning = false;
+
+} // namespace
+
+extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
+{
+    if (!CallApplication() || callRunning)
+        return 0;
+    callRunning = true;
+    struct Running { ~Running() { callRunning = false; } } running;
+    InstallErrorBox();
+
+    uint16_t result = 0;
+    std::unique_ptr<TwbPictavo> form;
+    try {
+        ResultBitmap = std::make_unique<gdi::TBitmap>();
+        form = std::make_unique<TwbPictavo>();
+        EditorForm = form.get();
+    } catch (...) {
+        // Nothing was shown and the handle is still the caller's.
+        EditorForm = nullptr;
+        ResultBitmap.reset();
+        return 0;
+    }
+
+    ResultBitmap->SetHandle(bitmap);
+    if (form->ShowModal() == vcl::mrOk) {
+        // A fresh picture record: the handle is private, never the incoming
+        // one, whatever else in the window still shows the same pixels.
+        gdi::TBitmap returned;
+        returned.SetImage(ResultBitmap->Image());
+        result = returned.ReleaseHandle();
+    }
+
+    EditorForm = nullptr;
+    form.reset();
+    ResultBitmap.reset();
+    return result;
+}

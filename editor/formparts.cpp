@@ -1,0 +1,106 @@
+#include "editor/formparts.h"
+
+#include "resources/buttons/button_pictures.h"
+
+namespace formparts {
+
+namespace {
+
+template <class Button>
+void LoadPicture(Button *button)
+{
+    const QImage picture = ButtonPicture(button->Name().c_str());
+    if (picture.isNull())
+        return;
+    gdi::TBitmap glyph;
+    glyph.SetImage(picture);
+    button->SetNumGlyphs(kButtonPictureImages);
+    button->SetGlyph(glyph);
+}
+
+} // namespace
+
+vcl::TSpeedButton *SpeedButton(QWidget *parent, const char *name, const char *hint, int size)
+{
+    auto *button = new vcl::TSpeedButton(parent);
+    button->SetName(name);
+    button->SetHint(hint);
+    button->SetBounds(0, 0, size, size);
+    button->setFixedSize(size, size);
+    LoadPicture(button);
+    return button;
+}
+
+vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *hint, int left, int top)
+{
+    vcl::TSpeedButton *button = SpeedButton(parent, name, hint, 25);
+    button->move(left, top);
+    return button;
+}
+
+vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options)
+{
+    auto *bar = new vcl::TDockBar(page, options);
+    bar->SetName(name);
+    bar->SetCaption(caption);
+    return bar;
+}
+
+vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::TModalResult result)
+{
+    auto *button = new vcl::TBitBtn(parent);
+    button->SetName(name);
+    button->SetHint(hint);
+    button->setFixedSize(26, 26);
+    button->SetModalResult(result);
+    LoadPicture(button);
+    return button;
+}
+
+vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
+                   int pixelSize)
+{
+    auto *label = new vcl::TLabel(parent);
+    label->SetName(name);
+    label->SetFontPixelSize(pixelSize);
+    label->SetCaption(caption);
+    label->move(left, top);
+    return label;
+}
+
+vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *panel = new vcl::TPanel(parent);
+    panel->SetName(name);
+    panel->SetBevelOuter(vcl::bvNone);
+    panel->SetBevelInner(vcl::bvLowered);
+    panel->SetBounds(left, top, width, height);
+    return panel;
+}
+
+vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top)
+{
+    vcl::TPanel *panel = LoweredPanel(parent, "", left, top, 137, 74);
+    auto *image = new vcl::TImage(panel);
+    image->SetName(name);
+    image->SetBounds(2, 2, 133, 70);
+    return image;
+}
+
+std::string ZoomCaption(int zoom)
+{
+    return std::to_string(zoom) + "x";
+}
+
+void FillBar(vcl::TDockBar *bar, std::initializer_list<BarItem> items)
+{
+    int right = 4; // where the bar's own margin puts the first control
+    for (const BarItem &item : items) {
+        if (item.left > right)
+            bar->AddGap(item.left - right);
+        bar->AddControl(item.control);
+        right = item.left + item.control->width();
+    }
+}
+
+} // namespace formparts

@@ -1,0 +1,270 @@
+// Page 0, the glyph list: the directory's bitmaps in Grid1, the list glyph
+// and the incoming glyph in magnifiable previews, test buttons, save commands.
+#include "editor/callstate.h"
+#include "editor/formparts.h"
+#include "editor/wbpictavo.h"
+#include "platform/rtl/checked.h"
+#include "platform/rtl/errors.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int MinZoom = 1;
+constexpr int MaxZoom = 4;
+
+std::string FormatOf(int width, int height)
+{
+    return std::to_string(height) + " x " + std::to_string(width);
+}
+
+// One zoom click: the opposite button comes back, and the factor stops at its
+// limit with this button disabled. A stored factor outside 1..4 is only
+// tested after the step: plus on 7 gives 4, minus on 7 gives 6.
+void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButton *opposite)
+{
+    opposite->SetEnabled(true);
+    zoom = rtl::Add16(zoom, step);
+    const bool atLimit = step > 0 ? zoom >= MaxZoom : zoom <= MinZoom;
+    if (atLimit) {
+        zoom = step > 0 ? MaxZoom : MinZoom;
+        self->SetEnabled(false);
+    }
+}
+
+// A blue zoom read-out in its small lowered panel.
+vcl::TLabel *ZoomLabel(QWidget *parent, const char *name, int left, int top, int panelHeight)
+{
+    vcl::TPanel *panel = formparts::LoweredPanel(parent, "", left, top, 33, panelHeight);
+    vcl::TLabel *label = formparts::Label(panel, name, "1x", 8, 4);
+    label->SetAutoSize(false);
+    label->SetBounds(8, 4, 17, 16);
+    label->SetFontColor(gdi::clBlue);
+    return label;
+}
+
+// "Format:" and the size read-out in their lowered row.
+vcl::TLabel *FormatRow(QWidget *parent, const char *name, int top)
+{
+    vcl::TPanel *row = formparts::LoweredPanel(parent, "", 4, top, 137, 25);
+    formparts::Label(row, "", "Format:", 4, 4);
+    vcl::TLabel *label = formparts::Label(row, name, "", 56, 4);
+    label->SetAutoSize(false);
+    label->SetBounds(56, 4, 49, 16);
+    return label;
+}
+
+vcl::TBitBtn *TestButton(QWidget *parent, const char *name, int left, bool enabled)
+{
+    auto *button = new vcl::TBitBtn(parent);
+    button->SetName(name);
+    button->SetCaption("Test");
+    button->SetBounds(left, 152, 66, 37);
+    button->SetEnabled(enabled);
+    return button;
+}
+
+} // namespace
+
+QWidget *TwbPictavo::CreateGlyphListPage()
+{
+    auto *page = new vcl::TDockSite;
+    page->SetName("GlyphListPage");
+    const auto command = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
+
+    DockBar5 = formparts::PageBar(page, "DockBar5", "DockBar5", formparts::PageBarOptions);
+    DockBar5->SetFloatingBounds(0, 0, 124, 189);
+    btnOk = formparts::BitBtn(DockBar5, "btnOk", "Ok", vcl::mrOk);
+    btnOk->SetDefault(true);
+    btnCancel1 = formparts::BitBtn(DockBar5, "btnCancel1", "Cancel", vcl::mrCancel);
+    btnCancel1->SetCancel(true);
+    btnChangeDir = formparts::SpeedButton(DockBar5, "btnChangeDir", "Change directory");
+    btnCopyToFavouriteList = formparts::SpeedButton(DockBar5, "btnCopyToFavouriteList", "Add to favourite list");
+    btnPaint1 = formparts::SpeedButton(DockBar5, "btnPaint1", "Paint-Editor");
+    btnOptions = formparts::SpeedButton(DockBar5, "btnOptions", "Options");
+    formparts::FillBar(DockBar5, {{btnOk, 4}, {btnCancel1, 30}, {btnChangeDir, 56},
+                                  {btnCopyToFavouriteList, 82}, {btnPaint1, 108}, {btnOptions, 166}});
+
+    PreviewPanel = new vcl::TPanel(page->Client());
+    PreviewPanel->SetName("PreviewPanel");
+    PreviewPanel->SetBevelOuter(vcl::bvNone);
+    PreviewPanel->SetWidth(145);
+    PreviewPanel->SetAlign(vcl::alRight);
+
+    PanelGrid1 = formparts::LoweredPanel(page->Client(), "PanelGrid1", 0, 0, 0, 0);
+    PanelGrid1->SetAlign(vcl::alClient);
+    PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
+    Grid1 = new TBmpGrid(PanelGrid1);
+    Grid1->SetName("Grid1");
+    Grid1->SetBorderNone(true);
+    Grid1->SetColor(gdi::clSilver);
+    Grid1->SetFixedCols(0);
+    Grid1->SetFixedRows(0);
+    Grid1->SetDefaultColWidth(124);
+    Grid1->SetOptions(vcl::goHorzLine | vcl::goDrawFocusSelected | vcl::goRowSelect | vcl::goThumbTracking);
+    Grid1->SetInitFileList(true);
+    Grid1->SetFitToWidth(false);
+    Grid1->SetAlign(vcl::alClient);
+    Grid1->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
+    Grid1->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
+
+    QWidget *column = PreviewPanel;
+    btnZoomP1 = formparts::SpeedButtonAt(column, "btnZoomP1", "Zoom in", 4, 4);
+    btnZoomM1 = formparts::SpeedButtonAt(column, "btnZoomM1", "Zoom out", 30, 4);
+    lbZoom1 = ZoomLabel(column, "lbZoom1", 56, 4, 25);
+    btnSaveAs = formparts::SpeedButtonAt(column, "btnSaveAs", "Save bitmap as...", 116, 4);
+    formparts::Label(column, "", "From Bitmap-List:", 4, 36);
+    Image1 = formparts::Preview(column, "Image1", 4, 52);
+    lbBitmapFormat = FormatRow(column, "lbBitmapFormat", 124);
+    btnTest1 = TestButton(column, "btnTest1", 4, true);
+    btnTest2 = TestButton(column, "btnTest2", 74, false);
+
+    Bevel1 = new vcl::TBevel(column);
+    Bevel1->SetName("Bevel1");
+    Bevel1->SetShape(vcl::bsTopLine);
+    Bevel1->SetBounds(2, 192, 142, 2);
+
+    btnZoomP2 = formparts::SpeedButtonAt(column, "btnZoomP2", "Zoom in", 4, 202);
+    btnZoomM2 = formparts::SpeedButtonAt(column, "btnZoomM2", "Zoom out", 30, 202);
+    lbZoom2 = ZoomLabel(column, "lbZoom2", 56, 202, 25);
+    btnEditButtonBmp = formparts::SpeedButtonAt(column, "btnEditButtonBmp", "Edit Bitmap from Button", 90, 202);
+    btnSaveBtnBmp = formparts::SpeedButtonAt(column, "btnSaveBtnBmp", "Save bitmap from button", 116, 202);
+    formparts::Label(column, "", "From Button:", 4, 234);
+    Image2 = formparts::Preview(column, "Image2", 4, 250);
+    lbBitmapFormatOrg = FormatRow(column, "lbBitmapFormatOrg", 322);
+
+    btnOk->OnClick = command;
+    for (vcl::TSpeedButton *button : {btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, btnZoomP1,
+                                      btnZoomM1, btnSaveAs, btnZoomP2, btnZoomM2, btnEditButtonBmp, btnSaveBtnBmp})
+        button->OnClick = command;
+    return page;
+}
+
+void TwbPictavo::TakeListGlyph()
+{
+    const std::string fileName = Grid1->FileName();
+    gdi::TBitmap &picture = Image1->Picture();
+    try {
+        picture.LoadFromFile(fileName);
+    } catch (const std::exception &) {
+        return; // no entry, a file gone or not a bitmap: nothing changes
+    }
+    lbStatusLine->SetCaption(fileName);
+    ListGlyphWidth = rtl::Int16(picture.Width());
+    ListGlyphHeight = rtl::Int16(picture.Height());
+    lbBitmapFormat->SetCaption(FormatOf(ListGlyphWidth, ListGlyphHeight));
+
+    // A strip taller than wide or of more than four images is still a
+    // picture: the test buttons show it with the nearest count they take.
+    const int images = ListGlyphHeight == 0 ? 2 : ListGlyphWidth / ListGlyphHeight;
+    for (vcl::TBitBtn *button : {btnTest1, btnTest2}) {
+        button->SetNumGlyphs(std::clamp(images, 1, 4));
+        button->SetGlyph(picture);
+    }
+    ResultBitmap->Assign(&picture);
+    Painter1->SetGlyph(picture);
+    UpdateZoomDisplay();
+}
+
+void TwbPictavo::UpdateZoomDisplay()
+{
+    lbZoom1->SetCaption(formparts::ZoomCaption(Zoom1));
+    lbZoom2->SetCaption(formparts::ZoomCaption(Zoom2));
+    lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+    Image1->resize(rtl::Mul16(ListGlyphWidth, Zoom1), rtl::Mul16(ListGlyphHeight, Zoom1));
+    Image2->resize(rtl::Mul16(ButtonGlyphWidth, Zoom2), rtl::Mul16(ButtonGlyphHeight, Zoom2));
+}
+
+void TwbPictavo::GlyphListKommandos(vcl::TObject *Sender)
+{
+    if (Sender == btnOptions || Sender == btnOptions2) {
+        if (RunOptionsDialog()) {
+            Grid1->SetFitToWidth(true);
+            Grid2->SetFitToWidth(true);
+        }
+    }
+    if (Sender == btnOk) {
+        TakeListGlyph();
+        SetModalResult(vcl::mrOk);
+    }
+    if (Sender == btnChangeDir) {
+        RunDirectoryDialog();
+        Grid1->SetDirectory(GlyphDir);
+    }
+    if (Sender == btnCopyToFavouriteList)
+        AddFavourite(Grid1->FileName());
+    if (Sender == btnPaint1)
+        NBook->SetPageIndex(2);
+    if (Sender == btnSaveAs)
+        SaveGlyph("Save selected bitmap", Image1->Picture());
+    if (Sender == btnSaveBtnBmp)
+        SaveGlyph("Save bitmap from button", Image2->Picture());
+    if (Sender == btnEditButtonBmp) {
+        Painter1->SetGlyph(Image2->Picture());
+        NBook->SetPageIndex(2);
+    }
+    if (Sender == btnZoomP1)
+        ZoomStep(Zoom1, +1, btnZoomP1, btnZoomM1);
+    if (Sender == btnZoomM1)
+        ZoomStep(Zoom1, -1, btnZoomM1, btnZoomP1);
+    if (Sender == btnZoomP2)
+        ZoomStep(Zoom2, +1, btnZoomP2, btnZoomM2);
+    if (Sender == btnZoomM2)
+        ZoomStep(Zoom2, -1, btnZoomM2, btnZoomP2);
+    UpdateZoomDisplay();
+}
+
+void TwbPictavo::AddFavourite(const std::string &fileName)
+{
+    // An empty entry would be stored as an empty value, which the next call
+    // cannot read back.
+    if (fileName.empty())
+        return;
+    try {
+        FavouriteSet->Add(fileName);
+    } catch (const rtl::EStringListError &) {
+        return; // already a favourite, in any letter case
+    }
+    ListBox1->Items().Add(fileName);
+    UpdateFavouriteRows();
+}
+
+void TwbPictavo::SaveGlyph(const std::string &title, const gdi::TBitmap &picture)
+{
+    if (picture.Empty())
+        throw rtl::EInvalidGraphic("There is no picture to save.");
+    SaveDlg->Title = title;
+    SaveDlg->InitialDir = GlyphDir;
+    SaveDlg->DefaultExt = "bmp";
+    SaveDlg->Filter = "Bitmap|*.bmp";
+    SaveDlg->Options = vcl::ofOverwritePrompt | vcl::ofHideReadOnly;
+    SaveDlg->FileName.clear();
+    if (!SaveDlg->Execute())
+        return;
+    picture.SaveToFile(SaveDlg->FileName);
+    Grid1->ReadFileList();
+}
+
+void TwbPictavo::GridClick(vcl::TObject *Sender)
+{
+    if (Sender == Grid1)
+        TakeListGlyph();
+    if (Sender == Grid2)
+        FavouriteGridClick();
+}
+
+void TwbPictavo::GridDblClick(vcl::TObject *Sender)
+{
+    if (Sender == Grid1) {
+        TakeListGlyph();
+        SetModalResult(vcl::mrOk);
+    }
+    if (Sender == Grid2)
+        FavouriteListKommandos(btnFListOk);
+}
+
+void TwbPictavo::PanelGrid1Resize(vcl::TObject *)
+{
+    Grid1->Invalidate();
+}

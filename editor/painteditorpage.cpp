@@ -1,0 +1,193 @@
+// Page 2, the paint editor: the painter with its preview and colour grid, a
+// command bar and a tools bar whose clicks become the painter's settings.
+#include "editor/callstate.h"
+#include "editor/formparts.h"
+#include "editor/wbpictavo.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace {
+
+struct ToolButton {
+    vcl::TSpeedButton *TwbPictavo::*button;
+    const char *name;
+    const char *hint;
+    TTools tool;
+    const char *key; // the keyboard shortcut that clicks it
+};
+
+// In their order on the tools bar, 26 pixels apart.
+const ToolButton ToolButtons[] = {
+    {&TwbPictavo::btnToolFreihand, "btnToolFreihand", "Draw freehand", psFreehand, "F"},
+    {&TwbPictavo::btnToolLinie, "btnToolLinie", "Draw line", psLine, "L"},
+    {&TwbPictavo::btnToolRechteck, "btnToolRechteck", "Draw rectangle", psRectangle, "R"},
+    {&TwbPictavo::btnToolRndRect, "btnToolRndRect", "Draw roundet rectangle", psRndRectangle, "O"},
+    {&TwbPictavo::btnToolKreis, "btnToolKreis", "Draw circle", psCircle, "C"},
+    {&TwbPictavo::btnToolEimer, "btnToolEimer", "Fill area", psFill, "B"},
+    {&TwbPictavo::btnToolSpray, "btnToolSpray", "Spray", psSpray, "S"},
+    {&TwbPictavo::btnToolPipette, "btnToolPipette", "Get Color", psPipette, "P"},
+    {&TwbPictavo::btnToolRadiergummi, "btnToolRadiergummi", "Rubber", psRubber, "E"},
+    {&TwbPictavo::btnToolMarkieren, "btnToolMarkieren", "Select area", psCut, "M"},
+};
+constexpr int ToolGroup = 1;
+constexpr int GridGroup = 2;
+
+// The command shortcuts: each clicks its button, so a disabled button ignores
+// its key as it ignores the mouse.
+struct CommandKey {
+    vcl::TSpeedButton *TwbPictavo::*button;
+    const char *key;
+};
+const CommandKey CommandKeys[] = {
+    {&TwbPictavo::btnPntUndo, "Ctrl+Z"},  {&TwbPictavo::btnPntCopy, "Ctrl+C"},
+    {&TwbPictavo::btnPntCut, "Ctrl+X"},   {&TwbPictavo::btnPntPaste, "Ctrl+V"},
+    {&TwbPictavo::btnPntZoomP, "+"},      {&TwbPictavo::btnPntZoomP, "="},
+    {&TwbPictavo::btnPntZoomM, "-"},
+};
+
+} // namespace
+
+QWidget *TwbPictavo::CreatePaintEditorPage()
+{
+    auto *page = new vcl::TDockSite;
+    page->SetName("PaintEditorPage");
+    const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };
+    DockBar1 = formparts::PageBar(page, "DockBar1", "DockBar1", formparts::PageBarOptions);
+    btnPainterOk = formparts::BitBtn(DockBar1, "btnPainterOk", "Ok", vcl::mrOk);
+    btnCancel3 = formparts::BitBtn(DockBar1, "btnCancel3", "Cancel", vcl::mrCancel);
+    btnCancel3->SetCancel(true);
+    btnPntClear = formparts::SpeedButton(DockBar1, "btnPntClear", "Clear all");
+    btnPntNew = formparts::SpeedButton(DockBar1, "btnPntNew", "New");
+    btnPainterLoad = formparts::SpeedButton(DockBar1, "btnPainterLoad", "Load bitmap");
+    btnPainterSave = formparts::SpeedButton(DockBar1, "btnPainterSave", "Save bitmap");
+    btnPntCopy = formparts::SpeedButton(DockBar1, "btnPntCopy", "Copy to clipboard");
+    btnPntPaste = formparts::SpeedButton(DockBar1, "btnPntPaste", "Paste from clipboard");
+    btnPntCut = formparts::SpeedButton(DockBar1, "btnPntCut", "Cut to clipboard");
+    btnPntUndo = formparts::SpeedButton(DockBar1, "btnPntUndo", "Undo (1x)");
+    btnPntGrid = formparts::SpeedButton(DockBar1, "btnPntGrid", "Grid");
+    btnPntGrid->SetGroupIndex(GridGroup);
+    btnPntGrid->SetAllowAllUp(true);
+    btnPntZoomP = formparts::SpeedButton(DockBar1, "btnPntZoomP", "Zoom in");
+    btnPntZoomM = formparts::SpeedButton(DockBar1, "btnPntZoomM", "Zoom out");
+    vcl::TPanel *zoomPanel = formparts::LoweredPanel(DockBar1, "", 0, 0, 33, 26);
+    zoomPanel->setFixedSize(33, 26);
+    lbZoom3 = formparts::Label(zoomPanel, "lbZoom3", "1x", 6, 5);
+    lbZoom3->SetAutoSize(false);
+    lbZoom3->SetBounds(6, 5, 21, 16);
+    lbZoom3->SetAlignment(vcl::taRightJustify);
+    lbZoom3->SetFontColor(gdi::clBlue);
+    formparts::FillBar(DockBar1, {{btnPainterOk, 4}, {btnCancel3, 30}, {btnPntClear, 60}, {btnPntNew, 86},
+                                  {btnPainterLoad, 112}, {btnPainterSave, 138}, {btnPntCopy, 168},
+                                  {btnPntPaste, 194}, {btnPntCut, 220}, {btnPntUndo, 246}, {btnPntGrid, 276},
+                                  {btnPntZoomP, 306}, {btnPntZoomM, 332}, {zoomPanel, 362}});
+    btnPainterOk->OnClick = command;
+    for (vcl::TSpeedButton *button : {btnPntClear, btnPntNew, btnPainterLoad, btnPainterSave, btnPntCopy,
+                                      btnPntPaste, btnPntCut, btnPntUndo, btnPntGrid, btnPntZoomP, btnPntZoomM})
+        button->OnClick = command;
+
+    DockBar2 = formparts::PageBar(page, "DockBar2", "DockBar2", formparts::PageBarOptions);
+    DockBar2->SetFloatingBounds(0, 0, 10, 10);
+    for (const ToolButton &tool : ToolButtons) {
+        vcl::TSpeedButton *button = formparts::SpeedButton(DockBar2, tool.name, tool.hint);
+        button->SetGroupIndex(ToolGroup);
+        button->OnClick = command;
+        DockBar2->AddControl(button);
+        this->*tool.button = button;
+    }
+    btnToolFreihand->SetDown(true);
+
+    DockBar3 = formparts::PageBar(page, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+    DockBar3->SetFloatingBounds(441, 541, 418, 54);
+    ColorGrid1 = new vcl::TColorGrid(DockBar3);
+    ColorGrid1->SetName("ColorGrid1");
+    ColorGrid1->SetGridOrdering(vcl::go16x1);
+    ColorGrid1->SetBackgroundIndex(15);
+    ColorGrid1->setFixedSize(400, 26);
+    formparts::FillBar(DockBar3, {{ColorGrid1, 10}});
+    DockBar3->SetDockPosition(vcl::dkBottom);
+
+    Split2 = new vcl::TSplitter(Qt::Vertical, page->Client());
+    Split2->SetName("Split2");
+    Split2->SetBarColor(gdi::clRed);
+    Split2->SetPosition(210);
+    Split2->SetAlign(vcl::alClient);
+
+    Painter1 = new TPainter(Split2->Section1());
+    Painter1->SetName("Painter1");
+    Painter1->SetBevelInner(vcl::bvNone);
+    Painter1->SetBevelOuter(vcl::bvNone);
+    Painter1->SetColor(gdi::clGray);
+    Painter1->SetBackgroundColor(gdi::clBlack);
+    Painter1->SetPenColor(gdi::clBlack);
+    Painter1->SetAlign(vcl::alClient);
+    PaintBox1 = new vcl::TPaintBox(Split2->Section2());
+    PaintBox1->SetName("PaintBox1");
+    PaintBox1->SetAlign(vcl::alClient);
+    Painter1->SetColorGrid(ColorGrid1);
+    Painter1->SetPreView(PaintBox1);
+    Painter1->SetTools(psFreehand);
+
+    for (const ToolButton &tool : ToolButtons)
+        AddShortcut(page, tool.key, this->*tool.button);
+    for (const CommandKey &key : CommandKeys)
+        AddShortcut(page, key.key, this->*key.button);
+    return page;
+}
+
+void TwbPictavo::AddShortcut(QWidget *page, const char *key, vcl::TSpeedButton *button)
+{
+    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), page);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+}
+
+void TwbPictavo::PaintEditorKommandos(vcl::TObject *Sender)
+{
+    for (const ToolButton &tool : ToolButtons)
+        if (Sender == this->*tool.button)
+            Painter1->SetTools(tool.tool);
+    if (Sender == btnPntGrid)
+        Painter1->SetGrid(btnPntGrid->Down());
+    if (Sender == btnPntClear)
+        Painter1->ClearBitmap();
+    if (Sender == btnPntCopy)
+        Painter1->CopyToClipboard();
+    if (Sender == btnPntPaste)
+        Painter1->PasteFromClipboard();
+    if (Sender == btnPntCut)
+        Painter1->CutToClipboard();
+    if (Sender == btnPntUndo)
+        Painter1->Undo();
+    if (Sender == btnPainterSave)
+        Painter1->SaveBitmap();
+    if (Sender == btnPainterLoad)
+        Painter1->LoadBitmap();
+    if (Sender == btnPntNew) {
+        int width = 0;
+        int height = 0;
+        if (RunNewSizeDialog(width, height))
+            Painter1->NewBitmap(width, height);
+    }
+    if (Sender == btnPainterOk)
+        ResultBitmap->Assign(&Painter1->Glyph());
+    if (Sender == btnPntZoomP) {
+        btnPntZoomP->SetEnabled(Painter1->ZoomIn());
+        btnPntZoomM->SetEnabled(true);
+        lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+    }
+    if (Sender == btnPntZoomM) {
+        btnPntZoomM->SetEnabled(Painter1->ZoomOut());
+        btnPntZoomP->SetEnabled(true);
+        lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+    }
+    UpdateSelectTool();
+}
+
+void TwbPictavo::UpdateSelectTool()
+{
+    btnToolMarkieren->SetEnabled(Painter1->Zoomfactor() == 1);
+}
