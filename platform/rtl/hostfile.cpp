@@ -91,11 +91,17 @@ int CreateTemporary(const std::string &target, std::string &tempPath)
 
 bool ReadHostFile(const std::string &hostPath, std::string &bytes)
 {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in the file's place cannot hang us.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
         Fail("read", hostPath, Reason(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Fail("read", hostPath, "not a regular file");
     }
     bytes.clear();
     char buffer[65536];

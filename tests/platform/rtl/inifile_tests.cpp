@@ -291,10 +291,21 @@ TEST_F(IniFile, WriteThroughASymbolicLinkKeepsLinkAndMode)
 
 TEST_F(IniFile, UnreadableFileReadsAsDefaultsAndIsNotReplaced)
 {
-    ::mkdir(IniPath().c_str(), 0755); // a folder where the file should be
-    rtl::TIniFile ini("DELPHI.INI");
-    EXPECT_EQ(ini.ReadInteger("Pictavo", "Zoom1", 1), 1);
-    EXPECT_THROW(ini.WriteInteger("Pictavo", "Zoom1", 3), rtl::EInOutError);
+    const struct {
+        const char *name;
+        std::function<int(const char *)> make;
+    } cases[] = {
+        {"folder", [](const char *path) { return ::mkdir(path, 0755); }},
+        {"named pipe", [](const char *path) { return ::mkfifo(path, 0644); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WinDir() + "/" + c.name + ".ini";
+        ASSERT_EQ(c.make(path.c_str()), 0);
+        rtl::TIniFile ini(std::string(c.name) + ".ini");
+        EXPECT_EQ(ini.ReadInteger("Pictavo", "Zoom1", 1), 1);
+        EXPECT_THROW(ini.WriteInteger("Pictavo", "Zoom1", 3), rtl::EInOutError);
+    }
 }
 
 } // namespace
