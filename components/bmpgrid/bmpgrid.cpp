@@ -1,5 +1,6 @@
 #include "components/bmpgrid/bmpgrid.h"
 
+#include "platform/rtl/checked.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
@@ -37,6 +38,7 @@ void DrawBrokenMark(gdi::TCanvas &canvas, int left, int top)
     canvas.Brush.Assign(brush);
 }
 
+// What the second column shows: the entry after its last "\" or ":".
 std::string NameOf(const std::string &entry)
 {
     const size_t cut = entry.find_last_of("\\:");
@@ -167,7 +169,9 @@ void TBmpGrid::SetFitToWidth(bool fit)
 std::string TBmpGrid::FileName()
 {
     const vcl::TGridRect selection = Selection();
-    fileIndex_ = ColCount() <= 2 ? selection.Top : selection.Top * ColCount() + selection.Left;
+    // The index is a 16-bit variable: a cell past 32767 is a range error.
+    fileIndex_ = rtl::Int16(ColCount() <= 2 ? selection.Top
+                                            : static_cast<long long>(selection.Top) * ColCount() + selection.Left);
     const bool listed = fileList_ && fileIndex_ >= 0 && fileIndex_ < fileList_->Count();
     fileName_ = listed ? fileList_->Strings(fileIndex_) : std::string();
     // An entry that cannot be loaded leaves no picture, never the previous

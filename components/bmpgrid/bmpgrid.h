@@ -7,6 +7,7 @@
 #include "platform/rtl/stringlist.h"
 #include "vcl/drawgrid.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,7 @@ public:
     gdi::TBitmap *Bitmap();
     int FileIndex() const { return fileIndex_; }
     // Stores the index only: the selection and the display stay as they are.
-    void SetFileIndex(int index) { fileIndex_ = index; }
+    void SetFileIndex(int16_t index) { fileIndex_ = index; }
 
     // A cell whose file cannot be drawn shows a broken-file mark and reports
     // nothing, so a bad file cannot raise an error on every repaint. The
@@ -72,7 +73,7 @@ private:
     std::string directory_;
     std::string fileName_;
     std::unique_ptr<gdi::TBitmap> bitmap_;
-    int fileIndex_ = 0;
+    int16_t fileIndex_ = 0;
     bool useInternalList_ = false; // construction turns it on
     int drawFailureCount_ = 0;
     std::string lastDrawFailure_;
