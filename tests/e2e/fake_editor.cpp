@@ -1,0 +1,52 @@
+// Stands in for the editor library in the host's own tests. The entry does
+// what $FAKE_EDITOR says, without a window:
+//   cancel   consume the glyph, return 0
+//   refuse   leave the glyph to the caller, return 0 (a failure to start)
+//   mirror   return a new glyph: the incoming one mirrored left to right
+//   bogus    return a number that names no bitmap
+// At exit it reports the handles still alive, so a test sees a host leak.
+#include "pictavo/gdi.h"
+#include "pictavo/pictavo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void ReportLiveHandles()
+{
+    std::fprintf(stderr, "live handles: %d\n", gdi_live_objects());
+}
+
+uint16_t Mirrored(uint16_t bitmap)
+{
+    int width = 0, height = 0;
+    if (!gdi_get_bitmap_size(bitmap, &width, &height))
+        return 0;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = gdi_get_pixel(bitmap, width - 1 - x, y);
+    return gdi_create_bitmap(width, height, pixels.data());
+}
+
+} // namespace
+
+extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
+{
+    std::atexit(ReportLiveHandles);
+    const char *env = std::getenv("FAKE_EDITOR");
+    const std::string mode = env ? env : "";
+    if (mode == "refuse")
+        return 0;
+    const uint16_t result = mode == "mirror" ? Mirrored(bitmap) : mode == "bogus" ? 0xfffe : 0;
+    gdi_delete_object(bitmap);
+    return result;
+}
+
+extern "C" int WEP(int)
+{
+    return 1;
+}
