@@ -1,0 +1,164 @@
+#include "vcl/buttons.h"
+#include "vcl/dockbar.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+namespace {
+
+// R red, G green, B blue, W white, '.' transparent.
+QImage ImageOf(const std::vector<std::string> &rows)
+{
+    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const char c = rows[y][x];
+            image.setPixel(x, y, c == 'R' ? 0xffff0000 : c == 'G' ? 0xff00ff00 : c == 'B' ? 0xff0000ff : 0xffffffff);
+        }
+    }
+    return image;
+}
+
+std::string PictureOf(const QImage &image)
+{
+    std::string picture;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            picture += qAlpha(p) == 0        ? '.'
+                       : p == 0xffff0000 ? 'R'
+                       : p == 0xff00ff00 ? 'G'
+                       : p == 0xff0000ff ? 'B'
+                       : p == 0xffffffff ? 'W'
+                                         : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+TEST(ButtonGlyph, SplitsIntoImagesWithTheBottomLeftColourTransparent)
+{
+    TButtonGlyph glyph;
+    glyph.Bitmap().SetImage(ImageOf({"RGBRWWGB", "GRRBBRWW", "BRGWRRBB"}));
+    struct Case {
+        int numGlyphs;
+        int index;
+        const char *expected; // null: no such image
+    };
+    const Case cases[] = {
+        {1, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR..\n"},
+        {2, 0, "RG.R\nGRR.\n.RGW\n"},
+        {2, 1, "WWG.\n.RWW\nRR..\n"},
+        {2, 2, nullptr},
+        {4, 3, "G.\nWW\n..\n"},
+        {0, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR..\n"}, // brought up to 1
+        {9, 3, "G.\nWW\n..\n"},                   // brought down to 4
+    };
+    for (const Case &c : cases) {
+        glyph.SetNumGlyphs(c.numGlyphs);
+        const QImage image = glyph.Image(c.index);
+        if (!c.expected)
+            EXPECT_TRUE(image.isNull()) << c.numGlyphs << "/" << c.index;
+        else
+            EXPECT_EQ(PictureOf(image), c.expected) << c.numGlyphs << "/" << c.index;
+    }
+}
+
+TEST(ButtonGlyph, EmptyGlyphHasNoImagesAndNoIcon)
+{
+    TButtonGlyph glyph;
+    EXPECT_TRUE(glyph.Image(0).isNull());
+    EXPECT_TRUE(glyph.Icon().isNull());
+}
+
+TEST(BitBtn, IsNoQtDefaultButtonAndShowsItsHint)
+{
+    TBitBtn button;
+    button.SetDefault(true);
+    button.SetHint("Ok");
+    EXPECT_TRUE(button.Default());
+    EXPECT_FALSE(button.autoDefault());
+    EXPECT_FALSE(button.isDefault());
+    EXPECT_EQ(button.toolTip(), "Ok");
+}
+
+struct SpeedGroup : ::testing::Test {
+    QWidget bar;
+    TSpeedButton *buttons[3] = {new TSpeedButton(&bar), new TSpeedButton(&bar), new TSpeedButton(&bar)};
+
+    void Group(int index, bool allowAllUp)
+    {
+        for (TSpeedButton *button : buttons)
+            button->SetGroupIndex(index);
+        buttons[0]->SetAllowAllUp(allowAllUp);
+    }
+    std::string Downs() const
+    {
+        std::string downs;
+        for (TSpeedButton *button : buttons)
+            downs += button->Down() ? 'D' : '-';
+        return downs;
+    }
+};
+
+TEST_F(SpeedGroup, ExactlyOneStaysDownWithoutAllowAllUp)
+{
+    Group(1, false);
+    buttons[0]->SetDown(true);
+    EXPECT_EQ(Downs(), "D--");
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "--D");
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "--D");
+    buttons[2]->SetDown(false); // refused
+    EXPECT_EQ(Downs(), "--D");
+    buttons[1]->SetDown(true);
+    EXPECT_EQ(Downs(), "-D-");
+}
+
+TEST_F(SpeedGroup, AllowAllUpLetsTheDownButtonComeUp)
+{
+    Group(2, true);
+    for (TSpeedButton *button : buttons)
+        EXPECT_TRUE(button->AllowAllUp());
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "-D-");
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "D--");
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "---");
+    buttons[2]->SetDown(true);
+    buttons[2]->SetDown(false);
+    EXPECT_EQ(Downs(), "---");
+}
+
+TEST_F(SpeedGroup, GroupZeroNeverStaysDownAndClicksNameTheSender)
+{
+    std::vector<TObject *> senders;
+    for (TSpeedButton *button : buttons)
+        button->OnClick = [&](TObject *sender) { senders.push_back(sender); };
+    buttons[0]->SetDown(true);
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(Downs(), "---");
+    EXPECT_EQ(senders, (std::vector<TObject *>{buttons[0], buttons[2]}));
+}
+
+TEST_F(SpeedGroup, GroupsAreKeptPerParentAndFollowAMoveIntoAToolbar)
+{
+    Group(1, false);
+    TDockSite site;
+    TDockBar dockBar(&site, 0);
+    auto *other = new TSpeedButton(&bar);
+    other->SetGroupIndex(1);
+    dockBar.AddControl(other); // now in the toolbar's group 1, not the widget's
+    buttons[0]->SetDown(true);
+    other->SetDown(true);
+    EXPECT_TRUE(buttons[0]->Down());
+    EXPECT_TRUE(other->Down());
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "tests/vcl/modal_driver.h"
+#include "vcl/buttons.h"
+#include "vcl/form.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace vcl;
+
+namespace {
+
+// A form that counts its events and may fail in FormShow.
+class CountingForm : public TForm {
+public:
+    using TForm::TForm;
+    int shows = 0;
+    int hides = 0;
+    int showSteps = 0;
+    bool failInShow = false;
+
+protected:
+    void FormShow() override
+    {
+        ++shows;
+        if (failInShow)
+            throw rtl::EInOutError("cannot read");
+        ++showSteps;
+    }
+    void FormHide() override { ++hides; }
+};
+
+struct ModalForm : ::testing::Test {
+    CountingForm form;
+    TBitBtn *ok = new TBitBtn(&form);
+    TBitBtn *cancel = new TBitBtn(&form);
+
+    ModalForm()
+    {
+        ok->SetName("btnOk");
+        ok->SetModalResult(mrOk);
+        ok->SetDefault(true);
+        cancel->SetName("btnCancel");
+        cancel->SetModalResult(mrCancel);
+        cancel->SetCancel(true);
+        cancel->move(0, 40);
+    }
+
+    TModalResult RunWith(std::function<void(QWidget *)> answer)
+    {
+        vcl_test::OnNextModal(std::move(answer));
+        return form.ShowModal();
+    }
+};
+
+TEST_F(ModalForm, ButtonWithModalResultEndsTheRunAfterItsHandler)
+{
+    TModalResult seenInHandler = mrNone;
+    int hidesInHandler = -1;
+    ok->OnClick = [&](TObject *sender) {
+        EXPECT_EQ(sender, ok);
+        seenInHandler = form.ModalResult();
+        hidesInHandler = form.hides;
+    };
+    EXPECT_EQ(RunWith([&](QWidget *) { ok->click(); }), mrOk);
+    EXPECT_EQ(seenInHandler, mrOk);
+    EXPECT_EQ(hidesInHandler, 0); // the window hides only after the handler
+    EXPECT_EQ(form.shows, 1);
+    EXPECT_EQ(form.hides, 1);
+}
+
+TEST_F(ModalForm, KeysAndCloseBoxGiveTheirResults)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QWidget *)> act;
+        TModalResult expected;
+    };
+    const Case cases[] = {
+        {"Enter", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }, mrOk},
+        {"keypad Enter", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier); }, mrOk},
+        {"Esc", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }, mrCancel},
+        {"close box", [](QWidget *w) { w->close(); }, mrCancel},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RunWith(c.act), c.expected) << c.name;
+}
+
+TEST_F(ModalForm, EnterGoesToTheVisibleDefaultButton)
+{
+    ok->SetDefault(false);
+    auto *hiddenPage = new QWidget(&form);
+    auto *hiddenDefault = new TBitBtn(hiddenPage);
+    hiddenDefault->SetDefault(true);
+    hiddenDefault->SetModalResult(mrYes);
+    hiddenPage->hide();
+    auto *visibleDefault = new TBitBtn(&form);
+    visibleDefault->SetDefault(true);
+    visibleDefault->SetModalResult(mrRetry);
+    auto *plain = new TBitBtn(&form);
+    plain->SetModalResult(mrNo);
+    EXPECT_EQ(RunWith([&](QWidget *w) {
+                  plain->setFocus(); // a focused plain button lets Enter pass
+                  QTest::keyClick(w, Qt::Key_Return);
+              }),
+              mrRetry);
+}
+
+TEST_F(ModalForm, EscapeRunsTheCancelButtonsHandler)
+{
+    int clicks = 0;
+    cancel->OnClick = [&](TObject *) { ++clicks; };
+    EXPECT_EQ(RunWith([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }), mrCancel);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ModalForm, FormThatSwallowsEscapeKeepsRunning)
+{
+    cancel->SetCancel(false);
+    form.SetEscapeCancels(false);
+    bool stillOpen = false;
+    EXPECT_EQ(RunWith([&](QWidget *w) {
+                  QTest::keyClick(w, Qt::Key_Escape);
+                  QCoreApplication::processEvents();
+                  stillOpen = w->isVisible();
+                  w->close(); // the close box still cancels
+              }),
+              mrCancel);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(ModalForm, ErrorInShowIsReportedAndSkipsTheRestOfThatHandler)
+{
+    vcl_test::ErrorRecorder errors;
+    form.failInShow = true;
+    EXPECT_EQ(RunWith([&](QWidget *) { ok->click(); }), mrOk);
+    EXPECT_EQ(form.shows, 1);
+    EXPECT_EQ(form.showSteps, 0);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(errors.messages[0], "cannot read");
+}
+
+TEST_F(ModalForm, ErrorInAClickHandlerKeepsTheWindowOpen)
+{
+    vcl_test::ErrorRecorder errors;
+    auto *failing = new TBitBtn(&form);
+    failing->OnClick = [](TObject *) { throw std::runtime_error("no room"); };
+    bool stillOpen = false;
+    EXPECT_EQ(RunWith([&](QWidget *w) {
+                  failing->click();
+                  QCoreApplication::processEvents();
+                  stillOpen = w->isVisible();
+                  cancel->click();
+              }),
+              mrCancel);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"no room"});
+}
+
+TEST(Form, ShowModalStartsFromNoResultAndOuterWidthHolds)
+{
+    TForm form;
+    form.SetModalResult(mrOk); // outside a run: only stored
+    form.resize(535, 434);
+    form.SetOuterWidth(432);
+    EXPECT_EQ(form.OuterWidth(), 432);
+    vcl_test::OnNextModal([&](QWidget *) {
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        form.SetModalResult(mrAbort);
+    });
+    EXPECT_EQ(form.ShowModal(), mrAbort);
+}
+
+} // namespace
