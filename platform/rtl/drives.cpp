@@ -35,6 +35,11 @@ std::string HomeFolder()
     return entry && entry->pw_dir ? entry->pw_dir : "/";
 }
 
+char Upper(char letter)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
 // Lexically normal, without a trailing separator (except "/").
 std::string NormalFolder(const std::string &hostPath)
 {
@@ -49,7 +54,7 @@ std::map<char, std::string> Normalised(const std::map<char, std::string> &map)
     std::map<char, std::string> result;
     for (const auto &[letter, folder] : map) {
         if (std::isalpha(static_cast<unsigned char>(letter)))
-            result[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = NormalFolder(folder);
+            result[Upper(letter)] = NormalFolder(folder);
     }
     return result;
 }
@@ -70,7 +75,7 @@ std::map<char, std::string> DefaultMap()
         if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])))
             continue;
         const std::string folder = settings.Value("Drives", key).value_or("");
-        const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+        const char drive = Upper(letter[0]);
         if (folder.empty())
             map.erase(drive);
         else if (folder[0] == '/')
@@ -106,8 +111,7 @@ bool NamesDrive(const std::string &path)
 
 char DriveOf(const DriveState &state, const std::string &path)
 {
-    const char drive = NamesDrive(path) ? static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))
-                                        : state.current;
+    const char drive = NamesDrive(path) ? Upper(path[0]) : state.current;
     if (!state.map.count(drive))
         throw EInOutError(std::string("Drive ") + drive + ": does not exist");
     return drive;

@@ -19,13 +19,13 @@ namespace rtl {
 
 namespace Drives {
 
-// Letter ('C') -> host folder. The map is read once, at first use.
+// Letter ('C') -> host folder; the default map is read at first use. SetMap
+// and Reset make C: current (or the first mapped drive when C: is not) and
+// every drive's current directory its root.
 void SetMap(const std::map<char, std::string> &map);
 std::map<char, std::string> Map();
-// Rebuilds the default map (reading PICTAVO.INI again).
+// Rebuilds the default map, reading PICTAVO.INI again.
 void Reset();
-// Both make C: current (or the first mapped drive when C: is not) and every
-// drive's current directory its root.
 
 } // namespace Drives
 
