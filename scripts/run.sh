@@ -30,6 +30,10 @@ if [ ! -f "$windir/DELPHI.INI" ]; then
   printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
 fi
 export PICTAVO_WINDIR=$windir
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$root/build/run-runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 cp resources/glyphs/button_ok.bmp "$out/incoming.bmp"
 rm -f "$out/result.bmp"
@@ -44,7 +48,6 @@ report() {
 }
 
 if [ -n "${DISPLAY:-}" ]; then
-  unset QT_QPA_PLATFORM
   status=0
   "${host[@]}" || status=$?
   report "$status"

@@ -52,7 +52,8 @@ cp "$source_dir/resources/glyphs/button_ok.bmp" "$glyphs/c_third.bmp"
 printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
 export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 incoming=$work/incoming.bmp result=$work/result.bmp
 cp "$source_dir/resources/glyphs/star.bmp" "$incoming"
