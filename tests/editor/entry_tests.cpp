@@ -1,0 +1,151 @@
+// The entry: handle ownership, cancel and OK, the thread and nesting rules,
+// and the frame's fixed outer width.
+#include "tests/editor/editor_fixture.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <thread>
+
+namespace {
+
+using EntryTest = EditorFixture;
+
+void Click(TwbPictavo &form, const char *name)
+{
+    QAbstractButton *button = form.findChild<QAbstractButton *>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+TEST_F(EntryTest, NoIncomingGlyphOpensWithAnEmptyButtonPreview)
+{
+    // 0 and a number that names no bitmap open the editor alike.
+    for (uint16_t argument : {uint16_t(0), uint16_t(0xBEEF)}) {
+        SCOPED_TRACE(argument);
+        const uint16_t result = RunEditor(argument, [](TwbPictavo &form) {
+            EXPECT_TRUE(form.Image2->Picture().Empty());
+            EXPECT_EQ(Control<QLabel>(form, "lbBitmapFormatOrg")->text().toStdString(), "0 x 0");
+            for (const char *name : {"btnZoomM2", "btnZoomP2", "btnSaveBtnBmp", "btnEditButtonBmp"})
+                EXPECT_FALSE(Control<QAbstractButton>(form, name)->isEnabled()) << name;
+            Click(form, "btnOk");
+        });
+        EXPECT_EQ(result, 0) << "OK with nothing taken returns no glyph";
+    }
+}
+
+TEST_F(EntryTest, EveryWayOfCancellingReturnsZeroAndConsumesTheHandle)
+{
+    const std::vector<std::pair<const char *, std::function<void(TwbPictavo &)>>> cancels = {
+        {"btnCancel1", [](TwbPictavo &form) { Click(form, "btnCancel1"); }},
+        {"btnCancel2", [](TwbPictavo &form) { form.NBook->SetPageIndex(1); Click(form, "btnCancel2"); }},
+        {"btnCancel3", [](TwbPictavo &form) { form.NBook->SetPageIndex(2); Click(form, "btnCancel3"); }},
+        {"Esc", [](TwbPictavo &form) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&form, &escape);
+         }},
+        {"close box", [](TwbPictavo &form) { form.close(); }},
+    };
+    for (const auto &[how, cancel] : cancels) {
+        SCOPED_TRACE(how);
+        const uint16_t incoming = HandleOf(GlyphImage(16, 16, 0x400000));
+        EXPECT_EQ(RunEditor(incoming, cancel), 0);
+        EXPECT_FALSE(Alive(incoming));
+    }
+}
+
+TEST_F(EntryTest, OkReturnsANewHandleWithTheIncomingPixels)
+{
+    const QImage glyph = GlyphImage(32, 16, 0x123456);
+    const uint16_t incoming = HandleOf(glyph);
+    const uint16_t result = RunEditor(incoming, [](TwbPictavo &form) { Click(form, "btnOk"); });
+    ASSERT_NE(result, 0);
+    EXPECT_NE(result, incoming);
+    EXPECT_FALSE(Alive(incoming));
+    EXPECT_EQ(ImageOfHandle(result), glyph);
+    gdi_delete_object(result);
+}
+
+TEST_F(EntryTest, FiftyCallsLeaveNoHandleBehind)
+{
+    const int before = gdi_live_objects();
+    for (int call = 0; call < 50; ++call) {
+        const uint16_t incoming = HandleOf(GlyphImage(16, 16, call));
+        const char *button = call % 2 ? "btnOk" : "btnCancel1";
+        const uint16_t result = RunEditor(incoming, [button](TwbPictavo &form) { Click(form, button); });
+        if (result)
+            gdi_delete_object(result);
+    }
+    EXPECT_EQ(gdi_live_objects(), before);
+}
+
+TEST_F(EntryTest, ACallFromAnotherThreadReturnsAtOnceAndLeavesTheHandle)
+{
+    const uint16_t incoming = HandleOf(GlyphImage(16, 16, 1));
+    uint16_t result = 1;
+    std::thread other([&] { result = D_GETPICTAVO(incoming); });
+    other.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(Alive(incoming));
+    gdi_delete_object(incoming);
+}
+
+TEST_F(EntryTest, ANestedCallReturnsAtOnceAndLeavesTheHandle)
+{
+    const uint16_t nested = HandleOf(GlyphImage(16, 16, 2));
+    uint16_t nestedResult = 1;
+    RunEditor(0, [&](TwbPictavo &form) {
+        nestedResult = D_GETPICTAVO(nested);
+        Click(form, "btnCancel1");
+    });
+    EXPECT_EQ(nestedResult, 0);
+    EXPECT_TRUE(Alive(nested));
+    gdi_delete_object(nested);
+}
+
+TEST_F(EntryTest, TheOuterWidthStays432)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.OuterWidth(), 432);
+        form.resize(600, 300);
+        EXPECT_EQ(form.OuterWidth(), 432);
+        form.activateWindow();
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::sendEvent(&form, &activation);
+        EXPECT_EQ(form.OuterWidth(), 432);
+        EXPECT_EQ(form.Caption(), "Pictavo 16 Bit Version");
+        Click(form, "btnCancel1");
+    });
+}
+
+TEST_F(EntryTest, StartPageTwoOpensThePainterOnTheIncomingGlyph)
+{
+    Store("Pictavo", "Page", "2");
+    WriteGlyph("first.bmp", 16, 16, 0x777777);
+    const QImage glyph = GlyphImage(24, 12, 0x0a0b0c);
+    RunEditor(HandleOf(glyph), [&](TwbPictavo &form) {
+        EXPECT_EQ(form.NBook->PageIndex(), 2);
+        EXPECT_TRUE(form.lbXY->isVisible());
+        EXPECT_FALSE(form.lbStatusLine->isVisible());
+        EXPECT_EQ(form.lbXY->x(), 4);
+        EXPECT_EQ(form.Painter1->Glyph().Image(), glyph);
+        Click(form, "btnCancel3");
+    });
+    EXPECT_EQ(Stored("Pictavo", "Page"), "2");
+}
+
+TEST_F(EntryTest, TheStatusLineShowsOnTheListPages)
+{
+    for (const char *page : {"0", "1"}) {
+        SCOPED_TRACE(page);
+        Store("Pictavo", "Page", page);
+        RunEditor(0, [](TwbPictavo &form) {
+            EXPECT_TRUE(form.lbStatusLine->isVisible());
+            EXPECT_FALSE(form.lbXY->isVisible());
+            form.SetModalResult(vcl::mrCancel);
+        });
+    }
+}
+
+} // namespace
