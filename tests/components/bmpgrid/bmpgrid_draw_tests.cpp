@@ -27,10 +27,10 @@ protected:
     }
 
     // The cell's pixels from its top-left corner.
-    static Picture CellPixels(TBmpGrid &grid, int col, int row, int width, int height)
+    static std::string CellPixels(TBmpGrid &grid, int col, int row, int width, int height)
     {
         const gdi::TRect cell = grid.CellRect(col, row);
-        return PixelsOf(Painted(grid), gdi::Rect(cell.Left, cell.Top, cell.Left + width, cell.Top + height));
+        return vcl_test::Picture(Painted(grid).Image(), cell.Left, cell.Top, width, height, GlyphLegend());
     }
 
     rtl::TStringList list_;
@@ -44,16 +44,16 @@ TEST_F(BmpGridDraw, PictureOnePixelWiderWithItsTransparentColourAsBackground)
     TBmpGrid grid;
     Show(grid, {"C:\\glyphs\\p.bmp", "C:\\glyphs\\p.bmp"});
     grid.SetSelection({0, 0, 1, 0});
-    EXPECT_EQ(CellPixels(grid, 0, 0, 9, 5), (Picture{"HHHHHHHHH",
-                                                     "HHRRRBHHH",
-                                                     "HHBHHHRHH",
-                                                     "HHHRRBRHH",
-                                                     "HHHHHHHHH"}));
-    EXPECT_EQ(CellPixels(grid, 0, 1, 9, 5), (Picture{".........",
-                                                     "..RRRB...",
-                                                     "..B...R..",
-                                                     "...RRBR..",
-                                                     "........."}));
+    EXPECT_EQ(CellPixels(grid, 0, 0, 9, 5), ("HHHHHHHHH\n"
+                                             "HHRRRBHHH\n"
+                                             "HHBHHHRHH\n"
+                                             "HHHRRBRHH\n"
+                                             "HHHHHHHHH\n"));
+    EXPECT_EQ(CellPixels(grid, 0, 1, 9, 5), (".........\n"
+                                             "..RRRB...\n"
+                                             "..B...R..\n"
+                                             "...RRBR..\n"
+                                             ".........\n"));
 }
 
 TEST_F(BmpGridDraw, SixteenBySixteenCoversSeventeenColumnsAndSixteenRows)
@@ -64,10 +64,10 @@ TEST_F(BmpGridDraw, SixteenBySixteenCoversSeventeenColumnsAndSixteenRows)
     TBmpGrid grid;
     Show(grid, {"C:\\glyphs\\p.bmp", "C:\\glyphs\\p.bmp"});
     grid.SetSelection({0, 1, 1, 1});
-    const Picture cell = CellPixels(grid, 0, 0, 30, 20);
+    const QStringList cell = QString::fromStdString(CellPixels(grid, 0, 0, 30, 20)).split('\n');
     int left = 99, right = -1, top = 99, bottom = -1;
-    for (int y = 0; y < static_cast<int>(cell.size()); ++y) {
-        for (int x = 0; x < static_cast<int>(cell[y].size()); ++x) {
+    for (int y = 0; y < cell.size(); ++y) {
+        for (int x = 0; x < cell[y].size(); ++x) {
             if (cell[y][x] == 'B') {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -88,11 +88,11 @@ TEST_F(BmpGridDraw, SecondColumnShowsTheNameAfterTheLastBackslashOrColon)
     TBmpGrid grid;
     Show(grid, {"selected.bmp", "C:\\glyphs\\ok.bmp", "D:ok.bmp", "ok.bmp", "C:\\glyphs\\other.bmp"});
     grid.SetSelection({0, 0, 1, 0});
-    const Picture bare = CellPixels(grid, 1, 3, 60, 20);
+    const std::string bare = CellPixels(grid, 1, 3, 60, 20);
     EXPECT_EQ(CellPixels(grid, 1, 1, 60, 20), bare);
     EXPECT_EQ(CellPixels(grid, 1, 2, 60, 20), bare);
     EXPECT_NE(CellPixels(grid, 1, 4, 60, 20), bare);
-    EXPECT_NE(bare, Picture(20, std::string(60, '.'))); // some text is there
+    EXPECT_NE(bare.find_first_not_of(".\n"), std::string::npos); // some text is there
 }
 
 TEST_F(BmpGridDraw, BrokenFileShowsAMarkAndRaisesNoErrorBox)
@@ -107,25 +107,25 @@ TEST_F(BmpGridDraw, BrokenFileShowsAMarkAndRaisesNoErrorBox)
     grid.SetInitFileList(true);
     grid.SetBounds(0, 0, 255, 160);
     grid.SetSelection({0, 1, 1, 1});
-    EXPECT_EQ(CellPixels(grid, 0, 0, 11, 13), (Picture{"...........",
-                                                       "..ggggggggg",
-                                                       "..g.......g",
-                                                       "..g.......g",
-                                                       "..g.R...R.g",
-                                                       "..g..R.R..g",
-                                                       "..g...R...g",
-                                                       "..g..R.R..g",
-                                                       "..g.R...R.g",
-                                                       "..g.......g",
-                                                       "..g.......g",
-                                                       "..ggggggggg",
-                                                       "..........."}));
+    EXPECT_EQ(CellPixels(grid, 0, 0, 11, 13), ("...........\n"
+                                               "..ggggggggg\n"
+                                               "..g.......g\n"
+                                               "..g.......g\n"
+                                               "..g.R...R.g\n"
+                                               "..g..R.R..g\n"
+                                               "..g...R...g\n"
+                                               "..g..R.R..g\n"
+                                               "..g.R...R.g\n"
+                                               "..g.......g\n"
+                                               "..g.......g\n"
+                                               "..ggggggggg\n"
+                                               "...........\n"));
     const int failures = grid.DrawFailureCount();
     EXPECT_EQ(failures, 2); // corrupt.bmp and folder.bmp, each drawn once
     Painted(grid);
     EXPECT_EQ(grid.DrawFailureCount(), 2 * failures);
     EXPECT_FALSE(grid.LastDrawFailure().empty());
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.messages.empty());
 }
 
 struct FitCase {
@@ -203,9 +203,13 @@ TEST_F(BmpGridDraw, MultiColumnCellsFollowTheEntriesRowByRow)
     grid.SetDefaultColWidth(20);
     grid.SetSelection({2, 1, 2, 1});
     Painted(grid);
-    EXPECT_EQ(CellPixels(grid, 2, 0, 6, 3), (Picture{"......", "..RRR.", "....R."}));
-    EXPECT_EQ(CellPixels(grid, 0, 1, 6, 3), (Picture{"......", "..BBB.", "....B."}));
-    EXPECT_EQ(CellPixels(grid, 1, 1, 6, 3), Picture(3, "......"));
+    EXPECT_EQ(CellPixels(grid, 2, 0, 6, 3), ("......\n"
+                                             "..RRR.\n"
+                                             "....R.\n"));
+    EXPECT_EQ(CellPixels(grid, 0, 1, 6, 3), ("......\n"
+                                             "..BBB.\n"
+                                             "....B.\n"));
+    EXPECT_EQ(CellPixels(grid, 1, 1, 6, 3), "......\n......\n......\n");
 }
 
 } // namespace

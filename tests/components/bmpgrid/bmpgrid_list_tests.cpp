@@ -5,9 +5,7 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/stringlist.h"
 
-#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -18,23 +16,6 @@ std::vector<std::string> Entries(const TBmpGrid &grid)
 {
     return grid.FileList() ? std::vector<std::string>(grid.FileList()->begin(), grid.FileList()->end())
                            : std::vector<std::string>();
-}
-
-// Answers the next message box with OK and keeps its text.
-std::string AnswerNextMessageBox(const std::function<void()> &action)
-{
-    std::string text;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text().toStdString();
-            box->accept();
-        }
-    });
-    poll.start();
-    action();
-    return text;
 }
 
 class BmpGridList : public GridFixture {};
@@ -139,7 +120,7 @@ TEST_P(BmpGridDirectory, EntersOrFallsBack)
     EXPECT_EQ(Entries(grid), std::vector<std::string>{c.entry});
     EXPECT_EQ(rtl::GetDir(0), c.current);
     EXPECT_EQ(rtl::GetDir(4), "D:\\sub"); // D:'s own directory is never lost
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +150,12 @@ TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
     list.Add("C:\\glyphs\\x.bmp");
     TBmpGrid grid;
     rtl::TStringList *internal = grid.FileList();
-    const std::string message = AnswerNextMessageBox([&] { grid.SetExtFileList(&list); });
+    std::string message;
+    vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+        message = box->text().toStdString();
+        box->accept();
+    });
+    grid.SetExtFileList(&list);
     EXPECT_EQ(message, "Can not assign ExtFileList");
     EXPECT_EQ(grid.FileList(), internal);
     EXPECT_TRUE(grid.UseInternalList());
@@ -238,7 +224,7 @@ TEST_F(BmpGridList, FileNameReadsTheSelectedCell)
     EXPECT_EQ(grid.FileIndex(), 1);
     ASSERT_NE(grid.Bitmap(), nullptr);
     EXPECT_TRUE(grid.Bitmap()->Empty());
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.messages.empty());
 
     grid.SetColCount(3);
     grid.UpdateRowCount();

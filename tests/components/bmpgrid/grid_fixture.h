@@ -1,11 +1,11 @@
 #pragma once
 // A Windows directory and drive map of the test's own (C: and D: in a
-// temporary folder), bitmap files drawn from ASCII pictures, and ASCII
-// read-back of painted pixels.
+// temporary folder), and bitmap files drawn from ASCII pictures.
 #include "components/bmpgrid/bmpgrid.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
-#include "platform/rtl/errors.h"
+#include "tests/vcl/modal_driver.h"
+#include "tests/vcl/picture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,24 +34,16 @@ inline QImage ImageOf(const Picture &rows)
     return image;
 }
 
-// The pixels of a rectangle as characters of GlyphColors(); '?' for others.
-inline Picture PixelsOf(const gdi::TBitmap &bitmap, const gdi::TRect &rect)
+// The colours of GlyphColors() by their letters, for vcl_test::Picture.
+inline const vcl_test::Legend &GlyphLegend()
 {
-    Picture rows;
-    for (int y = rect.Top; y < rect.Bottom; ++y) {
-        std::string row;
-        for (int x = rect.Left; x < rect.Right; ++x) {
-            const gdi::TColor color = gdi::FromQRgb(bitmap.Image().pixel(x, y));
-            char letter = '?';
-            for (const auto &[key, value] : GlyphColors()) {
-                if (value == color)
-                    letter = key;
-            }
-            row += letter;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    static const vcl_test::Legend legend = [] {
+        vcl_test::Legend letters;
+        for (const auto &[letter, color] : GlyphColors())
+            letters[color] = letter;
+        return letters;
+    }();
+    return legend;
 }
 
 class GridFixture : public ::testing::Test {
@@ -64,11 +56,7 @@ protected:
         QDir(root_.path()).mkpath("d/sub");
         qputenv("PICTAVO_WINDIR", (root_.path() + "/windows").toUtf8());
         rtl::Drives::SetMap({{'C', Host("c")}, {'D', Host("d")}});
-        previousHandler_ = rtl::Application::SetExceptionHandler(
-            [this](const std::string &message) { errors_.push_back(message); });
     }
-
-    void TearDown() override { rtl::Application::SetExceptionHandler(previousHandler_); }
 
     // A host path below the test's folder.
     std::string Host(const std::string &relative) const
@@ -88,9 +76,8 @@ protected:
         return grid.Surface();
     }
 
-    std::vector<std::string> errors_; // what reached the standard error box
+    vcl_test::ErrorRecorder errors_; // what reached the standard error box
 
 private:
     QTemporaryDir root_;
-    rtl::Application::ExceptionHandler previousHandler_;
 };
