@@ -4,6 +4,7 @@
 #include "platform/rtl/errors.h"
 
 #include <algorithm>
+#include <set>
 
 namespace rtl {
 
@@ -50,6 +51,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
         if (close != std::string::npos && close > first) {
             line.kind = Kind::Section;
             line.name = t.substr(first + 1, close - first - 1);
+            line.folded = FoldedText(line.name);
             return line;
         }
     }
@@ -57,6 +59,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
     if (equals == std::string::npos || equals > last) {
         line.kind = Kind::KeyWithoutValue;
         line.name = t.substr(first, last + 1 - first);
+        line.folded = FoldedText(line.name);
         line.valueStart = line.valueEnd = last + 1;
         return line;
     }
@@ -64,6 +67,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
     if (line.name.empty())
         return line; // an empty key is never an entry
     line.kind = Kind::Key;
+    line.folded = FoldedText(line.name);
     line.valueStart = std::min(t.find_first_not_of(Blanks, equals + 1), last + 1);
     line.valueEnd = last + 1;
     return line;
@@ -96,10 +100,9 @@ std::string IniDocument::Bytes() const
 std::vector<std::string> IniDocument::Sections() const
 {
     std::vector<std::string> names;
+    std::set<std::u32string> seen;
     for (const Line &line : lines_) {
-        if (line.kind != Kind::Section)
-            continue;
-        if (std::none_of(names.begin(), names.end(), [&](const std::string &n) { return SameText(n, line.name); }))
+        if (line.kind == Kind::Section && seen.insert(line.folded).second)
             names.push_back(line.name);
     }
     return names;
@@ -112,15 +115,10 @@ std::vector<std::string> IniDocument::Keys(const std::string &section) const
     const std::size_t start = FindSection(section, end);
     if (start == std::string::npos)
         return keys;
-    std::vector<std::string> seen;
+    std::set<std::u32string> seen;
     for (std::size_t i = start + 1; i < end; ++i) {
         const Line &line = lines_[i];
-        if (line.kind == Kind::Other)
-            continue;
-        if (std::any_of(seen.begin(), seen.end(), [&](const std::string &n) { return SameText(n, line.name); }))
-            continue;
-        seen.push_back(line.name);
-        if (line.kind == Kind::Key)
+        if (line.kind != Kind::Other && seen.insert(line.folded).second && line.kind == Kind::Key)
             keys.push_back(line.name);
     }
     return keys;
@@ -192,8 +190,9 @@ void IniDocument::EraseSection(const std::string &section)
 
 std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd) const
 {
+    const std::u32string wanted = FoldedText(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || !SameText(lines_[i].name, section))
+        if (lines_[i].kind != Kind::Section || lines_[i].folded != wanted)
             continue;
         sectionEnd = i + 1;
         while (sectionEnd < lines_.size() && lines_[sectionEnd].kind != Kind::Section)
@@ -205,9 +204,10 @@ std::size_t IniDocument::FindSection(const std::string &section, std::size_t &se
 
 std::size_t IniDocument::FindKey(std::size_t from, std::size_t to, const std::string &key) const
 {
+    const std::u32string wanted = FoldedText(key);
     for (std::size_t i = from; i < to; ++i) {
         const Line &line = lines_[i];
-        if ((line.kind == Kind::Key || line.kind == Kind::KeyWithoutValue) && SameText(line.name, key))
+        if ((line.kind == Kind::Key || line.kind == Kind::KeyWithoutValue) && line.folded == wanted)
             return i;
     }
     return std::string::npos;

@@ -49,6 +49,7 @@ private:
         std::string end;  // "\r\n", "\n", or "" for a last line without one
         Kind kind = Kind::Other;
         std::string name;
+        std::u32string folded; // the name as names are compared
         std::string::size_type valueStart = 0;
         std::string::size_type valueEnd = 0;
     };
