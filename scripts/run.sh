@@ -67,7 +67,7 @@ if ! window=$(wait_for_window Pictavo 60 "$pid"); then
   exit 1
 fi
 sleep 2 # let the first paint finish
-screenshot "$out/screenshot.png"
+screenshot "$out/screenshot.png" "$window"
 press_key "$window" Escape
 status=0
 timeout 30 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true

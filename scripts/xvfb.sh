@@ -48,9 +48,14 @@ wait_for_window() {
   return 1
 }
 
-# screenshot FILE: the whole screen as a PNG.
+# screenshot FILE [WINDOW]: the window (default: the whole screen) as a PNG.
 screenshot() {
-  import -window root "$1" 2>/dev/null || xwd -root -silent | convert xwd:- "png:$1"
+  local window=${2:-root}
+  if [ "$window" = root ]; then
+    import -window root "$1" 2>/dev/null || xwd -root -silent | convert xwd:- "png:$1"
+  else
+    import -window "$window" "$1" 2>/dev/null || xwd -id "$window" -silent | convert xwd:- "png:$1"
+  fi
 }
 
 # press_key WINDOW KEY: gives the window the keyboard focus, then types KEY.
