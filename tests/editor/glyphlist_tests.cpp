@@ -1,0 +1,217 @@
+// The glyph list page: taking a glyph, the previews and their zoom buttons,
+// favourites, saving, the double-click.
+#include "tests/editor/editor_fixture.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+
+namespace {
+
+class GlyphListTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Store("Pictavo", "Dir", "C:\\glyphs");
+        QDir().mkpath(QString::fromStdString(Host("c/glyphs")));
+    }
+};
+
+struct GlyphSizeCase {
+    int width, height;
+    const char *format;
+    int images; // on the test buttons
+    int previewWidth, previewHeight; // at zoom 3
+};
+
+TEST_F(GlyphListTest, TakingAGlyphShowsItsFormatImagesAndMagnifiedPreview)
+{
+    // 16 x 32 and 80 x 16 give 0 and 5 images, clamped for the test buttons;
+    // those glyphs are taken like every other.
+    const GlyphSizeCase cases[] = {
+        {16, 16, "16 x 16", 1, 48, 48}, {32, 16, "16 x 32", 2, 96, 48}, {64, 16, "16 x 64", 4, 192, 48},
+        {16, 32, "32 x 16", 1, 48, 96}, {80, 16, "16 x 80", 4, 240, 48},
+    };
+    Store("Pictavo", "Zoom1", "3");
+    for (const GlyphSizeCase &c : cases) {
+        SCOPED_TRACE(c.format);
+        WriteGlyph("glyphs/a.bmp", c.width, c.height, 0x203040);
+        const uint16_t result = RunEditor(0, [&](TwbPictavo &form) {
+            EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), c.format);
+            EXPECT_EQ(form.btnTest1->NumGlyphs(), c.images);
+            EXPECT_EQ(form.btnTest2->NumGlyphs(), c.images);
+            EXPECT_TRUE(form.btnTest1->isEnabled());
+            EXPECT_FALSE(form.btnTest2->isEnabled());
+            EXPECT_EQ(form.Image1->size(), QSize(c.previewWidth, c.previewHeight));
+            EXPECT_EQ(form.lbZoom1->text().toStdString(), "3x");
+            EXPECT_EQ(form.lbStatusLine->text().toStdString(), "C:\\glyphs\\a.bmp");
+            EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(c.width, c.height, 0x203040));
+            form.btnOk->click();
+        });
+        EXPECT_EQ(ImageOfHandle(result), GlyphImage(c.width, c.height, 0x203040));
+        gdi_delete_object(result);
+    }
+}
+
+struct ZoomCase {
+    int start;
+    bool plusEnabled, minusEnabled; // after the window opened
+    int afterPlus;
+    bool plusEnabledAfterPlus;
+    int afterMinus;
+    bool minusEnabledAfterMinus;
+};
+
+TEST_F(GlyphListTest, ZoomButtonsFromEveryStartValue)
+{
+    // Stored values outside 1..4 are used as read: the limits are tested
+    // after each step only.
+    const ZoomCase cases[] = {
+        {-2, true, true, -1, true, 1, false}, {0, true, true, 1, true, 1, false},
+        {1, true, false, 2, true, 1, false},  {2, true, true, 3, true, 1, false},
+        {3, true, true, 4, false, 2, true},   {4, false, true, 4, false, 3, true},
+        {5, true, true, 4, false, 4, true},   {9, true, true, 4, false, 8, true},
+    };
+    WriteGlyph("glyphs/a.bmp", 16, 16);
+    for (const ZoomCase &c : cases) {
+        SCOPED_TRACE(c.start);
+        Store("Pictavo", "Zoom1", std::to_string(c.start));
+        Store("Pictavo", "Zoom2", std::to_string(c.start));
+        RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
+            EXPECT_EQ(form.btnZoomP1->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.btnZoomM1->isEnabled(), c.minusEnabled);
+            EXPECT_EQ(form.btnZoomP2->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.btnZoomM2->isEnabled(), c.minusEnabled);
+
+            form.btnZoomP1->setEnabled(true); // a click on a disabled button would not arrive
+            form.btnZoomP1->click();
+            EXPECT_EQ(form.Zoom1, c.afterPlus);
+            EXPECT_EQ(form.btnZoomP1->isEnabled(), c.plusEnabledAfterPlus);
+            EXPECT_TRUE(form.btnZoomM1->isEnabled());
+            EXPECT_EQ(form.lbZoom1->text().toStdString(), std::to_string(c.afterPlus) + "x");
+
+            form.btnZoomM2->setEnabled(true);
+            form.btnZoomM2->click();
+            EXPECT_EQ(form.Zoom2, c.afterMinus);
+            EXPECT_EQ(form.btnZoomM2->isEnabled(), c.minusEnabledAfterMinus);
+            EXPECT_TRUE(form.btnZoomP2->isEnabled());
+            EXPECT_EQ(form.Image2->size(), QSize(8 * c.afterMinus, 8 * c.afterMinus));
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "Zoom1"), std::to_string(c.afterPlus));
+    }
+}
+
+TEST_F(GlyphListTest, AFavouriteIsAddedOnceWhateverItsLetterCase)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16);
+    Store("FavouriteList", "0", "c:\\GLYPHS\\A.BMP");
+    RunEditor(0, [](TwbPictavo &form) {
+        ASSERT_EQ(form.ListBox1->Items().Count(), 1);
+        form.btnCopyToFavouriteList->click();
+        form.btnCopyToFavouriteList->click();
+        EXPECT_EQ(form.ListBox1->Items().Count(), 1);
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(Stored("FavouriteList", "0"), "c:\\GLYPHS\\A.BMP");
+    EXPECT_EQ(Stored("FavouriteList", "1"), "<missing>");
+}
+
+TEST_F(GlyphListTest, AddingWithoutASelectedFileAddsNothing)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        form.btnCopyToFavouriteList->click();
+        EXPECT_EQ(form.ListBox1->Items().Count(), 0);
+        form.btnCancel1->click();
+    });
+}
+
+TEST_F(GlyphListTest, AddedFavouritesGrowTheFavouriteGridByRows)
+{
+    for (char name = 'a'; name <= 'i'; ++name)
+        WriteGlyph(std::string("glyphs/") + name + ".bmp", 16, 16);
+    RunEditor(0, [](TwbPictavo &form) {
+        for (int row = 0; row < 9; ++row) {
+            form.Grid1->SetRow(row);
+            form.btnCopyToFavouriteList->click();
+        }
+        EXPECT_EQ(form.ListBox1->Items().Count(), 9);
+        EXPECT_EQ(form.Grid2->RowCount(), 9 / 8 + 1);
+        EXPECT_EQ(form.ListBox1->Items()[8], "C:\\glyphs\\i.bmp");
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(Stored("FavouriteList", "8"), "C:\\glyphs\\i.bmp");
+}
+
+TEST_F(GlyphListTest, ASavedGlyphIsListedAtOnce)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16, 0x335577);
+    const std::string target = Host("c/glyphs/saved.bmp");
+    RunEditor(0, [&](TwbPictavo &form) {
+        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), "Save selected bitmap");
+            dialog->selectFile(QString::fromStdString(target));
+            static_cast<QDialog *>(dialog)->accept();
+        }, &form);
+        form.btnSaveAs->click();
+        EXPECT_GE(form.Grid1->FileList()->IndexOf("C:\\glyphs\\saved.bmp"), 0);
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(QImage(QString::fromStdString(target)).convertToFormat(QImage::Format_RGB32),
+              GlyphImage(16, 16, 0x335577));
+}
+
+TEST_F(GlyphListTest, SavingAnEmptyPreviewIsRefused)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        form.btnSaveAs->click(); // no list glyph was taken, so no dialog opens
+        form.btnCancel1->click();
+    });
+    ASSERT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(GlyphListTest, ADoubleClickReturnsThatGlyph)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
+    WriteGlyph("glyphs/b.bmp", 32, 16, 0x020202);
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 9)), [](TwbPictavo &form) {
+        form.Grid1->SetRow(1);
+        form.GridClick(form.Grid1);
+        form.GridDblClick(form.Grid1);
+    });
+    EXPECT_EQ(ImageOfHandle(result), GlyphImage(32, 16, 0x020202));
+    gdi_delete_object(result);
+}
+
+TEST_F(GlyphListTest, AFileThatCannotBeLoadedChangesNothing)
+{
+    WriteFile("glyphs/broken.bmp", "BM this is not a bitmap");
+    const QImage incoming = GlyphImage(8, 8, 0x445566);
+    const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) {
+        form.GridClick(form.Grid1);
+        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "");
+        EXPECT_EQ(form.lbStatusLine->text().toStdString(), "");
+        EXPECT_TRUE(form.Image1->Picture().Empty());
+        form.btnOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), incoming) << "OK returns the incoming glyph as a new handle";
+    gdi_delete_object(result);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(GlyphListTest, EditingTheIncomingGlyphOpensThePainterOnIt)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16);
+    const QImage incoming = GlyphImage(12, 6, 0x0f0f0f);
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        form.btnEditButtonBmp->click();
+        EXPECT_EQ(form.NBook->PageIndex(), 2);
+        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
+        EXPECT_TRUE(form.lbXY->isVisible());
+        form.btnCancel3->click();
+    });
+}
+
+} // namespace
