@@ -277,6 +277,7 @@ void TDrawGrid::ScrollToCurrent()
 
 void TDrawGrid::UpdateScrollBars()
 {
+    const bool outer = !updatingScrollBars_;
     updatingScrollBars_ = true;
     const Axis axes[] = {Columns(), Rows()};
     QScrollBar *bars[] = {horizontalScrollBar(), verticalScrollBar()};
@@ -287,7 +288,8 @@ void TDrawGrid::UpdateScrollBars()
         bars[i]->setValue(axes[i].first - axes[i].fixed);
         bars[i]->setTracking(options_ & goThumbTracking);
     }
-    updatingScrollBars_ = false;
+    if (outer)
+        updatingScrollBars_ = false;
 }
 
 void TDrawGrid::scrollContentsBy(int, int)
@@ -351,8 +353,8 @@ void TDrawGrid::Paint()
     DrawFocusFrame();
 }
 
-// The line after every cell on screen: black around fixed cells, silver
-// (gray on a silver grid) between the others.
+// The lines after every cell on screen, as wide as the layout leaves room
+// for: black around fixed cells, silver (gray on a silver grid) elsewhere.
 void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
 {
     gdi::TCanvas &canvas = surface_.Canvas();
@@ -363,10 +365,8 @@ void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
             canvas.Brush.SetColor(fixed ? gdi::clBlack : normal);
             const int right = x + cols.size;
             const int bottom = y + rows.size;
-            const int vertical = fixed ? LineWidth(options_, goFixedVertLine, gridLineWidth_)
-                                       : LineWidth(options_, goVertLine, gridLineWidth_);
-            const int horizontal = fixed ? LineWidth(options_, goFixedHorzLine, gridLineWidth_)
-                                         : LineWidth(options_, goHorzLine, gridLineWidth_);
+            const int vertical = cols.LineAfter(col);
+            const int horizontal = rows.LineAfter(row);
             if (vertical > 0)
                 canvas.FillRect(gdi::Rect(right, y, right + vertical, bottom + horizontal));
             if (horizontal > 0)
@@ -484,6 +484,10 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    const QPoint at = event->position().toPoint();
+    const TGridCoord coord = MouseCoord(at.x(), at.y());
+    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
+        MoveCurrent(coord.X, coord.Y, false);
     // The release that follows is not another click.
     mouseSelecting_ = false;
     if (OnDblClick)

@@ -1,0 +1,179 @@
+#include "tests/vcl/picture.h"
+#include "vcl/drawgrid.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+struct DrawnCell {
+    int32_t col;
+    int32_t row;
+    gdi::TRect rect;
+    TGridDrawState state;
+    gdi::TColor brush;
+};
+
+// A grid that records its DrawCell calls and the brush it gets.
+class RecordingGrid : public TDrawGrid {
+public:
+    std::vector<DrawnCell> drawn;
+    int clicks = 0;
+    int doubleClicks = 0;
+
+    RecordingGrid()
+    {
+        SetBorderNone(true);
+        SetFixedCols(0);
+        SetFixedRows(0);
+        SetColCount(3);
+        SetRowCount(2);
+        SetDefaultColWidth(4);
+        SetDefaultRowHeight(3);
+        SetOptions(goVertLine | goHorzLine | goDrawFocusSelected);
+        SetColor(gdi::clSilver);
+        resize(17, 9);
+        show();
+        OnClick = [this](TObject *) { ++clicks; };
+        OnDblClick = [this](TObject *) { ++doubleClicks; };
+    }
+
+protected:
+    void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, TGridDrawState state) override
+    {
+        drawn.push_back({col, row, rect, state, Canvas().Brush.Color()});
+        TDrawGrid::DrawCell(col, row, rect, state);
+    }
+};
+
+const gdi::TColor kHighlight = gdi::ColorToRGB(gdi::clHighlight);
+const vcl_test::Legend kLegend = {{gdi::clSilver, '.'}, {gdi::clGray, '#'}, {kHighlight, 'H'}, {gdi::clBlack, 'k'}};
+
+TEST(DrawGrid, PaintsBackgroundsAndLinesBeforeEachDrawCell)
+{
+    RecordingGrid grid;
+    grid.Paint();
+    EXPECT_EQ(vcl_test::Picture(grid.Surface().Image(), 0, 0, 17, 9, kLegend),
+              "HHHH#....#....#..\n"
+              "HHHH#....#....#..\n"
+              "HHHH#....#....#..\n"
+              "###############..\n"
+              "....#....#....#..\n"
+              "....#....#....#..\n"
+              "....#....#....#..\n"
+              "###############..\n"
+              ".................\n");
+    ASSERT_EQ(grid.drawn.size(), 6u);
+    const DrawnCell &first = grid.drawn[0];
+    EXPECT_EQ(first.rect, gdi::Rect(0, 0, 4, 3));
+    EXPECT_EQ(first.state, gdSelected);
+    EXPECT_EQ(first.brush, kHighlight);
+    const DrawnCell &last = grid.drawn[5];
+    EXPECT_EQ(last.col, 2);
+    EXPECT_EQ(last.row, 1);
+    EXPECT_EQ(last.rect, gdi::Rect(10, 4, 14, 7));
+    EXPECT_EQ(last.state, 0u);
+    EXPECT_EQ(last.brush, gdi::clSilver);
+}
+
+TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
+{
+    RecordingGrid grid;
+    grid.SetFixedRows(1);
+    grid.SetOptions(goFixedHorzLine | goFixedVertLine);
+    grid.Paint();
+    EXPECT_EQ(grid.drawn[0].state, gdFixed);
+    EXPECT_EQ(grid.drawn[0].brush, gdi::ColorToRGB(gdi::clBtnFace));
+    EXPECT_EQ(vcl_test::Picture(grid.Surface().Image(), 0, 3, 17, 1, kLegend), "kkkkkkkkkkkk.....\n");
+    // Row 1 lies right under the fixed row's line; it is current and selected.
+    EXPECT_EQ(grid.Selection(), (TGridRect{0, 1, 0, 1}));
+    EXPECT_EQ(grid.CellRect(0, 1), gdi::Rect(0, 4, 4, 7));
+}
+
+TEST(DrawGrid, CountsAreRaisedToOneAndFixedCountsStayBelowThem)
+{
+    struct Case {
+        int32_t set;
+        int32_t expected;
+    };
+    for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{100000, 100000}}) {
+        TDrawGrid grid;
+        grid.SetRowCount(c.set);
+        grid.SetColCount(c.set);
+        EXPECT_EQ(grid.RowCount(), c.expected) << c.set;
+        EXPECT_EQ(grid.ColCount(), c.expected) << c.set;
+        EXPECT_LT(grid.FixedRows(), grid.RowCount());
+        EXPECT_LT(grid.FixedCols(), grid.ColCount());
+    }
+}
+
+TEST(DrawGrid, KeyboardMovesTheSelectionAndRaisesClickOnlyWhenItMoved)
+{
+    RecordingGrid grid;
+    struct Step {
+        Qt::Key key;
+        TGridRect selection;
+        int clicks;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, {0, 1, 0, 1}, 1},
+        {Qt::Key_Down, {0, 1, 0, 1}, 1}, // last row: nothing moves
+        {Qt::Key_Right, {1, 1, 1, 1}, 2},
+        {Qt::Key_End, {2, 1, 2, 1}, 3},
+        {Qt::Key_Up, {2, 0, 2, 0}, 4},
+        {Qt::Key_Home, {0, 0, 0, 0}, 5},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(&grid, step.key);
+        EXPECT_EQ(grid.Selection(), step.selection) << step.key;
+        EXPECT_EQ(grid.clicks, step.clicks) << step.key;
+    }
+}
+
+TEST(DrawGrid, RowSelectSpansEveryColumn)
+{
+    RecordingGrid grid;
+    grid.SetOptions(goRowSelect | goDrawFocusSelected);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Selection(), (TGridRect{0, 1, 2, 1}));
+}
+
+TEST(DrawGrid, MouseSelectsTheCellUnderThePointerAndClicks)
+{
+    RecordingGrid grid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(6, 5));
+    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 1, 1}));
+    EXPECT_EQ(grid.clicks, 1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(11, 1));
+    EXPECT_EQ(grid.Selection(), (TGridRect{2, 0, 2, 0}));
+    EXPECT_EQ(grid.doubleClicks, 1);
+}
+
+TEST(DrawGrid, KeyboardScrollsTheCurrentRowIntoView)
+{
+    RecordingGrid grid;
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // keep the 9 pixels
+    grid.SetRowCount(10);                                    // two whole rows fit
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 5);
+    EXPECT_EQ(grid.TopRow(), 4);
+    grid.drawn.clear();
+    grid.Paint();
+    EXPECT_EQ(grid.drawn.front().row, 4);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.TopRow(), 0);
+}
+
+TEST(DrawGrid, EnterAndEscapeAreLeftToTheForm)
+{
+    RecordingGrid grid;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+} // namespace
