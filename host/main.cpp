@@ -5,6 +5,7 @@
 #include "pictavo/gdi.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,11 +100,17 @@ void *OpenEditorLibrary(std::string &error)
 
 // The editor may run for a long time; find out before it opens whether its
 // result could be written at all, so no edit is lost to a typo in -o.
-bool CanWriteBeside(const std::string &path)
+// Empty when the target can be written, else why not.
+std::string TargetProblem(const std::string &path)
 {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return path + " is a folder";
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return access(dir.c_str(), W_OK | X_OK) == 0;
+    if (access(dir.c_str(), W_OK | X_OK) != 0)
+        return "cannot write into the folder of " + path;
+    return std::string();
 }
 
 } // namespace
@@ -114,8 +121,9 @@ int main(int argc, char **argv)
     if (!ParseArguments(argc, argv, args))
         return kError;
     const std::string target = args.out.empty() ? args.glyph : args.out;
-    if (!CanWriteBeside(target))
-        return Fail("cannot write into the folder of " + target);
+    const std::string problem = TargetProblem(target);
+    if (!problem.empty())
+        return Fail(problem);
 
     std::string error;
     void *library = OpenEditorLibrary(error);

@@ -40,6 +40,7 @@ if [ "$case_name" = usage ]; then
   printf 'not a bitmap' >"$work/broken.bmp"
   expect_status 2 "$host" "$work/broken.bmp" -o "$work/out.bmp"
   expect_status 2 "$host" -o "$work/no/such/folder/out.bmp"
+  expect_status 2 "$host" -o "$work"
   [ ! -e "$work/out.bmp" ] || fail "a failed run wrote a result"
   exit 0
 fi
