@@ -1,0 +1,162 @@
+// The paint editor page: zoom buttons and the select-area rule, new size,
+// the page's OK, tool buttons and their keys.
+#include "editor/dialogs/wbneu.h"
+#include "tests/editor/editor_fixture.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+class PaintEditorTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Store("Pictavo", "Page", "2");
+    }
+
+    static void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    static void Drag(QWidget *target, QPoint from, QPoint to)
+    {
+        Mouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(target, QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+};
+
+struct PaintZoomCase {
+    int start;
+    bool zoomIn; // else out
+    int after;
+    bool plusEnabled, minusEnabled, selectEnabled;
+};
+
+TEST_F(PaintEditorTest, ZoomButtonsFollowTheirLimitsAndTheSelectTool)
+{
+    const PaintZoomCase cases[] = {
+        {9, true, 10, false, true, false},
+        {2, false, 1, true, false, true},
+        {10, true, 10, false, true, false}, // the button starts enabled even at 10
+        {1, false, 1, true, false, true},
+    };
+    for (const PaintZoomCase &c : cases) {
+        SCOPED_TRACE(c.start);
+        Store("Pictavo", "Zoom3", std::to_string(c.start));
+        RunEditor(0, [&](TwbPictavo &form) {
+            EXPECT_TRUE(form.btnPntZoomP->isEnabled());
+            EXPECT_TRUE(form.btnPntZoomM->isEnabled());
+            EXPECT_EQ(form.btnToolMarkieren->isEnabled(), c.start == 1);
+            EXPECT_EQ(form.lbZoom3->text().toStdString(), std::to_string(c.start) + "x");
+            (c.zoomIn ? form.btnPntZoomP : form.btnPntZoomM)->click();
+            EXPECT_EQ(form.Painter1->Zoomfactor(), c.after);
+            EXPECT_EQ(form.btnPntZoomP->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.btnPntZoomM->isEnabled(), c.minusEnabled);
+            EXPECT_EQ(form.btnToolMarkieren->isEnabled(), c.selectEnabled);
+            EXPECT_EQ(form.lbZoom3->text().toStdString(), std::to_string(c.after) + "x");
+            form.btnCancel3->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "Zoom3"), std::to_string(c.after));
+    }
+}
+
+TEST_F(PaintEditorTest, AStoredZoomBeyondTenOpensAtTenAndIsWrittenBackSo)
+{
+    Store("Pictavo", "Zoom3", "25");
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.Painter1->Zoomfactor(), 10);
+        form.btnCancel3->click();
+    });
+    EXPECT_EQ(Stored("Pictavo", "Zoom3"), "10");
+}
+
+TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20Bitmap)
+{
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(16, 16, 5)), [](TwbPictavo &form) {
+        vcl_test::OnNextModalOf<TwbNeu>([](TwbNeu *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            dialog->BitBtn1->click();
+        }, &form);
+        form.btnPntNew->click();
+        EXPECT_EQ(form.Painter1->Glyph().Width(), 40);
+        EXPECT_EQ(form.Painter1->Glyph().Height(), 20);
+        form.btnPainterOk->click();
+    });
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(gdi_get_bitmap_size(result, &width, &height));
+    EXPECT_EQ(QSize(width, height), QSize(40, 20));
+    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, OkReturnsThePaintersPictureWithoutAFloatingSelection)
+{
+    const QImage incoming = GlyphImage(16, 16, 0x808080);
+    QImage expected;
+    const uint16_t result = RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        QWidget *area = form.Painter1->PaintArea();
+        Drag(area, QPoint(3, 3), QPoint(3, 3)); // one freehand pixel
+        form.btnToolMarkieren->click();
+        Drag(area, QPoint(0, 0), QPoint(6, 6)); // lift a selection
+        Drag(area, QPoint(2, 2), QPoint(9, 9)); // and move it
+        ASSERT_TRUE(form.Painter1->Model().State().SelectionFloating);
+        expected = form.Painter1->Glyph().Image();
+        EXPECT_NE(expected, incoming);
+        form.btnPainterOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), expected);
+    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, OkOnAnUntouchedPainterReturnsTheGlyphItOpenedWith)
+{
+    const QImage incoming = GlyphImage(10, 10, 0x112233);
+    const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) { form.btnPainterOk->click(); });
+    EXPECT_EQ(ImageOfHandle(result), incoming);
+    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
+{
+    const std::pair<Qt::Key, TTools> keys[] = {
+        {Qt::Key_F, psFreehand}, {Qt::Key_L, psLine},   {Qt::Key_R, psRectangle}, {Qt::Key_O, psRndRectangle},
+        {Qt::Key_C, psCircle},   {Qt::Key_B, psFill},   {Qt::Key_S, psSpray},     {Qt::Key_P, psPipette},
+        {Qt::Key_E, psRubber},   {Qt::Key_M, psCut},
+    };
+    RunEditor(0, [&](TwbPictavo &form) {
+        QWidget *area = form.Painter1->PaintArea();
+        form.activateWindow();
+        area->setFocus();
+        for (const auto &[key, tool] : keys) {
+            QTest::keyClick(area, key);
+            EXPECT_EQ(form.Painter1->Tools(), tool) << QKeySequence(key).toString().toStdString();
+        }
+        form.btnToolLinie->click();
+        EXPECT_TRUE(form.btnToolLinie->Down());
+        EXPECT_FALSE(form.btnToolFreihand->Down());
+        EXPECT_EQ(form.Painter1->Tools(), psLine);
+        EXPECT_EQ(form.btnToolRndRect->Hint(), "Draw roundet rectangle");
+        QTest::keyClick(area, Qt::Key_Plus);
+        EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
+        form.btnCancel3->click();
+    });
+}
+
+TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_TRUE(form.btnPntGrid->Down()) << "the grid is on by default";
+        EXPECT_TRUE(form.Painter1->Grid());
+        form.btnPntGrid->click();
+        EXPECT_FALSE(form.btnPntGrid->Down());
+        EXPECT_FALSE(form.Painter1->Grid());
+        form.btnCancel3->click();
+    });
+    EXPECT_EQ(Stored("Pictavo", "Grid"), "0");
+}
+
+} // namespace
