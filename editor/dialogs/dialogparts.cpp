@@ -1,0 +1,72 @@
+#include "editor/dialogs/dialogparts.h"
+
+#include "resources/buttons/button_pictures.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace dialogparts {
+
+void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight)
+{
+    form->SetName(name);
+    form->SetCaption(caption);
+    form->SetFont(gdi::TFont{});
+    // A dialog border: a close box, and a size the user cannot change.
+    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint);
+    form->setFixedSize(clientWidth, clientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form->move(area.center().x() - clientWidth / 2, area.center().y() - clientHeight / 2);
+    }
+}
+
+vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top)
+{
+    auto *button = new vcl::TBitBtn(parent);
+    button->SetName(name);
+    button->SetCaption(caption);
+    button->SetBounds(left, top, 89, 26);
+    button->SetMargin(5);
+    const QImage picture = ButtonPicture(name);
+    if (!picture.isNull()) {
+        gdi::TBitmap glyph;
+        glyph.SetImage(picture);
+        button->SetGlyph(glyph);
+        button->SetNumGlyphs(kButtonPictureImages);
+    }
+    return button;
+}
+
+vcl::TSpinEdit *SpinEdit(QWidget *parent, const char *name, int left, int top, int width, int min, int max,
+                         int value)
+{
+    auto *edit = new vcl::TSpinEdit(parent);
+    edit->SetName(name);
+    edit->SetBounds(left, top, width, 26);
+    edit->SetMinValue(min);
+    edit->SetMaxValue(max);
+    edit->SetValue(value);
+    return edit;
+}
+
+vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
+                   QWidget *focusControl, int width)
+{
+    auto *label = new vcl::TLabel(parent);
+    label->SetName(name);
+    if (width > 0) {
+        label->SetAutoSize(false);
+        label->SetBounds(left, top, width, 16);
+        label->SetAlignment(vcl::taRightJustify);
+    } else {
+        label->move(left, top);
+    }
+    label->SetCaption(caption);
+    if (focusControl)
+        label->SetFocusControl(focusControl);
+    return label;
+}
+
+} // namespace dialogparts

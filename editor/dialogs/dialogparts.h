@@ -1,0 +1,36 @@
+#pragma once
+// What the three dialogs share: a fixed-size form centred on the screen, its
+// bitmap buttons with their pictures, spin edits and labels, and the run of a
+// dialog that is destroyed whatever happens.
+#include "vcl/buttons.h"
+#include "vcl/form.h"
+#include "vcl/label.h"
+#include "vcl/spinedit.h"
+
+#include <memory>
+#include <string>
+
+namespace dialogparts {
+
+void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
+
+// An 89 x 26 bitmap button with its picture and a glyph margin of 5.
+vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top);
+vcl::TSpinEdit *SpinEdit(QWidget *parent, const char *name, int left, int top, int width, int min, int max,
+                         int value);
+// A label at a place; a width makes it a fixed, right-aligned one.
+vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
+                   QWidget *focusControl, int width = 0);
+
+// Shows the dialog modally and, when it closed with OK, reads it back. The
+// dialog is released on return, also when showing or reading back raised.
+template <class Dialog, class ReadBack>
+bool RunModal(std::unique_ptr<Dialog> dialog, ReadBack readBack)
+{
+    if (dialog->ShowModal() != vcl::mrOk)
+        return false;
+    readBack(*dialog);
+    return true;
+}
+
+} // namespace dialogparts

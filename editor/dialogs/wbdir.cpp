@@ -1,0 +1,60 @@
+#include "editor/dialogs/wbdir.h"
+
+#include "editor/dialogs/dialogparts.h"
+#include "platform/rtl/drives.h"
+
+TwbDir::TwbDir(QWidget *owner, const std::string &glyphDir) : vcl::TForm(owner), GlyphDir(glyphDir)
+{
+    dialogparts::SetUpForm(this, "wbDir", "Change Directory", 368, 263);
+
+    FileBox = new vcl::TFileListBox(this);
+    FileBox->SetName("FileBox");
+    FileBox->SetBounds(4, 4, 109, 228);
+    FileBox->SetItemHeight(16);
+    FileBox->SetMask("*.bmp");
+
+    DirBox = new vcl::TDirectoryListBox(this);
+    DirBox->SetName("DirBox");
+    DirBox->SetBounds(118, 4, 145, 228);
+    DirBox->SetItemHeight(16);
+
+    DriveBox = new vcl::TDriveComboBox(this);
+    DriveBox->SetName("DriveBox");
+    DriveBox->SetBounds(4, 236, 259, 22);
+
+    BitBtn1 = dialogparts::Button(this, "BitBtn1", "&OK", 272, 4);
+    BitBtn1->SetDefault(true);
+    BitBtn1->SetModalResult(vcl::mrOk);
+    BitBtn1->OnClick = [this](vcl::TObject *sender) { BitBtn1Click(sender); };
+
+    btnCancel = dialogparts::Button(this, "btnCancel", "&Cancel", 272, 40);
+    btnCancel->SetCancel(true);
+    btnCancel->SetModalResult(vcl::mrCancel);
+
+    vcl::Guarded([this] { FormCreate(); });
+    // The drive box opens on the current drive, which entering the
+    // directory has made the directory's own.
+    DriveBox->SetDrive(rtl::GetCurrentDir()[0]);
+    DriveBox->OnChange = [this](vcl::TObject *sender) { DriveBoxChange(sender); };
+}
+
+void TwbDir::FormCreate()
+{
+    DirBox->SetDirectory(GlyphDir);
+}
+
+void TwbDir::DriveBoxChange(vcl::TObject *)
+{
+    DirBox->SetDrive(DriveBox->Drive());
+}
+
+void TwbDir::BitBtn1Click(vcl::TObject *)
+{
+    GlyphDir = DirBox->Directory();
+}
+
+bool ExecuteDirDialog(QWidget *owner, std::string &glyphDir)
+{
+    return dialogparts::RunModal(std::make_unique<TwbDir>(owner, glyphDir),
+                                 [&](TwbDir &dialog) { glyphDir = dialog.GlyphDir; });
+}

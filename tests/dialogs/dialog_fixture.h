@@ -1,0 +1,54 @@
+#pragma once
+// The window that owns the dialogs, a drive map of the test's own (C: and D:
+// in a temporary folder) and a recorder for the standard error box.
+#include "platform/rtl/drives.h"
+#include "tests/vcl/modal_driver.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        for (const char *folder : {"windows", "c/glyphs", "d/sub/deeper"})
+            QDir(root_.path()).mkpath(folder);
+        qputenv("PICTAVO_WINDIR", (root_.path() + "/windows").toUtf8());
+        rtl::Drives::SetMap({{'C', Host("c")}, {'D', Host("d")}});
+        owner_.resize(432, 300);
+    }
+
+    std::string Host(const std::string &relative) const
+    {
+        return (root_.path() + "/" + QString::fromStdString(relative)).toStdString();
+    }
+
+    // Answers the next modal dialog of type Dialog; the test fails if none opens.
+    template <class Dialog>
+    void Answer(std::function<void(Dialog &)> answer)
+    {
+        vcl_test::OnNextModal([answer](QWidget *modal) {
+            auto *dialog = qobject_cast<Dialog *>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "another dialog opened: " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            answer(*dialog);
+        });
+    }
+
+    static void PressEscape(QWidget &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+
+    QWidget owner_;
+    vcl_test::ErrorRecorder errors_;
+
+private:
+    QTemporaryDir root_;
+};

@@ -1,0 +1,79 @@
+// "Change Directory": the directory list starts at the glyph directory; OK
+// hands back the chosen one, every way of cancelling leaves it.
+#include "dialog_fixture.h"
+
+#include "editor/dialogs/wbdir.h"
+#include "platform/gdi/bmpfile.h"
+
+#include <QImage>
+
+namespace {
+
+class WbDir : public DialogFixture {};
+
+TEST_F(WbDir, OkTakesTheChosenDriveAndDirectory)
+{
+    QImage glyph(2, 2, QImage::Format_RGB32);
+    glyph.fill(Qt::red);
+    gdi::WriteBmpFile(Host("c/glyphs/one.bmp"), glyph);
+    gdi::WriteBmpFile(Host("c/glyphs/notes.txt"), glyph);
+    rtl::ChDir("D:\\sub");
+    rtl::ChDir("C:\\glyphs");
+    std::string dir = "C:\\glyphs";
+    Answer<TwbDir>([](TwbDir &dialog) {
+        EXPECT_EQ(dialog.DirBox->Directory(), "C:\\glyphs");
+        EXPECT_EQ(dialog.DriveBox->Drive(), 'C');
+        ASSERT_EQ(dialog.FileBox->count(), 1);
+        EXPECT_EQ(dialog.FileBox->item(0)->text(), "one.bmp");
+        dialog.DriveBox->SetDrive('D');
+        EXPECT_EQ(dialog.DirBox->Directory(), "D:\\sub");
+        dialog.DirBox->SetDirectory("D:\\sub\\deeper");
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ExecuteDirDialog(&owner_, dir));
+    EXPECT_EQ(dir, "D:\\sub\\deeper");
+    EXPECT_TRUE(owner_.findChildren<TwbDir *>().isEmpty()); // destroyed after use
+    EXPECT_TRUE(errors_.messages.empty());
+}
+
+enum class Leave { CancelButton, Escape, CloseBox };
+
+class WbDirCancel : public DialogFixture, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(WbDirCancel, LeavesTheDirectory)
+{
+    std::string dir = "C:\\glyphs";
+    Answer<TwbDir>([leave = GetParam()](TwbDir &dialog) {
+        dialog.DirBox->SetDirectory("D:\\sub");
+        switch (leave) {
+        case Leave::CancelButton:
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            break;
+        case Leave::Escape:
+            PressEscape(dialog);
+            break;
+        case Leave::CloseBox:
+            dialog.close();
+            break;
+        }
+    });
+    EXPECT_FALSE(ExecuteDirDialog(&owner_, dir));
+    EXPECT_EQ(dir, "C:\\glyphs");
+    EXPECT_TRUE(owner_.findChildren<TwbDir *>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WbDirCancel, ::testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox));
+
+TEST_F(WbDir, DirectoryThatCannotBeEnteredIsReportedAndTheDialogStays)
+{
+    std::string dir = "C:\\gone";
+    Answer<TwbDir>([this](TwbDir &dialog) {
+        EXPECT_EQ(errors_.messages.size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(ExecuteDirDialog(&owner_, dir));
+    EXPECT_EQ(dir, "C:\\gone");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+// "New": starts at 40 x 20 on every use and hands back what was entered.
+#include "dialog_fixture.h"
+
+#include "editor/dialogs/wbneu.h"
+
+namespace {
+
+class WbNeu : public DialogFixture {};
+
+TEST_F(WbNeu, StartsAtFortyByTwentyEveryTime)
+{
+    int width = 0;
+    int height = 0;
+    Answer<TwbNeu>([](TwbNeu &dialog) {
+        EXPECT_EQ(dialog.SpinEdit1->Value(), 40);
+        EXPECT_EQ(dialog.SpinEdit2->Value(), 20);
+        dialog.SpinEdit1->SetValue(70);
+        dialog.SpinEdit2->SetValue(0); // an empty height is allowed
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ExecuteNewDialog(&owner_, width, height));
+    EXPECT_EQ(width, 70);
+    EXPECT_EQ(height, 0);
+
+    Answer<TwbNeu>([](TwbNeu &dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+    EXPECT_TRUE(ExecuteNewDialog(&owner_, width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 20);
+    EXPECT_TRUE(owner_.findChildren<TwbNeu *>().isEmpty());
+}
+
+TEST_F(WbNeu, EscapeLeavesTheSize)
+{
+    int width = 16;
+    int height = 16;
+    Answer<TwbNeu>([](TwbNeu &dialog) {
+        dialog.SpinEdit1->SetValue(99);
+        PressEscape(dialog);
+    });
+    EXPECT_FALSE(ExecuteNewDialog(&owner_, width, height));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+}
+
+} // namespace
