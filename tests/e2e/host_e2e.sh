@@ -74,6 +74,10 @@ screenshot "$shot"
 colours=$(convert "$shot" -format %k info:)
 [ "$colours" -gt 1 ] || fail "the screenshot $shot is blank"
 
+# With no window manager the outer width is the window's own.
+width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+[ "$width" = 432 ] || fail "the window is $width pixels wide, not 432"
+
 key=Return
 [ "$case_name" = escape ] && key=Escape
 press_key "$window" "$key"
@@ -89,6 +93,8 @@ case $case_name in
     [ "$status" -eq 1 ] || fail "Escape ended with status $status, not 1"
     [ ! -e "$result" ] || fail "Escape wrote a result"
     cmp -s "$incoming" "$source_dir/resources/glyphs/star.bmp" || fail "the incoming glyph file changed"
+    grep -q '^Page=0' "$windir/DELPHI.INI" || fail "the settings were not saved in the run's own Windows directory"
+    [ ! -e "$work/config/pictavo" ] && [ ! -e "$work/.config/pictavo" ] || fail "the default Windows directory was touched"
     ;;
   enter)
     [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
