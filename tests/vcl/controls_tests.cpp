@@ -1,0 +1,185 @@
+#include "tests/vcl/modal_driver.h"
+#include "vcl/colorgrid.h"
+#include "vcl/cursor.h"
+#include "vcl/image.h"
+#include "vcl/label.h"
+#include "vcl/listbox.h"
+#include "vcl/messagebox.h"
+#include "vcl/scrollbar.h"
+#include "vcl/spinedit.h"
+#include "vcl/splitter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "tests/vcl/picture.h"
+
+using namespace vcl;
+
+namespace {
+
+TEST(SpinEdit, ValueReadsTextThatIsNoNumberAsTheMinimum)
+{
+    TSpinEdit spin;
+    spin.SetMinValue(24);
+    spin.SetMaxValue(50);
+    spin.SetValue(30);
+    struct Case {
+        const char *text;
+        int value;
+    };
+    for (const Case c : {Case{"", 24}, Case{"abc", 24}, Case{"33", 33}, Case{"99", 50}, Case{" 41 ", 41}}) {
+        spin.findChild<QLineEdit *>()->setText(c.text);
+        EXPECT_EQ(spin.Value(), c.value) << c.text;
+    }
+}
+
+TEST(ColorGrid, LeftClickChoosesForegroundRightClickBackground)
+{
+    TColorGrid grid;
+    grid.SetGridOrdering(go16x1);
+    grid.resize(160, 10);
+    int changes = 0;
+    grid.OnChange = [&](TObject *sender) {
+        EXPECT_EQ(sender, &grid);
+        ++changes;
+    };
+    EXPECT_EQ(grid.ForegroundColor(), gdi::clBlack);
+    EXPECT_EQ(grid.BackgroundIndex(), 15);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(95, 5)); // cell 9
+    EXPECT_EQ(grid.ForegroundColor(), gdi::clRed);
+    QTest::mouseClick(&grid, Qt::RightButton, {}, QPoint(125, 5)); // cell 12
+    EXPECT_EQ(grid.BackgroundColor(), gdi::clBlue);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, QPoint(95, 5)); // no change
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(grid.ColorIndexAt(159, 9), 15);
+    EXPECT_EQ(grid.ColorIndexAt(160, 5), -1);
+}
+
+TEST(ColorGrid, StandardColoursInTheirOrder)
+{
+    const gdi::TColor expected[16] = {gdi::clBlack, gdi::clMaroon, gdi::clGreen,  gdi::clOlive,   gdi::clNavy, gdi::clPurple,
+                                      gdi::clTeal,  gdi::clGray,   gdi::clSilver, gdi::clRed,     gdi::clLime, gdi::clYellow,
+                                      gdi::clBlue,  gdi::clFuchsia, gdi::clAqua,  gdi::clWhite};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(TColorGrid::ColorOf(i), expected[i]) << i;
+}
+
+TEST(Splitter, PositionIsTheFirstPanesSizeAlsoBeforeItIsShown)
+{
+    TSplitter split(Qt::Vertical);
+    split.resize(100, 400);
+    split.SetPosition(220);
+    EXPECT_EQ(split.Position(), 220);
+    split.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split.Section1()->height(), 220);
+    split.resize(100, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split.Section1()->height(), 220);
+    EXPECT_EQ(split.Section2()->height(), 300 - 220 - split.handleWidth());
+}
+
+TEST(ScrollBar, LoweringTheMaximumMovesThePositionAndReportsIt)
+{
+    TScrollBar bar;
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.SmallChange(), 1);
+    EXPECT_EQ(bar.LargeChange(), 1);
+    bar.SetMax(40);
+    bar.SetPosition(30);
+    int changes = 0;
+    bar.OnChange = [&](TObject *) { ++changes; };
+    bar.SetMax(10);
+    EXPECT_EQ(bar.Position(), 10);
+    EXPECT_EQ(changes, 1);
+    bar.SetKind(sbVertical);
+    EXPECT_EQ(bar.width(), TScrollBar::Thickness());
+}
+
+TEST(ListBox, FollowsItsItemsAndKeepsTheSelectionOnItsText)
+{
+    TListBox list;
+    for (const char *text : {"a", "b", "c"})
+        list.Items().Add(text);
+    ASSERT_EQ(list.count(), 3);
+    list.SetItemIndex(2);
+    list.Items().Delete(0);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "b");
+    EXPECT_EQ(list.ItemIndex(), 1); // still on "c"
+    list.Items().Delete(1);
+    EXPECT_EQ(list.ItemIndex(), -1); // the selected text went
+    list.Items().Add("d");
+    list.Items().Exchange(0, 1);
+    EXPECT_EQ(list.item(0)->text(), "d");
+    list.Items().Clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+TEST(Label, AmpersandMarksAMnemonicOnlyWithAFocusControl)
+{
+    TLabel label;
+    label.SetCaption("&Col count:");
+    EXPECT_EQ(label.text(), "Col count:");
+    TSpinEdit spin;
+    label.SetFocusControl(&spin);
+    EXPECT_EQ(label.text(), "&Col count:");
+    label.SetCaption("A && B");
+    EXPECT_EQ(label.Caption(), "A && B");
+}
+
+TEST(Image, StretchesItsPictureByWholePixels)
+{
+    TImage image;
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, 0xffff0000);
+    picture.setPixel(1, 0, 0xff0000ff);
+    image.Picture().SetImage(picture);
+    image.resize(6, 2);
+    const QImage shown = image.grab().toImage();
+    EXPECT_EQ(vcl_test::Picture(shown, 0, 0, 6, 2, {{gdi::clRed, 'r'}, {gdi::clBlue, 'b'}}), "rrrbbb\nrrrbbb\n");
+}
+
+TEST(Cursor, GuardRestoresThePreviousCursorAlsoAfterAnError)
+{
+    ASSERT_EQ(ScreenCursor(), crDefault);
+    try {
+        TCursorGuard wait(crHourGlass);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            TCursorGuard move(crSize);
+            EXPECT_EQ(ScreenCursor(), crSize);
+        }
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+        throw rtl::EInOutError("disk full");
+    } catch (const rtl::Exception &) {
+    }
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(MessageDlg, ReturnsTheModalResultOfThePressedButton)
+{
+    struct Case {
+        QMessageBox::StandardButton press;
+        TModalResult expected;
+    };
+    for (const Case c : {Case{QMessageBox::Yes, mrYes}, Case{QMessageBox::No, mrNo}}) {
+        QString text;
+        vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(MessageDlg("Soll die Liste gelöscht werden?", mtWarning, mbYes | mbNo), c.expected);
+        EXPECT_EQ(text, QString::fromUtf8("Soll die Liste gelöscht werden?"));
+    }
+}
+
+} // namespace
