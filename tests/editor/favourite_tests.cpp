@@ -1,0 +1,186 @@
+// The favourite list page: order, delete, clear, the grid click and OK.
+#include "tests/editor/editor_fixture.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace {
+
+class FavouriteTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Store("Pictavo", "Dir", "C:\\glyphs");
+        Store("Pictavo", "Page", "1");
+    }
+
+    // Glyph files a.bmp, b.bmp ... stored as favourites in that order.
+    void StoreFavourites(const std::string &names)
+    {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string file = std::string(1, names[i]) + ".bmp";
+            WriteGlyph("glyphs/" + file, 16, 16, 0x100000u * (i + 1));
+            Store("FavouriteList", std::to_string(i), "C:\\glyphs\\" + file);
+        }
+    }
+
+    static std::string Names(TwbPictavo &form)
+    {
+        std::string names;
+        for (const std::string &item : form.ListBox1->Items())
+            names += item.empty() ? '_' : item[item.size() - 5];
+        return names;
+    }
+
+    // Answers the next message box with the button of that role.
+    static void AnswerQuestion(QWidget *form, QMessageBox::StandardButton answer, std::string *text)
+    {
+        vcl_test::OnNextModalOf<QMessageBox>([answer, text](QMessageBox *box) {
+            ASSERT_NE(box, nullptr);
+            *text = box->text().toStdString();
+            box->button(answer)->click();
+        }, form);
+    }
+};
+
+TEST_F(FavouriteTest, UpTwiceMovesTheThirdEntryFirstAndKeepsItSelected)
+{
+    StoreFavourites("abc");
+    RunEditor(0, [](TwbPictavo &form) {
+        form.ListBox1->SetItemIndex(2);
+        form.btnUp->click();
+        form.btnUp->click();
+        EXPECT_EQ(Names(form), "cab");
+        EXPECT_EQ(form.ListBox1->ItemIndex(), 0);
+        form.btnUp->click(); // on the first line: nothing
+        EXPECT_EQ(Names(form), "cab");
+        form.ListBox1->SetItemIndex(2);
+        form.btnDown->click(); // on the last line: nothing
+        EXPECT_EQ(Names(form), "cab");
+        form.btnCancel2->click();
+    });
+    EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\glyphs\\c.bmp");
+}
+
+TEST_F(FavouriteTest, AClickInTheGridSelectsItsLineAndLoadsThePainterOnly)
+{
+    StoreFavourites("abcd");
+    const QImage incoming = GlyphImage(8, 8, 0x0c0c0c);
+    const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) {
+        ASSERT_EQ(form.Grid2->ColCount(), 8);
+        form.Grid2->SetCol(2);
+        form.Grid2->SetRow(0);
+        form.GridClick(form.Grid2);
+        EXPECT_EQ(form.ListBox1->ItemIndex(), 2);
+        EXPECT_EQ(form.lbStatusLine->text().toStdString(), "C:\\glyphs\\c.bmp");
+        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x300000));
+        form.btnCancel2->click();
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(FavouriteTest, OkAndADoubleClickReturnTheSelectedFavourite)
+{
+    StoreFavourites("ab");
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick);
+        const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
+            form.Grid2->SetCol(1);
+            form.GridClick(form.Grid2);
+            if (doubleClick)
+                form.GridDblClick(form.Grid2);
+            else
+                form.btnFListOk->click();
+        });
+        EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x200000));
+        gdi_delete_object(result);
+    }
+}
+
+TEST_F(FavouriteTest, DeletingKeepsTheRowsOfTheRowRuleAndTheFileCanComeBack)
+{
+    StoreFavourites("abcdefghi");
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        form.Grid2->SetCol(0);
+        form.GridClick(form.Grid2);
+        form.btnClearEntry->click();
+        EXPECT_EQ(Names(form), "bcdefghi");
+        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        form.NBook->SetPageIndex(0);
+        form.Grid1->SetRow(0); // a.bmp
+        form.btnCopyToFavouriteList->click();
+        EXPECT_EQ(Names(form), "bcdefghia");
+        form.btnCancel1->click();
+    });
+}
+
+TEST_F(FavouriteTest, DeleteRemovesTheSelectedLineOnlyAfterItWasMoved)
+{
+    StoreFavourites("abc");
+    RunEditor(0, [](TwbPictavo &form) {
+        form.GridClick(form.Grid2); // the grid points at a
+        form.ListBox1->SetItemIndex(2);
+        form.btnUp->click(); // the list box now selects c on line 1
+        form.btnClearEntry->click();
+        EXPECT_EQ(Names(form), "ab");
+        form.btnCancel2->click();
+    });
+    EXPECT_EQ(Stored("FavouriteList", "2"), "<missing>");
+}
+
+TEST_F(FavouriteTest, ClearListAsksFirst)
+{
+    StoreFavourites("ab");
+    RunEditor(0, [this](TwbPictavo &form) {
+        std::string question;
+        AnswerQuestion(&form, QMessageBox::No, &question);
+        form.btnFListClear->click();
+        EXPECT_EQ(question, "Soll die Liste gelöscht werden?");
+        EXPECT_EQ(Names(form), "ab");
+
+        const int rows = form.Grid2->RowCount();
+        AnswerQuestion(&form, QMessageBox::Yes, &question);
+        form.btnFListClear->click();
+        EXPECT_EQ(Names(form), "");
+        EXPECT_EQ(form.Grid2->RowCount(), rows);
+        form.NBook->SetPageIndex(0);
+        form.btnCopyToFavouriteList->click(); // a.bmp may be added again
+        EXPECT_EQ(Names(form), "a");
+        form.btnCancel1->click();
+    });
+}
+
+TEST_F(FavouriteTest, AStoredDuplicateEndsTheGuardAtItsSecondOccurrence)
+{
+    StoreFavourites("ab");
+    WriteGlyph("glyphs/c.bmp", 16, 16);
+    Store("FavouriteList", "2", "C:\\glyphs\\a.bmp");
+    Store("FavouriteList", "3", "C:\\glyphs\\c.bmp");
+    RunEditor(0, [](TwbPictavo &form) {
+        form.NBook->SetPageIndex(0);
+        for (int row : {1, 2}) { // b is guarded, c came after the duplicate
+            form.Grid1->SetRow(row);
+            form.btnCopyToFavouriteList->click();
+        }
+        EXPECT_EQ(Names(form), "abacc");
+        form.btnCancel1->click();
+    });
+}
+
+TEST_F(FavouriteTest, PaintEditorTakesTheSelectedFavourite)
+{
+    StoreFavourites("ab");
+    RunEditor(0, [](TwbPictavo &form) {
+        form.Grid2->SetCol(1);
+        form.GridClick(form.Grid2);
+        form.Painter1->SetGlyph(gdi::TBitmap());
+        form.btnPaint2->click();
+        EXPECT_EQ(form.NBook->PageIndex(), 2);
+        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x200000));
+        form.btnCancel3->click();
+    });
+}
+
+} // namespace
