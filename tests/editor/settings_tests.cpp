@@ -1,0 +1,165 @@
+// The settings in DELPHI.INI: defaults, what one call leaves for the next,
+// dock positions, the favourite section, values out of range.
+#include "tests/editor/editor_fixture.h"
+
+namespace {
+
+using SettingsTest = EditorFixture;
+
+TEST_F(SettingsTest, AFirstCallOpensWithTheDefaultsAndWritesThem)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.Grid1->ColCount(), 2);
+        EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
+        EXPECT_EQ(form.Grid2->ColCount(), 8);
+        EXPECT_EQ(form.Grid2->DefaultRowHeight(), 24);
+        EXPECT_EQ(GlyphDir, "C:\\");
+        EXPECT_EQ(form.Zoom1, 1);
+        EXPECT_EQ(form.Zoom2, 1);
+        EXPECT_EQ(form.Painter1->Zoomfactor(), 1);
+        EXPECT_TRUE(form.btnPntGrid->Down());
+        EXPECT_EQ(form.Split1->Position(), 200);
+        EXPECT_EQ(form.Split2->Position(), 200);
+        EXPECT_EQ(form.NBook->PageIndex(), 0);
+        EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
+        EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
+        form.btnCancel1->click();
+    });
+    const std::pair<const char *, const char *> written[] = {
+        {"Grid1ColCount", "2"}, {"Grid2ColCount", "8"}, {"Grid1DefaultHeight", "24"},
+        {"Grid2DefaultHeight", "24"}, {"Dir", "C:\\"}, {"Zoom1", "1"}, {"Zoom2", "1"}, {"Zoom3", "1"},
+        {"Grid", "1"}, {"Split Pos1", "200"}, {"Split Pos2", "200"}, {"Page", "0"}, {"DllLoadMode", "0"},
+    };
+    for (const auto &[key, value] : written)
+        EXPECT_EQ(Stored("Pictavo", key), value) << key;
+    EXPECT_NE(Stored("Pictavo", "Info").find("Pictavo"), std::string::npos);
+    const std::pair<const char *, const char *> docks[] = {
+        {"DockBar1", "1"}, {"DockBar2", "3"}, {"DockBar3", "2"}, {"DockBar4", "1"}, {"DockBar5", "1"},
+    };
+    for (const auto &[section, mode] : docks)
+        EXPECT_EQ(Stored(section, "Mode"), mode) << section;
+}
+
+TEST_F(SettingsTest, TheNextCallOpensWhereThisOneEnded)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        form.btnZoomP1->click();
+        form.btnZoomP1->click();
+        form.NBook->SetPageIndex(1);
+        form.Split1->SetPosition(150);
+        form.btnCancel2->click();
+    });
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.NBook->PageIndex(), 1);
+        EXPECT_EQ(form.Zoom1, 3);
+        EXPECT_TRUE(form.btnZoomP1->isEnabled());
+        EXPECT_EQ(form.Split1->Position(), 150);
+        form.btnCancel2->click();
+    });
+}
+
+TEST_F(SettingsTest, TheWindowOpensAtItsStoredPlace)
+{
+    Store("Pictavo", "Left Pos", "40");
+    Store("Pictavo", "Top Pos", "30");
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.Left(), 40);
+        EXPECT_EQ(form.Top(), 30);
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(Stored("Pictavo", "Left Pos"), "40");
+}
+
+TEST_F(SettingsTest, AStoredDockPositionMovesTheToolbar)
+{
+    Store("DockBar5", "Mode", "3");
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.DockBar5->DockPosition(), vcl::dkLeft);
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(Stored("DockBar5", "Mode"), "3");
+}
+
+TEST_F(SettingsTest, TheFavouriteSectionHoldsExactlyTheCurrentList)
+{
+    for (int i = 0; i < 3; ++i)
+        Store("FavouriteList", std::to_string(i), "C:\\f" + std::to_string(i) + ".bmp");
+    RunEditor(0, [](TwbPictavo &form) {
+        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
+        form.ListBox1->Items().Delete(0);
+        form.ListBox1->Items().Delete(0);
+        form.btnCancel1->click();
+    });
+    EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\f2.bmp");
+    EXPECT_EQ(Stored("FavouriteList", "1"), "<missing>");
+}
+
+TEST_F(SettingsTest, AFavouriteSectionWithGapsYieldsOneEntryPerKey)
+{
+    Store("FavouriteList", "0", "C:\\a.bmp");
+    Store("FavouriteList", "2", "C:\\c.bmp");
+    Store("FavouriteList", "x", "C:\\x.bmp");
+    RunEditor(0, [](TwbPictavo &form) {
+        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
+        EXPECT_EQ(form.ListBox1->Items()[0], "C:\\a.bmp");
+        EXPECT_EQ(form.ListBox1->Items()[1], "");
+        EXPECT_EQ(form.ListBox1->Items()[2], "C:\\c.bmp");
+        form.btnCancel1->click();
+    });
+}
+
+struct BadValueCase {
+    const char *section, *key, *value;
+};
+
+TEST_F(SettingsTest, AValueOutOfRangeIsReportedAndTheLaterKeysKeepTheirDesign)
+{
+    const BadValueCase cases[] = {
+        {"Pictavo", "Zoom1", "40000"},
+        {"Pictavo", "Zoom1", "-40000"},
+        {"DockBar1", "Mode", "7"},
+    };
+    for (const BadValueCase &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "." + c.key + "=" + c.value);
+        Store(c.section, c.key, c.value);
+        Store("FavouriteList", "0", "C:\\a.bmp");
+        const std::size_t before = Errors().size();
+        RunEditor(0, [](TwbPictavo &form) {
+            EXPECT_TRUE(form.ListBox1->Items().Count() == 0) << "the favourites come after every key";
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(Errors().size(), before + 1);
+        // The call wrote its own values over the bad one.
+        EXPECT_NE(Stored(c.section, c.key), c.value);
+    }
+}
+
+TEST_F(SettingsTest, GridLayoutsOutsideTheOptionsRangesAreBroughtIntoThem)
+{
+    Store("Pictavo", "Grid1ColCount", "100000");
+    Store("Pictavo", "Grid2ColCount", "-3");
+    Store("Pictavo", "Grid1DefaultHeight", "5");
+    Store("Pictavo", "Grid2DefaultHeight", "30000");
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.Grid1->ColCount(), 20);
+        EXPECT_EQ(form.Grid2->ColCount(), 2);
+        EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
+        EXPECT_EQ(form.Grid2->DefaultRowHeight(), 50);
+        form.btnCancel1->click();
+    });
+}
+
+TEST_F(SettingsTest, AnIniFileThatCannotBeWrittenIsReportedAndTheWindowStillCloses)
+{
+    // A Windows directory below a plain file cannot be made, not even by root.
+    WriteFile("plain", "");
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(4, 4, 1)), [this](TwbPictavo &form) {
+        qputenv("PICTAVO_WINDIR", Host("c/plain/windows").c_str());
+        form.btnOk->click();
+    });
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_NE(result, 0) << "the call ends as usual";
+    gdi_delete_object(result);
+}
+
+} // namespace
