@@ -39,23 +39,21 @@ TPainter::TPainter(QWidget *owner) : vcl::TCustomPanel(owner), model_(*this)
     paintArea_ = new vcl::TPaintBox(this);
     paintArea_->SetName("PaintArea");
     paintArea_->SetBounds(3, 3, 0, 0);
-    paintArea_->setMouseTracking(true);
     horzScrollBar_ = new vcl::TScrollBar(this);
     horzScrollBar_->SetName("HorzScrollBar");
     vertScrollBar_ = new vcl::TScrollBar(this);
     vertScrollBar_->SetName("VertScrollBar");
     vertScrollBar_->SetKind(vcl::sbVertical);
 
-    paintArea_->OnPaint = [this](vcl::TObject *) { vcl::Guarded([this] { model_.PaintAreaPaint(); }); };
+    // The paint box and the scroll bars report an error escaping a handler.
+    paintArea_->OnPaint = [this](vcl::TObject *) { model_.PaintAreaPaint(); };
     paintArea_->OnMouseDown = [this](vcl::TObject *, vcl::TMouseButton button, vcl::TShiftState, int x,
-                                     int y) {
-        vcl::Guarded([&] { model_.PaintAreaMouseDown(ButtonOf(button), x, y); });
-    };
+                                     int y) { model_.PaintAreaMouseDown(ButtonOf(button), x, y); };
     paintArea_->OnMouseMove = [this](vcl::TObject *, vcl::TShiftState, int x, int y) {
-        vcl::Guarded([&] { model_.PaintAreaMouseMove(x, y); });
+        model_.PaintAreaMouseMove(x, y);
     };
     paintArea_->OnMouseUp = [this](vcl::TObject *, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
-        vcl::Guarded([&] { model_.PaintAreaMouseUp(x, y); });
+        model_.PaintAreaMouseUp(x, y);
     };
     horzScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
     vertScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
@@ -111,7 +109,7 @@ void TPainter::ScrollBarChange()
 {
     if (syncing_)
         return;
-    vcl::Guarded([this] { model_.SetScrollPositions(horzScrollBar_->Position(), vertScrollBar_->Position()); });
+    model_.SetScrollPositions(horzScrollBar_->Position(), vertScrollBar_->Position());
 }
 
 void TPainter::Resize()

@@ -1,0 +1,344 @@
+// TPainter as the form holds it: its children, the linked controls, real
+// mouse events, the clipboard and the file dialogs.
+#include "components/painter/painter.h"
+#include "painter_test_support.h"
+
+#include "platform/gdi/bmpfile.h"
+#include "platform/rtl/errors.h"
+#include "tests/platform/rtl/sandbox.h"
+#include "vcl/cursor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace painter_test;
+
+namespace {
+
+// Runs answer on the first modal dialog that opens while action runs.
+void WithModal(const std::function<void(QWidget *)> &answer, const std::function<void()> &action)
+{
+    QTimer poll;
+    bool answered = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (answered) { // the answer did not close it
+            ADD_FAILURE() << "dialog still open";
+            modal->close();
+            return;
+        }
+        answered = true;
+        answer(modal);
+    });
+    poll.start(20);
+    action();
+    poll.stop();
+    EXPECT_TRUE(answered) << "no dialog opened";
+}
+
+// Chooses a file in the painter's file dialog after checking its settings.
+std::function<void(QWidget *)> Choose(const std::string &title, const QString &hostPath)
+{
+    return [title, hostPath](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), title);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+        EXPECT_EQ(dialog->defaultSuffix(), "BMP");
+        if (hostPath.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        const QFileInfo file(hostPath);
+        dialog->setDirectory(file.absolutePath());
+        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(file.fileName());
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept checks the choice
+    };
+}
+
+void SendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, int x, int y)
+{
+    const QPointF at(x, y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+class TPainterTest : public rtl_test::Sandbox {
+protected:
+    TPainterTest()
+    {
+        previousHandler_ = rtl::Application::SetExceptionHandler(
+            [this](const std::string &message) { errors.push_back(message); });
+        form.resize(600, 400);
+        painter = new TPainter(&form);
+        painter->setGeometry(0, 0, 417, 207);
+        form.show();
+        vcl::SendPendingResizes(&form);
+    }
+    ~TPainterTest() override { rtl::Application::SetExceptionHandler(previousHandler_); }
+
+    void SetGlyph(const std::vector<std::string> &rows)
+    {
+        gdi::TBitmap glyph;
+        glyph.SetImage(ImageOf(rows));
+        painter->SetGlyph(glyph);
+        // The paint area shows its new size, which runs its first redraw.
+        QApplication::processEvents();
+    }
+    void Press(Qt::MouseButton button, int x, int y)
+    {
+        SendMouse(painter->PaintArea(), QEvent::MouseButtonPress, button, x, y);
+    }
+    void Move(int x, int y) { SendMouse(painter->PaintArea(), QEvent::MouseMove, Qt::NoButton, x, y); }
+    void Release(Qt::MouseButton button, int x, int y)
+    {
+        SendMouse(painter->PaintArea(), QEvent::MouseButtonRelease, button, x, y);
+    }
+    void Lift(int x1, int y1, int x2, int y2)
+    {
+        painter->SetTools(psCut);
+        Press(Qt::LeftButton, x1, y1);
+        Move(x2, y2);
+        Release(Qt::LeftButton, x2, y2);
+    }
+    std::string Work() const { return Ascii(painter->Model().WorkBitmap()); }
+    QString HostFile(const char *name) const { return QString::fromStdString(DriveC() + "/" + name); }
+
+    QWidget form;
+    TPainter *painter = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    rtl::Application::ExceptionHandler previousHandler_;
+};
+
+TEST_F(TPainterTest, ConstructionGivesTheChildrenTheirNamesAndPlaces)
+{
+    EXPECT_EQ(painter->Caption(), "");
+    EXPECT_EQ(painter->BevelInner(), vcl::bvLowered);
+    EXPECT_EQ(painter->BevelOuter(), vcl::bvRaised);
+    EXPECT_EQ(painter->findChild<vcl::TPaintBox *>("PaintArea"), painter->PaintArea());
+    EXPECT_EQ(painter->findChild<vcl::TScrollBar *>("HorzScrollBar"), painter->HorzScrollBar());
+    EXPECT_EQ(painter->findChild<vcl::TScrollBar *>("VertScrollBar"), painter->VertScrollBar());
+    EXPECT_EQ(painter->VertScrollBar()->Kind(), vcl::sbVertical);
+    EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 0, 0));
+    EXPECT_FALSE(painter->HorzScrollBar()->isEnabled());
+    EXPECT_FALSE(painter->VertScrollBar()->isEnabled());
+    EXPECT_EQ(painter->Zoomfactor(), 1);
+    EXPECT_EQ(painter->Tools(), psFreehand);
+    EXPECT_FALSE(painter->Grid());
+}
+
+TEST_F(TPainterTest, LayoutPlacesTheScrollBarsAndThePaintArea)
+{
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(40, 20, gdi::clWhite));
+    painter->SetGlyph(glyph);
+    painter->SetZoomfactor(10);
+    EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 390, 180));
+    const vcl::TScrollBar *horz = painter->HorzScrollBar();
+    const vcl::TScrollBar *vert = painter->VertScrollBar();
+    EXPECT_TRUE(horz->isEnabled());
+    EXPECT_EQ(horz->Max(), 1);
+    EXPECT_EQ(vert->Max(), 2);
+    EXPECT_EQ(QRect(horz->Left(), horz->Top(), horz->Width(), 0), QRect(2, 189, 396, 0));
+    EXPECT_EQ(QRect(vert->Left(), vert->Top(), 0, vert->Height()), QRect(399, 2, 0, 185));
+
+    painter->VertScrollBar()->SetPosition(2); // the user scrolls
+    EXPECT_EQ(painter->Model().VertScrollBar().Position, 2);
+    painter->SetZoomfactor(4);
+    EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 160, 80));
+    EXPECT_FALSE(vert->isEnabled());
+    EXPECT_EQ(vert->Position(), 0);
+}
+
+TEST_F(TPainterTest, ResizingThePainterLaysItOutAgain)
+{
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(600, 400, gdi::clWhite));
+    painter->SetGlyph(glyph);
+    painter->resize(217, 107);
+    EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 199, 89));
+    EXPECT_EQ(painter->HorzScrollBar()->Max(), 401);
+}
+
+TEST_F(TPainterTest, StatusLineShowsThePixelUnderThePointer)
+{
+    vcl::TLabel label(&form);
+    vcl::TLabel other(&form);
+    painter->SetStatusLine(&label);
+    EXPECT_EQ(label.Caption(), "X: 0 Y: 0");
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(40, 20, gdi::clWhite));
+    painter->SetGlyph(glyph);
+    painter->SetZoomfactor(4);
+    Move(50, 23);
+    EXPECT_EQ(label.Caption(), "x: 12 y: 5");
+    painter->SetStatusLine(nullptr); // ignored: the old label keeps showing positions
+    Move(1, 1);
+    EXPECT_EQ(label.Caption(), "x: 0 y: 0");
+    EXPECT_EQ(other.Caption(), "");
+}
+
+TEST_F(TPainterTest, ADeletedLinkedControlIsNoticedInsteadOfUsed)
+{
+    auto label = std::make_unique<vcl::TLabel>(&form);
+    auto preview = std::make_unique<vcl::TPaintBox>(&form);
+    auto grid = std::make_unique<vcl::TColorGrid>(&form);
+    painter->SetStatusLine(label.get());
+    painter->SetPreView(preview.get());
+    painter->SetColorGrid(grid.get());
+    label.reset();
+    preview.reset();
+    grid.reset();
+    SetGlyph({"...", "..."});
+    Move(1, 1);
+    EXPECT_EQ(painter->StatusLine(), nullptr);
+    EXPECT_EQ(painter->PreView(), nullptr);
+    EXPECT_EQ(painter->ColorGrid(), nullptr);
+    EXPECT_EQ(painter->Model().StatusText(), "x: 1 y: 1");
+}
+
+TEST_F(TPainterTest, ColorGridChangeSetsBothColours)
+{
+    vcl::TColorGrid grid(&form);
+    painter->SetColorGrid(&grid);
+    EXPECT_EQ(painter->PenColor(), gdi::clBlack); // nothing is taken when linking
+    grid.SetForegroundIndex(9);                    // red
+    EXPECT_EQ(painter->PenColor(), gdi::clRed);
+    EXPECT_EQ(painter->BackgroundColor(), gdi::clWhite);
+    EXPECT_EQ(painter->Model().DrawBrush().Style(), gdi::bsSolid);
+    painter->SetColorGrid(nullptr); // ignored
+    EXPECT_EQ(painter->ColorGrid(), &grid);
+}
+
+TEST_F(TPainterTest, PreviewShowsTheWholeBitmapWithTheShownPartFramed)
+{
+    vcl::TPaintBox preview(&form);
+    preview.setGeometry(450, 0, 12, 8);
+    painter->SetPreView(&preview);
+    SetGlyph({"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr"});
+    EXPECT_EQ(Ascii(preview.Surface(), 0, 0, 12, 4), Rows({
+                                                         "r###rrr###..",
+                                                         "rrrrrrrrrr..",
+                                                         "r###rrr###..",
+                                                         "............",
+                                                     }));
+}
+
+TEST_F(TPainterTest, MouseStrokeDrawsAndAReleaseOutsideEndsItForEveryButton)
+{
+    SetGlyph({"....", "....", "...."});
+    painter->SetBackgroundColor(gdi::clBlue);
+    Press(Qt::RightButton, 0, 1);
+    SendMouse(painter->PaintArea(), QEvent::MouseMove, Qt::RightButton, 3, 1);
+    Release(Qt::RightButton, 3, 300); // the stroke runs on to the release point
+    EXPECT_FALSE(painter->Model().State().ButtonDown);
+    EXPECT_EQ(Work(), Rows({"....", "bbbb", "...b"}));
+    Move(1, 2); // no button: draws nothing
+    EXPECT_EQ(Work(), Rows({"....", "bbbb", "...b"}));
+}
+
+TEST_F(TPainterTest, DragShowsTheMoveCursorUntilTheRelease)
+{
+    SetGlyph({"....", ".rr.", "...."});
+    Lift(1, 1, 3, 2);
+    Press(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::crSize);
+    SendMouse(painter->PaintArea(), QEvent::MouseMove, Qt::LeftButton, 2, 1);
+    Release(Qt::LeftButton, 2, 1);
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::crDefault);
+    EXPECT_EQ(painter->Model().State().SelectionX, 2);
+}
+
+TEST_F(TPainterTest, ClipboardExchangesTheSelectionAsAStandardImage)
+{
+    SetGlyph({"....", ".rg.", "...."});
+    QGuiApplication::clipboard()->setText("text only");
+    painter->CopyToClipboard(); // nothing floats: the clipboard keeps its text
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "text only");
+    painter->PasteFromClipboard(); // no image: nothing happens
+    EXPECT_FALSE(painter->Model().State().SelectionFloating);
+
+    Lift(1, 1, 3, 2);
+    painter->CopyToClipboard();
+    EXPECT_EQ(Ascii(QGuiApplication::clipboard()->image()), "rg");
+    EXPECT_TRUE(painter->Model().State().SelectionFloating);
+
+    QGuiApplication::clipboard()->setImage(ImageOf({"bb", "bb"}));
+    painter->PasteFromClipboard(); // merges the lifted one, floats the new one
+    EXPECT_EQ(Ascii(painter->Model().SelectionBitmap()), Rows({"bb", "bb"}));
+    painter->CutToClipboard();
+    EXPECT_EQ(Ascii(QGuiApplication::clipboard()->image()), Rows({"bb", "bb"}));
+    EXPECT_EQ(Work(), Rows({"....", ".rg.", "...."}));
+}
+
+TEST_F(TPainterTest, SaveWhileASelectionFloatsWritesThePictureWithoutIt)
+{
+    SetGlyph({"....", ".rg.", "...."});
+    QGuiApplication::clipboard()->setImage(ImageOf({"bb"}));
+    painter->PasteFromClipboard();
+    ASSERT_TRUE(painter->Model().State().SelectionFloating);
+    WithModal(Choose("Save bitmap", HostFile("saved.bmp")), [&] { painter->SaveBitmap(); });
+    EXPECT_TRUE(errors.empty());
+    const QImage saved = gdi::DecodeBmp(gdi::ReadBmpFile(HostFile("saved.bmp").toStdString()), "saved");
+    EXPECT_EQ(Ascii(saved), Rows({"....", ".rg.", "...."}));
+    EXPECT_TRUE(painter->Model().State().SelectionFloating);
+}
+
+TEST_F(TPainterTest, SaveOfAnEmptyPictureIsRefused)
+{
+    painter->NewBitmap(0, 0);
+    painter->SaveBitmap(); // no dialog opens: a modal one would hang the test
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("empty"), std::string::npos);
+}
+
+TEST_F(TPainterTest, CancelledDialogsChangeNothing)
+{
+    SetGlyph({"..", ".."});
+    WithModal(Choose("Load bitmap", QString()), [&] { painter->LoadBitmap(); });
+    WithModal(Choose("Save bitmap", QString()), [&] { painter->SaveBitmap(); });
+    EXPECT_EQ(Work(), Rows({"..", ".."}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TPainterTest, LoadReadsTheFileFirstSoACorruptOneChangesNothing)
+{
+    SetGlyph({"....", ".rg.", "...."});
+    painter->SetTools(psFreehand);
+    Press(Qt::LeftButton, 0, 0);
+    Release(Qt::LeftButton, 0, 0);
+    QGuiApplication::clipboard()->setImage(ImageOf({"b"}));
+    painter->PasteFromClipboard();
+    rtl_test::WriteText(HostFile("broken.bmp").toStdString(), "BM this is no bitmap");
+
+    WithModal(Choose("Load bitmap", HostFile("broken.bmp")), [&] { painter->LoadBitmap(); });
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Work(), Rows({"#...", ".rg.", "...."}));
+    EXPECT_EQ(Ascii(painter->Model().UndoBitmap()), Rows({"....", ".rg.", "...."}));
+    EXPECT_TRUE(painter->Model().State().SelectionFloating);
+
+    gdi::WriteBmpFile(HostFile("good.bmp").toStdString(), Filled(50, 30, gdi::clLime));
+    WithModal(Choose("Load bitmap", HostFile("good.bmp")), [&] { painter->LoadBitmap(); });
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Work(), Ascii(Filled(50, 30, gdi::clLime)));
+    EXPECT_FALSE(painter->Model().State().SelectionFloating); // dropped, not merged
+    EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 50, 30));
+    EXPECT_EQ(Ascii(painter->Model().UndoBitmap()), Rows({"....", ".rg.", "...."}));
+}
+
+} // namespace
