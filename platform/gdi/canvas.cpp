@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/floodfill.h"
 #include "platform/gdi/raster.h"
 
 #include <QFontMetrics>
@@ -52,7 +53,7 @@ public:
             return;
         uint32_t *row = Row(y);
         if (mode == pmCopy) {
-            std::fill(row + x0, row + x1 + 1, color);
+            raster::FillPixels(row + x0, row + x1 + 1, color);
             return;
         }
         for (int x = x0; x <= x1; ++x)
@@ -292,59 +293,19 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
     const QImage &view = target_.Image();
-    const int width = view.width(), height = view.height();
-    if (x < 0 || y < 0 || x >= width || y >= height || Brush.Style() == bsClear)
-        return;
-    const uint32_t match = ToQRgb(color);
+    const QRgb match = ToQRgb(color);
     const bool surface = style == fsSurface;
-    auto fills = [match, surface](uint32_t pixel) { return (pixel == match) == surface; };
-    auto row = [&view](int y) { return reinterpret_cast<const uint32_t *>(view.constScanLine(y)); };
-    if (!fills(row(y)[x]))
+    // A hollow brush paints nothing; nor does a start outside the region.
+    if (Brush.Style() == bsClear || x < 0 || y < 0 || x >= view.width() || y >= view.height() ||
+        (view.pixel(x, y) == match) != surface)
         return;
-
-    // The whole region first, by maximal runs: a run is entered once, and a
-    // run above or below it seeds the next. Painting follows, so the fill
-    // never reads its own output.
-    const size_t words = (size_t(width) + 63) / 64;
-    std::vector<uint64_t> visited(words * size_t(height), 0);
-    auto seen = [&](int x, int y) {
-        return visited[size_t(y) * words + size_t(x) / 64] >> (x % 64) & 1;
-    };
-    std::vector<Span> spans;
-    std::vector<TPoint> seeds{{x, y}};
-    while (!seeds.empty()) {
-        const TPoint seed = seeds.back();
-        seeds.pop_back();
-        if (seen(seed.X, seed.Y))
-            continue;
-        const uint32_t *line = row(seed.Y);
-        int x0 = seed.X, x1 = seed.X;
-        while (x0 > 0 && fills(line[x0 - 1]))
-            --x0;
-        while (x1 + 1 < width && fills(line[x1 + 1]))
-            ++x1;
-        for (int i = x0; i <= x1; ++i)
-            visited[size_t(seed.Y) * words + size_t(i) / 64] |= uint64_t(1) << (i % 64);
-        spans.push_back({seed.Y, x0, x1});
-        for (const int ny : {seed.Y - 1, seed.Y + 1}) {
-            if (ny < 0 || ny >= height)
-                continue;
-            const uint32_t *next = row(ny);
-            for (int i = x0; i <= x1; ++i) {
-                if (!fills(next[i]))
-                    continue;
-                if (!seen(i, ny))
-                    seeds.push_back({i, ny});
-                while (i + 1 <= x1 && fills(next[i + 1]))
-                    ++i;
-            }
-        }
-    }
-
-    Pixels pixels(target_.MutableImage());
+    QImage &image = target_.MutableImage();
+    Pixels pixels(image);
     const QRgb brush = ToQRgb(Brush.Color());
-    for (const Span &span : spans)
-        pixels.MixSpan(span.y, span.x0, span.x1, brush, Pen.Mode);
+    const TPenMode mode = Pen.Mode;
+    raster::FloodRegion(image, x, y, match, surface, [&](const Span &run) {
+        pixels.MixSpan(run.y, run.x0, run.x1, brush, mode);
+    });
     Changed();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gdi::raster {
@@ -17,6 +18,25 @@ __extension__ typedef __int128 Int128; // products of two 32-bit differences, do
 inline int64_t CeilDiv(Int128 n, int64_t d)
 {
     return int64_t(n >= 0 ? (n + d - 1) / d : -((-n) / d));
+}
+
+// Four pixels at a time: the compiler's generic vectors, since the build
+// leaves auto-vectorisation off.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+inline void FillPixels(uint32_t *begin, uint32_t *end, uint32_t value)
+{
+    const Pixels4 four = {value, value, value, value};
+    for (; end - begin >= 16; begin += 16) {
+        std::memcpy(begin, &four, sizeof four);
+        std::memcpy(begin + 4, &four, sizeof four);
+        std::memcpy(begin + 8, &four, sizeof four);
+        std::memcpy(begin + 12, &four, sizeof four);
+    }
+    for (; end - begin >= 4; begin += 4)
+        std::memcpy(begin, &four, sizeof four);
+    for (; begin < end; ++begin)
+        *begin = value;
 }
 
 // Visits the pixels of the cosmetic line a -> b that lie inside clip, in
