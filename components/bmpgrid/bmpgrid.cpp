@@ -206,8 +206,10 @@ void TBmpGrid::SwitchLayout()
 void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state)
 {
     SwitchLayout();
-    // At paint time the fit only shrinks the columns.
-    if (fitToWidth_ && Width() - kFitMargin < DefaultColWidth() * ColCount())
+    // At paint time the fit only shrinks the columns. Each new width repaints
+    // the grid, so a width already at its one-pixel floor is not set again.
+    if (fitToWidth_ && Width() - kFitMargin < DefaultColWidth() * ColCount() &&
+        FittedColWidth() != DefaultColWidth())
         SetDefaultColWidth(FittedColWidth());
     vcl::DrawGrid::DrawCell(col, row, rect, state);
     if (!fileList_ || fileList_->Count() == 0)

@@ -5,6 +5,7 @@
 #include "platform/rtl/stringlist.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -172,6 +173,33 @@ TEST_F(BmpGridDraw, PaintingOnlyShrinksFittedColumns)
     grid.SetDefaultColWidth(64);
     Painted(grid);
     EXPECT_EQ(grid.DefaultColWidth(), 64);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(BmpGridDraw, ColumnsAtTheirFloorDoNotRepaintForever)
+{
+    TBmpGrid grid;
+    Show(grid, {"a.bmp", "b.bmp"});
+    grid.SetWidth(20);
+    grid.SetFitToWidth(true);
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTest::qWait(200);
+    EXPECT_EQ(grid.DefaultColWidth(), 1);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 3);
 }
 
 TEST_F(BmpGridDraw, ColumnCountChangeSwitchesLayoutAtTheNextPainting)
