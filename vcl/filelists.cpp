@@ -75,7 +75,17 @@ TDirectoryListBox::TDirectoryListBox(QWidget *parent) : TControl<QListWidget>(pa
 
 void TDirectoryListBox::SetDirectory(const std::string &directory)
 {
-    rtl::ChDir(directory);
+    const std::string before = rtl::GetCurrentDir();
+    try {
+        rtl::ChDir(directory);
+    } catch (const rtl::Exception &) {
+        // A failed change may have switched the drive: go back, then report.
+        try {
+            rtl::ChDir(before);
+        } catch (const rtl::Exception &) {
+        }
+        throw;
+    }
     directory_ = rtl::GetCurrentDir();
     // "C:\a\b" -> the root "C:\", then "a", "b".
     QStringList parts = QString::fromStdString(directory_).split(QRegularExpression(QStringLiteral("[\\\\/]")),

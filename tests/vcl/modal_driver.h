@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +45,16 @@ template <class T>
 void OnNextModalOf(std::function<void(T *modal)> answer, QWidget *except = nullptr, int timeoutMs = 5000)
 {
     OnNextModal([answer](QWidget *modal) { answer(qobject_cast<T *>(modal)); }, except, timeoutMs);
+}
+
+// Answers an open or save dialog with a file name (relative to the folder
+// it shows, or a host path), as if typed and confirmed.
+inline void ChooseFile(QWidget *modal, const QString &name)
+{
+    if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        dialog->selectFile(name);
+        static_cast<QDialog *>(dialog)->accept();
+    }
 }
 
 // Records what the standard error box would show, for the life of the object.

@@ -1,0 +1,132 @@
+#include "tests/vcl/modal_driver.h"
+#include "platform/rtl/drives.h"
+#include "vcl/filedialogs.h"
+#include "vcl/filelists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+namespace {
+
+// A drive C: of its own with a glyph folder, and a Windows directory of its own.
+struct DriveC : ::testing::Test {
+    QTemporaryDir windows;
+    QTemporaryDir drive;
+
+    DriveC()
+    {
+        qputenv("PICTAVO_WINDIR", windows.path().toUtf8());
+        rtl::Drives::SetMap({{'C', drive.path().toStdString()}});
+        QDir(drive.path()).mkpath("glyphs/sub");
+        for (const char *name : {"glyphs/a.bmp", "glyphs/B.BMP", "glyphs/c.txt"}) {
+            QFile file(drive.path() + "/" + name);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    ~DriveC() override { rtl::Drives::Reset(); }
+
+    QString Host(const char *relative) const { return QDir::cleanPath(drive.path() + "/" + relative); }
+};
+
+TEST_F(DriveC, SaveDialogOpensInTheMappedFolderAndReturnsASystemPath)
+{
+    TSaveDialog dialog;
+    dialog.Title = "Save selected bitmap";
+    dialog.InitialDir = "C:\\glyphs";
+    dialog.DefaultExt = "bmp";
+    dialog.Filter = "Bitmap|*.bmp";
+    dialog.Options = ofOverwritePrompt | ofHideReadOnly;
+    QString shownFolder;
+    QStringList filters;
+    bool native = true;
+    vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
+        ASSERT_NE(box, nullptr);
+        shownFolder = QDir::cleanPath(box->directory().absolutePath());
+        filters = box->nameFilters();
+        native = !box->testOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(box->windowTitle(), "Save selected bitmap");
+        vcl_test::ChooseFile(box, "new");
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "C:\\glyphs\\new.bmp");
+    EXPECT_EQ(shownFolder, Host("glyphs"));
+    EXPECT_EQ(filters, QStringList{"Bitmap (*.bmp)"});
+    EXPECT_FALSE(native);
+}
+
+TEST_F(DriveC, CancelledOrUnmappedChoiceLeavesTheFileName)
+{
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char *what;
+        std::function<void(QFileDialog *)> answer;
+    };
+    const Case cases[] = {
+        {"cancel", [](QFileDialog *box) { box->reject(); }},
+        {"outside every drive",
+         [&](QFileDialog *box) {
+             box->setDirectory(elsewhere.path());
+             vcl_test::ChooseFile(box, elsewhere.path() + "/x.bmp");
+         }},
+    };
+    for (const Case &c : cases) {
+        TOpenDialog dialog;
+        dialog.InitialDir = "Q:\\nowhere"; // unmapped: opens on the current directory
+        dialog.FileName = "C:\\old.bmp";
+        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) { c.answer(box); });
+        EXPECT_FALSE(dialog.Execute()) << c.what;
+        EXPECT_EQ(dialog.FileName, "C:\\old.bmp") << c.what;
+    }
+}
+
+TEST(NameFilters, TranslateTheClassLibrarysFilterText)
+{
+    EXPECT_EQ(NameFiltersOf("Bitmap|*.bmp|All files|*.bmp;*.dib"),
+              (QStringList{"Bitmap (*.bmp)", "All files (*.bmp *.dib)"}));
+    EXPECT_TRUE(NameFiltersOf("").isEmpty());
+}
+
+TEST_F(DriveC, DirectoryListShowsTheTreeAndRefusesAFolderItCannotEnter)
+{
+    TDirectoryListBox box;
+    box.SetDirectory("C:\\glyphs");
+    EXPECT_EQ(box.Directory(), "C:\\glyphs");
+    ASSERT_EQ(box.count(), 3);
+    EXPECT_EQ(box.item(0)->text().trimmed(), "C:\\");
+    EXPECT_EQ(box.item(1)->text().trimmed(), "glyphs");
+    EXPECT_EQ(box.item(2)->text().trimmed(), "sub");
+    EXPECT_THROW(box.SetDirectory("C:\\missing"), rtl::EInOutError);
+    EXPECT_EQ(box.Directory(), "C:\\glyphs");
+    EXPECT_EQ(rtl::GetCurrentDir(), "C:\\glyphs");
+}
+
+TEST_F(DriveC, FileListShowsTheFilesThatMatchItsMask)
+{
+    rtl::ChDir("C:\\glyphs");
+    TFileListBox box;
+    box.SetMask("*.bmp");
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.item(0)->text(), "a.bmp");
+    EXPECT_EQ(box.item(1)->text(), "B.BMP");
+    box.setCurrentRow(1);
+    EXPECT_EQ(box.FileName(), "C:\\glyphs\\B.BMP");
+}
+
+TEST_F(DriveC, DriveBoxListsTheMappedDrives)
+{
+    rtl::Drives::SetMap({{'C', drive.path().toStdString()}, {'D', drive.path().toStdString() + "/glyphs"}});
+    TDriveComboBox box;
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.Drive(), 'C');
+    box.SetDrive('d');
+    EXPECT_EQ(box.Drive(), 'D');
+    box.SetDrive('X');
+    EXPECT_EQ(box.Drive(), 'D');
+}
+
+} // namespace
