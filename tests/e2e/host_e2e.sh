@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real host: host_e2e.sh CASE HOST SOURCE_DIR OUT_DIR
+# End-to-end runs of the real host:
+#   host_e2e.sh CASE HOST SOURCE_DIR OUT_DIR [PICTURE_TOOL]
 #   usage       bad command lines end with status 2 before any window opens
 #   escape      the window opens (a screenshot that is not blank); Escape
 #               ends the call with status 1 and writes nothing
 #   enter       Enter presses the glyph list's OK: status 0, and -o holds
 #               the first glyph of the list
 #   enter-over  the same without -o: the incoming glyph file is replaced
+#   paint       on the paint editor page, a freehand stroke across the list's
+#               first glyph, then the page's OK: the result is that glyph
+#               with the stroke (PICTURE_TOOL finds things on the screen)
 # Each run has its own Windows directory and glyph folder.
 set -euo pipefail
-case_name=$1 host=$2 source_dir=$3 out_dir=$4
+case_name=$1 host=$2 source_dir=$3 out_dir=$4 picture_tool=${5:-}
 
 fail() {
   echo "FAIL ($case_name): $*" >&2
@@ -47,8 +51,10 @@ fi
 
 glyphs=$work/glyphs windir=$work/windir
 mkdir -p "$glyphs" "$windir"
-cp "$source_dir/resources/glyphs/strip_zoom.bmp" "$glyphs/a_first.bmp"
-cp "$source_dir/resources/glyphs/heart.bmp" "$glyphs/b_second.bmp"
+first=strip_zoom.bmp
+[ "$case_name" = paint ] && first=heart.bmp
+cp "$source_dir/resources/glyphs/$first" "$glyphs/a_first.bmp"
+cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/b_second.bmp"
 cp "$source_dir/resources/glyphs/button_ok.bmp" "$glyphs/c_third.bmp"
 printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
@@ -78,9 +84,39 @@ colours=$(convert "$shot" -format %k info:)
 width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
 [ "$width" = 432 ] || fail "the window is $width pixels wide, not 432"
 
-key=Return
-[ "$case_name" = escape ] && key=Escape
-press_key "$window" "$key"
+# drag WINDOW X1 Y1 X2 Y2: a left-button stroke.
+drag() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mousemove --window "$1" "$4" "$5"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.2
+}
+
+case $case_name in
+  escape) press_key "$window" Escape ;;
+  paint)
+    press_key "$window" alt+p
+    sleep 1
+    screenshot "$work/page.png" "$window"
+    # The painter and its preview both show the glyph at zoom 1; a stroke on
+    # the preview does nothing, so stroke wherever the glyph is seen.
+    places=$("$picture_tool" find "$work/page.png" "$glyphs/a_first.bmp")
+    [ -n "$places" ] || fail "the paint editor does not show the list's first glyph"
+    echo "glyph seen at: $places"
+    while read -r x y; do
+      drag "$window" $((x + 4)) $((y + 7)) $((x + 8)) $((y + 7))
+    done <<<"$places"
+    convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
+    screenshot "$work/page.png" "$window"
+    read -r x y < <("$picture_tool" find "$work/page.png" "$work/ok.png") || fail "no OK button on the paint editor page"
+    xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
+    ;;
+  *) press_key "$window" Return ;;
+esac
 status=0
 wait "$pid" || status=$?
 cat "$work/host.log"
@@ -104,6 +140,12 @@ case $case_name in
   enter-over)
     [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
     same_pixels "$incoming" "$glyphs/a_first.bmp" || fail "the incoming file was not replaced by the list's first glyph"
+    ;;
+  paint)
+    [ "$status" -eq 0 ] || fail "the paint editor's OK ended with status $status, not 0"
+    changed=$("$picture_tool" diff "$result" "$glyphs/a_first.bmp") || fail "the result has another size"
+    [ "$changed" = "$(printf '%s\n' '4 7' '5 7' '6 7' '7 7' '8 7')" ] ||
+      fail "the result differs from the glyph elsewhere than the stroke: $changed"
     ;;
   *) fail "unknown case" ;;
 esac
