@@ -115,7 +115,7 @@ void TPainter::ScrollBarChange()
 void TPainter::Resize()
 {
     vcl::TCustomPanel::Resize();
-    vcl::Guarded([this] { model_.SetClientSize(ClientWidth(), ClientHeight()); });
+    vcl::Guarded([this] { model_.UpdateLayout(); });
 }
 
 gdi::TBitmap &TPainter::Surface()

@@ -25,6 +25,9 @@ public:
     void SetBackgroundColor(gdi::TColor color) { model_.SetBackgroundColor(color); }
     gdi::TColor PenColor() const { return model_.PenColor(); }
     void SetPenColor(gdi::TColor color) { model_.SetPenColor(color); }
+    // The colours the next press draws with (the pipette changes them too).
+    const gdi::TPen &DrawPen() const { return model_.DrawPen(); }
+    const gdi::TBrush &DrawBrush() const { return model_.DrawBrush(); }
     // Linked controls are not owned; one that is deleted reads as none.
     vcl::TColorGrid *ColorGrid() const { return colorGrid_; }
     void SetColorGrid(vcl::TColorGrid *grid); // none is ignored
@@ -71,6 +74,7 @@ private:
     void ScrollBarChange();
     // PainterDisplay
     gdi::TBitmap &Surface() override;
+    QSize ClientSize() const override { return QSize(ClientWidth(), ClientHeight()); }
     gdi::TCanvas *PreviewCanvas() override;
     void ShowStatus(const std::string &text) override;
     void ShowCursor(PainterCursor cursor) override;

@@ -63,13 +63,6 @@ void PainterModel::SetGlyph(const gdi::TBitmap &glyph)
     UpdateLayout();
 }
 
-void PainterModel::SetClientSize(int width, int height)
-{
-    clientWidth_ = width;
-    clientHeight_ = height;
-    UpdateLayout();
-}
-
 // Products such as width x zoom are computed in int: every bitmap the reader
 // accepts (32767 pixels a side at most) lays out at zoom 10 without overflow.
 void PainterModel::FitAxis(int bitmapExtent, int clientExtent, int &areaExtent, ScrollState &bar)
@@ -91,8 +84,9 @@ void PainterModel::FitAxis(int bitmapExtent, int clientExtent, int &areaExtent, 
 
 void PainterModel::UpdateLayout()
 {
-    FitAxis(work_.Width(), clientWidth_, areaWidth_, horz_);
-    FitAxis(work_.Height(), clientHeight_, areaHeight_, vert_);
+    const QSize client = display_.ClientSize();
+    FitAxis(work_.Width(), client.width(), areaWidth_, horz_);
+    FitAxis(work_.Height(), client.height(), areaHeight_, vert_);
     display_.ApplyLayout();
     PaintAreaPaint();
 }

@@ -7,6 +7,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     virtual ~PainterDisplay() = default;
     // The drawing surface (the paint area's retained bitmap).
     virtual gdi::TBitmap &Surface() = 0;
+    // The painter's client size, which the layout fits the surface into.
+    virtual QSize ClientSize() const = 0;
     // The linked preview's canvas, or null while none is linked.
     virtual gdi::TCanvas *PreviewCanvas() = 0;
     virtual void ShowStatus(const std::string &text) = 0;
@@ -90,8 +93,7 @@ public:
     gdi::TBitmap &Glyph();
     void SetGlyph(const gdi::TBitmap &glyph);
 
-    // Layout of the drawing surface in a painter of the given client size.
-    void SetClientSize(int width, int height);
+    // Fits the drawing surface and the scroll bars into the client size.
     void UpdateLayout();
     int PaintAreaWidth() const { return areaWidth_; }
     int PaintAreaHeight() const { return areaHeight_; }
@@ -167,7 +169,6 @@ private:
     gdi::TBrush drawBrush_;
     std::string statusText_;
 
-    int clientWidth_ = 0, clientHeight_ = 0;
     int areaWidth_ = 0, areaHeight_ = 0;
     ScrollState horz_, vert_;
 

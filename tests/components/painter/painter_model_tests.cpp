@@ -105,7 +105,8 @@ TEST_F(PainterLayoutTest, ZoomIsClampedAndAnEqualValueDoesNotLayOut)
 TEST_F(PainterLayoutTest, SmallClientAreaGivesAnEmptySurface)
 {
     Load(Filled(8, 8, gdi::clWhite));
-    model.SetClientSize(10, 15);
+    display.client = QSize(10, 15);
+    model.UpdateLayout();
     EXPECT_EQ(model.PaintAreaWidth(), 0);
     EXPECT_EQ(model.PaintAreaHeight(), 0);
     EXPECT_EQ(model.HorzScrollBar().Max, 8);

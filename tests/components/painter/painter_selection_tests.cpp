@@ -158,6 +158,9 @@ TEST_F(PainterSelectionTest, PasteAtZoomThreeScrolledMergesOnTheScrollPosition)
     EXPECT_TRUE(model.State().SelectionFloating);
     EXPECT_EQ(model.State().SelectionX, 0);
     EXPECT_EQ(Work(), Ascii(Filled(150, 80, gdi::clWhite)));
+    // Shown cell for cell where it will merge, not 1:1 over a third of that.
+    EXPECT_EQ(Ascii(display.surface, 26, 26, 2, 2), Rows({"rr", "rr"})); // inside the frame
+    EXPECT_EQ(Ascii(display.surface, 30, 30, 2, 2), Rows({"..", ".."}));
     model.PaintAreaPaint();
     EXPECT_EQ(Ascii(model.WorkBitmap(), 4, 1, 12, 12), Rows({
                                                           "............",

@@ -96,7 +96,6 @@ void TestDisplay::ApplyLayout()
 PainterFixture::PainterFixture() : model(display)
 {
     display.model = &model;
-    model.SetClientSize(417, 207);
 }
 
 void PainterFixture::Load(const std::vector<std::string> &rows)

@@ -26,12 +26,14 @@ QImage Filled(int width, int height, gdi::TColor color);
 class TestDisplay : public PainterDisplay {
 public:
     gdi::TBitmap &Surface() override { return surface; }
+    QSize ClientSize() const override { return client; }
     gdi::TCanvas *PreviewCanvas() override { return previewLinked ? &preview.Canvas() : nullptr; }
     void ShowStatus(const std::string &text) override { status.push_back(text); }
     void ShowCursor(PainterCursor cursor) override { cursors.push_back(cursor); }
     void ApplyLayout() override;
 
     const PainterModel *model = nullptr;
+    QSize client{417, 207}; // the size the paint editor page gives the painter
     gdi::TBitmap surface;
     gdi::TBitmap preview;
     bool previewLinked = false;
@@ -40,8 +42,7 @@ public:
     int layouts = 0;
 };
 
-// A model in a painter of client size 417 x 207 (the size the paint editor
-// page gives it), editing the given picture.
+// A model on a TestDisplay, editing the picture it is given.
 class PainterFixture : public ::testing::Test {
 protected:
     PainterFixture();
