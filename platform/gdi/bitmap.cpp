@@ -33,11 +33,16 @@ namespace {
 // Sixteen-bit coordinates: the largest side a device bitmap can have.
 constexpr int kMaxSide = 32767;
 
-QImage WhiteImage(int width, int height)
+void CheckSize(int width, int height)
 {
     if (width > kMaxSide || height > kMaxSide)
         throw rtl::EInvalidGraphic("Bitmap too large: " + std::to_string(width) + " x " +
                                    std::to_string(height) + " pixels");
+}
+
+QImage WhiteImage(int width, int height)
+{
+    CheckSize(width, height);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         throw rtl::EInvalidGraphic("Out of memory for a bitmap of " + std::to_string(width) +
@@ -136,6 +141,8 @@ HBITMAP TBitmap::ReleaseHandle()
         handle = Handle();
         image_->handle = 0;
     }
+    if (!handle) // the table is full: keep the picture
+        return 0;
     image_.reset();
     width_ = height_ = 0;
     return handle;
@@ -174,8 +181,7 @@ void TBitmap::SetImage(const QImage &image)
         width_ = height_ = 0;
         return;
     }
-    if (image.width() > kMaxSide || image.height() > kMaxSide)
-        WhiteImage(image.width(), image.height()); // raises the size error
+    CheckSize(image.width(), image.height());
     image_ = std::make_shared<SharedImage>(image.convertToFormat(QImage::Format_RGB32));
     width_ = image.width();
     height_ = image.height();

@@ -18,7 +18,7 @@ namespace {
 
 // Far beyond any 16-bit surface, near enough to keep every figure's loops and
 // products small.
-constexpr int kCoordinateLimit = 1 << 22;
+constexpr int kCoordinateLimit = 1 << 20;
 
 int Clamp(int value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
 TPoint ClampPoint(int x, int y) { return {Clamp(x), Clamp(y)}; }
@@ -309,6 +309,9 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
     Changed();
 }
 
+// Shrinking picks one source pixel per destination pixel by the same rule,
+// as the colour-on-colour stretch mode does; the AND merge of the default mode
+// would darken glyphs squeezed into small cells.
 void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent)
 {
     if (!source.isNull()) {

@@ -162,6 +162,20 @@ TEST(Bitmap, ReleaseHandleOfAPrivatePictureHandsItOver)
     EXPECT_TRUE(Handles::Delete(released));
 }
 
+TEST(Bitmap, ReleaseHandleKeepsThePictureWhenTheTableIsFull)
+{
+    TBitmap bitmap;
+    Paint(bitmap, "g");
+    const PicturePtr filler = std::make_shared<Picture>(Picture{bitmap.Image()});
+    std::vector<HBITMAP> all;
+    for (HBITMAP h; (h = Handles::Create(filler)) != 0;)
+        all.push_back(h);
+    EXPECT_EQ(bitmap.ReleaseHandle(), 0);
+    EXPECT_EQ(Ascii(bitmap), "g");
+    for (HBITMAP handle : all)
+        Handles::Delete(handle);
+}
+
 TEST(Bitmap, DrawingThroughAHandleOwnerIsSeenThroughTheHandle)
 {
     TBitmap bitmap;
