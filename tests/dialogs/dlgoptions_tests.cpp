@@ -47,6 +47,20 @@ TEST_F(DlgOptions, ValuesOutsideTheBoundsComeBackInRange)
     EXPECT_EQ(options, (GridOptions{2, 50, 20, 24, false}));
 }
 
+TEST_F(DlgOptions, AcceleratorsPressDefaultAndOk)
+{
+    GridOptions options = kCurrent;
+    Answer<TdlgOptions>([](TdlgOptions &dialog) {
+        // A button's accelerator clicks it after a short press animation.
+        QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+        QTest::qWait(200);
+        EXPECT_EQ(dialog.SpinEdit2->Value(), 8);
+        QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+    });
+    EXPECT_TRUE(ExecuteOptionsDialog(&owner_, options));
+    EXPECT_EQ(options, (GridOptions{2, 24, 8, 24, false}));
+}
+
 TEST_F(DlgOptions, EscapeDoesNothingThenCancelCancels)
 {
     GridOptions options = kCurrent;

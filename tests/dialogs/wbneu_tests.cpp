@@ -29,6 +29,20 @@ TEST_F(WbNeu, StartsAtFortyByTwentyEveryTime)
     EXPECT_TRUE(owner_.findChildren<TwbNeu *>().isEmpty());
 }
 
+TEST_F(WbNeu, LabelsFocusTheirFields)
+{
+    int width = 0;
+    int height = 0;
+    Answer<TwbNeu>([](TwbNeu &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_H, Qt::AltModifier);
+        EXPECT_TRUE(dialog.SpinEdit2->hasFocus());
+        QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier);
+        EXPECT_TRUE(dialog.SpinEdit1->hasFocus());
+        QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_FALSE(ExecuteNewDialog(&owner_, width, height));
+}
+
 TEST_F(WbNeu, EscapeLeavesTheSize)
 {
     int width = 16;
