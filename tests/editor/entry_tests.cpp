@@ -148,4 +148,18 @@ TEST_F(EntryTest, TheStatusLineShowsOnTheListPages)
     }
 }
 
+TEST_F(EntryTest, AnErrorWhileShowingIsReportedAndTheWindowStillWorks)
+{
+    // 16 pixels at zoom 3000 overflow the preview's 16-bit width.
+    WriteGlyph("a.bmp", 16, 16, 0x010203);
+    Store("Pictavo", "Zoom1", "3000");
+    const uint16_t result = RunEditor(0, [this](TwbPictavo &form) {
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_FALSE(form.Grid1->FitToWidth()) << "the steps after the error were skipped";
+        form.btnOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x010203));
+    gdi_delete_object(result);
+}
+
 } // namespace

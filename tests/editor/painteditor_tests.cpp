@@ -130,6 +130,7 @@ TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
     RunEditor(0, [&](TwbPictavo &form) {
         QWidget *area = form.Painter1->PaintArea();
         form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         area->setFocus();
         for (const auto &[key, tool] : keys) {
             QTest::keyClick(area, key);
