@@ -426,9 +426,8 @@ int TCanvas::TextWidth(const std::string &text) const
     return QFontMetrics(QtFont()).horizontalAdvance(QString::fromStdString(text));
 }
 
-int TCanvas::TextHeight(const std::string &text) const
+int TCanvas::TextHeight(const std::string &) const // one line: the font's height
 {
-    (void)text;
     return QFontMetrics(QtFont()).height();
 }
 
