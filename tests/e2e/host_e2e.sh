@@ -96,23 +96,35 @@ drag() {
   sleep 0.2
 }
 
+# find_on_screen PICTURE: the places where the window shows it, waiting up to
+# ten seconds for them to be painted.
+find_on_screen() {
+  local tries places
+  for tries in $(seq 1 20); do
+    sleep 0.5
+    screenshot "$work/page.png" "$window"
+    places=$("$picture_tool" find "$work/page.png" "$1")
+    if [ -n "$places" ]; then
+      echo "$places"
+      return 0
+    fi
+  done
+  return 1
+}
+
 case $case_name in
   escape) press_key "$window" Escape ;;
   paint)
     press_key "$window" alt+p
-    sleep 1
-    screenshot "$work/page.png" "$window"
     # The painter and its preview both show the glyph at zoom 1; a stroke on
     # the preview does nothing, so stroke wherever the glyph is seen.
-    places=$("$picture_tool" find "$work/page.png" "$glyphs/a_first.bmp")
-    [ -n "$places" ] || fail "the paint editor does not show the list's first glyph"
+    places=$(find_on_screen "$glyphs/a_first.bmp") || fail "the paint editor does not show the list's first glyph"
     echo "glyph seen at: $places"
     while read -r x y; do
       drag "$window" $((x + 4)) $((y + 7)) $((x + 8)) $((y + 7))
     done <<<"$places"
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
-    screenshot "$work/page.png" "$window"
-    read -r x y < <("$picture_tool" find "$work/page.png" "$work/ok.png") || fail "no OK button on the paint editor page"
+    read -r x y < <(find_on_screen "$work/ok.png") || fail "no OK button on the paint editor page"
     xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
     ;;
   *) press_key "$window" Return ;;
