@@ -82,6 +82,15 @@ inline void Paint(TBitmap &bitmap, const std::string &picture)
             bitmap.Canvas().SetPixel(int(x), int(y), InkColor(rows[y][x]));
 }
 
+// A solid brush of the colour, or a clear one.
+inline void SetBrush(TCanvas &canvas, bool solid, TColor color = clSilver)
+{
+    if (solid)
+        canvas.Brush.SetColor(color);
+    else
+        canvas.Brush.SetStyle(bsClear);
+}
+
 // A white bitmap of the given size.
 inline void Blank(TBitmap &bitmap, int width, int height)
 {

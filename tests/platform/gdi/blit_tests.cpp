@@ -9,6 +9,7 @@ namespace gdi {
 namespace {
 
 using testing::Blank;
+using testing::SetBrush;
 using testing::Paint;
 using testing::Ascii;
 using testing::Rows;
@@ -117,10 +118,7 @@ TEST(BrushCopy, ShowsTheBrushWhereTheTransparentColourWas)
         TBitmap glyph, dest;
         Paint(glyph, "rgr\nbrr");
         Blank(dest, 5, 2);
-        if (copy.brush == bsSolid)
-            dest.Canvas().Brush.SetColor(clSilver);
-        else
-            dest.Canvas().Brush.SetStyle(bsClear);
+        SetBrush(dest.Canvas(), copy.brush == bsSolid);
         dest.Canvas().BrushCopy(copy.dest, glyph, Rect(0, 0, 3, 2), clRed);
         EXPECT_EQ(Ascii(dest), copy.picture) << copy.name;
     }

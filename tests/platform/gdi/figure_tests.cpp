@@ -7,6 +7,7 @@ namespace gdi {
 namespace {
 
 using testing::Blank;
+using testing::SetBrush;
 using testing::Paint;
 using testing::Ascii;
 using testing::Rows;
@@ -132,10 +133,7 @@ TEST(Figure, CoversTheBoxFromTheSmallerToTheLargerCornerMinusOne)
         Blank(bitmap, 8, 6);
         TCanvas &canvas = bitmap.Canvas();
         canvas.Pen.Width = figure.penWidth;
-        if (figure.filled)
-            canvas.Brush.SetColor(clSilver);
-        else
-            canvas.Brush.SetStyle(bsClear);
+        SetBrush(canvas, figure.filled);
         DrawShape(canvas, figure.shape, figure.corners);
         EXPECT_EQ(Ascii(bitmap), figure.picture) << figure.name;
     }
@@ -188,10 +186,7 @@ TEST(Figure, DottedFrameShowsASolidBrushInItsGaps)
         Blank(bitmap, 8, 5);
         TCanvas &canvas = bitmap.Canvas();
         canvas.Pen.Style = psDot;
-        if (c.solid)
-            canvas.Brush.SetColor(clSilver);
-        else
-            canvas.Brush.SetStyle(bsClear);
+        SetBrush(canvas, c.solid);
         // Anticlockwise from the upper right corner, the dots running on round it.
         canvas.Rectangle(0, 0, 8, 5);
         EXPECT_EQ(Ascii(bitmap), c.picture) << (c.solid ? "solid" : "clear");
@@ -222,10 +217,7 @@ TEST(NotXor, DrawingTheSameFigureTwiceRestoresThePixels)
             canvas.Pen.Width = pen.width;
             canvas.Pen.Style = pen.style;
             canvas.Pen.Mode = pmNotXor;
-            if (pen.solidBrush)
-                canvas.Brush.SetColor(clBlue);
-            else
-                canvas.Brush.SetStyle(bsClear);
+            SetBrush(canvas, pen.solidBrush, clBlue);
             for (int twice = 0; twice < 2; ++twice) {
                 DrawShape(canvas, shape, {1, 0, 7, 6}, 4, 3);
                 canvas.MoveTo(0, 5);

@@ -9,6 +9,7 @@ namespace gdi {
 namespace {
 
 using testing::Blank;
+using testing::SetBrush;
 using testing::Ascii;
 using testing::Rows;
 
@@ -117,10 +118,7 @@ TEST(LineTo, DrawsThePenStylesPatterns)
         Blank(bitmap, 22, 1);
         TCanvas &canvas = bitmap.Canvas();
         canvas.Pen.Style = style.style;
-        if (style.brush == bsSolid)
-            canvas.Brush.SetColor(clSilver);
-        else
-            canvas.Brush.SetStyle(bsClear);
+        SetBrush(canvas, style.brush == bsSolid);
         canvas.MoveTo(0, 0);
         canvas.LineTo(21, 0);
         EXPECT_EQ(Ascii(bitmap), style.row) << style.name;
@@ -143,13 +141,14 @@ TEST(LineTo, RestartsTheDotPatternAtEveryLine)
 struct WideCase {
     const char *name;
     int width;
+    TPenStyle style;
     TPoint from, to;
     const char *picture;
 };
 
 // Odd widths are centred, even ones lean up and left; round caps at both ends.
 const WideCase kWide[] = {
-    {"width2", 2, {2, 3}, {6, 3},
+    {"width2", 2, psSolid, {2, 3}, {6, 3},
      "..........\n"
      "..........\n"
      ".######...\n"
@@ -157,7 +156,7 @@ const WideCase kWide[] = {
      "..........\n"
      "..........\n"
      ".........."},
-    {"width3", 3, {2, 3}, {6, 3},
+    {"width3", 3, psSolid, {2, 3}, {6, 3},
      "..........\n"
      "..........\n"
      "..#####...\n"
@@ -165,7 +164,7 @@ const WideCase kWide[] = {
      "..#####...\n"
      "..........\n"
      ".........."},
-    {"width3Reversed", 3, {6, 3}, {2, 3},
+    {"width3Reversed", 3, psSolid, {6, 3}, {2, 3},
      "..........\n"
      "..........\n"
      "..#####...\n"
@@ -173,7 +172,7 @@ const WideCase kWide[] = {
      "..#####...\n"
      "..........\n"
      ".........."},
-    {"width3Vertical", 3, {3, 1}, {3, 5},
+    {"width3Vertical", 3, psSolid, {3, 1}, {3, 5},
      "...#......\n"
      "..###.....\n"
      "..###.....\n"
@@ -181,7 +180,7 @@ const WideCase kWide[] = {
      "..###.....\n"
      "..###.....\n"
      "...#......"},
-    {"width2Dotted", 2, {2, 3}, {6, 3}, // wide pens are never dashed
+    {"width2Dotted", 2, psDot, {2, 3}, {6, 3}, // wide pens are never dashed
      "..........\n"
      "..........\n"
      ".######...\n"
@@ -189,7 +188,7 @@ const WideCase kWide[] = {
      "..........\n"
      "..........\n"
      ".........."},
-    {"width3Point", 3, {4, 3}, {4, 3}, // a line to its own start draws nothing
+    {"width3Point", 3, psSolid, {4, 3}, {4, 3}, // a line to its own start draws nothing
      "..........\n"
      "..........\n"
      "..........\n"
@@ -206,8 +205,7 @@ TEST(LineTo, DrawsWidePensCentredWithRoundCaps)
         Blank(bitmap, 10, 7);
         TCanvas &canvas = bitmap.Canvas();
         canvas.Pen.Width = wide.width;
-        if (std::string(wide.name).find("Dotted") != std::string::npos)
-            canvas.Pen.Style = psDot;
+        canvas.Pen.Style = wide.style;
         canvas.MoveTo(wide.from.X, wide.from.Y);
         canvas.LineTo(wide.to.X, wide.to.Y);
         EXPECT_EQ(Ascii(bitmap), wide.picture) << wide.name;
