@@ -1,5 +1,7 @@
 // The glyph list page: taking a glyph, the previews and their zoom buttons,
 // favourites, saving, the double-click.
+#include "editor/dialogs/dlgoptions.h"
+#include "editor/dialogs/wbdir.h"
 #include "tests/editor/editor_fixture.h"
 
 #include <QAbstractButton>
@@ -212,6 +214,67 @@ TEST_F(GlyphListTest, EditingTheIncomingGlyphOpensThePainterOnIt)
         EXPECT_TRUE(form.lbXY->isVisible());
         form.btnCancel3->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlyphListTest, ChangeDirectoryListsTheChosenOneOnOkOnly)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16);
+    WriteGlyph("other/x.bmp", 16, 16);
+    WriteGlyph("other/y.bmp", 16, 16);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        Store("Pictavo", "Dir", "C:\\glyphs");
+        RunEditor(0, [&](TwbPictavo &form) {
+            vcl_test::OnNextModalOf<TwbDir>([ok](TwbDir *dialog) {
+                ASSERT_NE(dialog, nullptr);
+                dialog->DirBox->SetDirectory("C:\\other");
+                (ok ? dialog->BitBtn1 : dialog->btnCancel)->click();
+            }, &form);
+            form.btnChangeDir->click();
+            EXPECT_EQ(form.Grid1->FileList()->Count(), ok ? 2 : 1);
+            EXPECT_EQ(GlyphDir, ok ? "C:\\other" : "C:\\glyphs");
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "Dir"), ok ? "C:\\other" : "C:\\glyphs");
+    }
+}
+
+TEST_F(GlyphListTest, OptionsDefaultThenOkResetsBothGrids)
+{
+    Store("Pictavo", "Grid1ColCount", "5");
+    Store("Pictavo", "Grid2ColCount", "12");
+    Store("Pictavo", "Grid2DefaultHeight", "40");
+    Store("Pictavo", "DllLoadMode", "1");
+    // The favourite list's options button runs the same command.
+    for (const char *button : {"btnOptions", "btnOptions2"}) {
+        SCOPED_TRACE(button);
+        RunEditor(0, [&](TwbPictavo &form) {
+            int favouriteColumns = 0;
+            vcl_test::OnNextModalOf<TdlgOptions>([&](TdlgOptions *dialog) {
+                ASSERT_NE(dialog, nullptr);
+                favouriteColumns = dialog->SpinEdit2->Value();
+                dialog->btnDefault->click();
+                dialog->btnOk->click();
+            }, &form);
+            const int columnsBefore = form.Grid2->ColCount();
+            form.findChild<QAbstractButton *>(button)->click();
+            EXPECT_EQ(favouriteColumns, columnsBefore);
+            EXPECT_EQ(form.Grid1->ColCount(), 2);
+            EXPECT_EQ(form.Grid2->ColCount(), 8);
+            EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
+            EXPECT_EQ(form.Grid2->DefaultRowHeight(), 24);
+            EXPECT_FALSE(form.DllLoadMode);
+            EXPECT_GT(form.Grid2->Width(), 400) << "the hidden page has its real size";
+            EXPECT_EQ(form.Grid2->DefaultColWidth(), (form.Grid2->Width() - 22) / 8);
+            form.btnCancel1->click();
+        });
+        Store("Pictavo", "Grid2ColCount", "12");
+    }
+    EXPECT_EQ(Stored("Pictavo", "DllLoadMode"), "0");
 }
 
 } // namespace
