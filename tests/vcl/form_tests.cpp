@@ -2,6 +2,8 @@
 #include "vcl/buttons.h"
 #include "vcl/form.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -169,6 +171,58 @@ TEST(Form, ShowModalStartsFromNoResultAndOuterWidthHolds)
         form.SetModalResult(mrAbort);
     });
     EXPECT_EQ(form.ShowModal(), mrAbort);
+}
+
+} // namespace
+
+namespace {
+
+class ActivatedForm : public TForm {
+public:
+    int activations = 0;
+    int resizes = 0;
+
+protected:
+    void FormActivate() override { ++activations; }
+    void FormResize() override
+    {
+        ++resizes;
+        SetOuterWidth(432);
+    }
+};
+
+TEST(Form, ActivationAndResizeRunTheirHandlers)
+{
+    ActivatedForm form;
+    form.resize(535, 434);
+    int width = 0;
+    vcl_test::OnNextModal([&](QWidget *) {
+        form.resize(600, 434);
+        width = form.OuterWidth();
+        form.SetModalResult(mrCancel);
+    });
+    form.ShowModal();
+    EXPECT_GE(form.activations, 1);
+    EXPECT_GE(form.resizes, 2);
+    EXPECT_EQ(width, 432);
+}
+
+TEST(ErrorBox, ShowsTheMessageInACriticalBoxWithOk)
+{
+    const auto previous = rtl::Application::SetExceptionHandler(nullptr);
+    InstallErrorBox();
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    rtl::Application::ShowException(rtl::EInvalidGraphic("Bitmap image is not valid"));
+    rtl::Application::SetExceptionHandler(previous);
+    EXPECT_EQ(text, "Bitmap image is not valid");
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 } // namespace
