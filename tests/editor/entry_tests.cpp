@@ -148,6 +148,31 @@ TEST_F(EntryTest, TheStatusLineShowsOnTheListPages)
     }
 }
 
+TEST_F(EntryTest, EnterPressesTheOkOfBothListPagesButNotOfThePaintEditor)
+{
+    WriteGlyph("a.bmp", 16, 16, 0x0a0000);
+    WriteGlyph("b.bmp", 16, 16, 0x0b0000);
+    Store("FavouriteList", "0", "C:\\b.bmp");
+    const std::pair<int, QImage> pages[] = {
+        {0, GlyphImage(16, 16, 0x0a0000)}, {1, GlyphImage(16, 16, 0x0b0000)}, {2, QImage()}};
+    for (const auto &[page, expected] : pages) {
+        SCOPED_TRACE(page);
+        const uint16_t result = RunEditor(0, [page = page](TwbPictavo &form) {
+            form.NBook->SetPageIndex(page);
+            if (page == 1)
+                form.GridClick(form.Grid2);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&form, &enter);
+            QApplication::processEvents();
+            if (form.InModalRun() && form.isVisible())
+                form.SetModalResult(vcl::mrCancel);
+        });
+        EXPECT_EQ(ImageOfHandle(result), expected);
+        if (result)
+            gdi_delete_object(result);
+    }
+}
+
 TEST_F(EntryTest, AnErrorWhileShowingIsReportedAndTheWindowStillWorks)
 {
     // 16 pixels at zoom 3000 overflow the preview's 16-bit width.
