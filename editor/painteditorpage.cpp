@@ -139,8 +139,12 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
 
 void TwbPictavo::AddShortcut(QWidget *page, const char *key, vcl::TSpeedButton *button)
 {
-    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), page);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    // A window shortcut, so the keys work right after the tab is clicked, but
+    // only while this page is the notebook's current one.
+    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
+    shortcut->setEnabled(NBook->currentWidget() == page);
+    connect(NBook, &QTabWidget::currentChanged, shortcut,
+            [this, shortcut, page] { shortcut->setEnabled(NBook->currentWidget() == page); });
     connect(shortcut, &QShortcut::activated, button, [button] {
         if (button->isEnabled())
             button->click();

@@ -151,7 +151,7 @@ private:
     QWidget *CreateGlyphListPage();
     QWidget *CreateFavouriteListPage();
     QWidget *CreatePaintEditorPage();
-    // A key that clicks the button while the page has the focus.
+    // A key that clicks the button while the page is shown.
     void AddShortcut(QWidget *page, const char *key, vcl::TSpeedButton *button);
     void AddFavourite(const std::string &fileName);
     void SaveGlyph(const std::string &title, const gdi::TBitmap &picture);

@@ -131,7 +131,6 @@ TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
         QWidget *area = form.Painter1->PaintArea();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        area->setFocus();
         for (const auto &[key, tool] : keys) {
             QTest::keyClick(area, key);
             EXPECT_EQ(form.Painter1->Tools(), tool) << QKeySequence(key).toString().toStdString();
@@ -143,7 +142,12 @@ TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
         EXPECT_EQ(form.btnToolRndRect->Hint(), "Draw roundet rectangle");
         QTest::keyClick(area, Qt::Key_Plus);
         EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
-        form.btnCancel3->click();
+        form.NBook->SetPageIndex(0); // the keys belong to the paint editor page
+        QTest::keyClick(form.Grid1, Qt::Key_S);
+        EXPECT_EQ(form.Painter1->Tools(), psLine);
+        QTest::keyClick(form.Grid1, Qt::Key_Minus);
+        EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
+        form.btnCancel1->click();
     });
 }
 
