@@ -222,25 +222,34 @@ void TCanvas::Stroke(const std::vector<TPoint> &path, bool closed, const Region 
     }
     // Cosmetic pen: the dash pattern runs on across the vertices of one path;
     // its gaps show the brush colour when the brush is solid (opaque
-    // background) and are left alone when it is clear.
+    // background) and are left alone when it is clear. A closed outline may
+    // come back over its own pixels (the tip of a thin ellipse, a rectangle
+    // one pixel wide); each is mixed once, so not-xor never cancels it.
     const raster::Dashes dashes(Pen.Style);
     const bool opaque = Brush.Style() == bsSolid;
     const QRgb gap = ToQRgb(Brush.Color());
+    Region drawn(closed ? raster::Intersect(raster::Bounds(path, 0), pixels.Bounds()) : TRect{});
+    auto plot = [&](int x, int y, bool on) {
+        if (closed) {
+            if (drawn.Contains(x, y))
+                return;
+            drawn.AddSpan(y, x, x);
+        }
+        if (on)
+            pixels.Mix(x, y, pen, mode);
+        else if (opaque)
+            pixels.Mix(x, y, gap, mode);
+    };
     int64_t phase = 0;
     const size_t segments = closed ? path.size() : path.size() - 1;
     for (size_t i = 0; i < segments; ++i) {
         const int64_t start = phase;
         phase += raster::TraceLine(path[i], path[(i + 1) % path.size()], pixels.Bounds(),
-                                   [&](int x, int y, int64_t step) {
-                                       if (dashes.On(start + step))
-                                           pixels.Mix(x, y, pen, mode);
-                                       else if (opaque)
-                                           pixels.Mix(x, y, gap, mode);
-                                   });
+                                   [&](int x, int y, int64_t step) { plot(x, y, dashes.On(start + step)); });
     }
     // A closed figure shrunk to one point still shows that point.
     if (closed && phase == 0 && pixels.Inside(path.front().X, path.front().Y))
-        pixels.Mix(path.front().X, path.front().Y, pen, mode);
+        plot(path.front().X, path.front().Y, true);
 }
 
 void TCanvas::FillRect(const TRect &rect)

@@ -58,7 +58,8 @@ bool Solve(double k, double c, double lo, double hi, double &tLo, double &tHi)
 }
 
 // The body of one wide segment: pixel centres within width / 2 of the path
-// and between the ends. Works in doubled coordinates, where pixel centres are
+// and between the ends, both ends included so that the stroke does not
+// depend on its direction. Works in doubled coordinates, where pixel centres are
 // odd and an odd width puts the path through them.
 void AddBody(Region &region, TPoint a, TPoint b, int width)
 {
@@ -71,9 +72,9 @@ void AddBody(Region &region, TPoint a, TPoint b, int width)
     const TRect box = Intersect(Bounds({a, b}, width), region.Clip());
     for (int y = box.Top; y < box.Bottom; ++y) {
         const int64_t ry = 2 * int64_t(y) + 1 - ay;
-        // along = rx * dx + ry * dy in [0, length²); across = rx * dy - ry * dx, |across| < reach.
+        // along = rx * dx + ry * dy in [0, length²]; across = rx * dy - ry * dx, |across| < reach.
         double lo = -1e300, hi = 1e300;
-        if (!Solve(double(dx), double(ry * dy), 0, double(lengthSquared), lo, hi) ||
+        if (!Solve(double(dx), double(ry * dy), 0, double(lengthSquared) + 1, lo, hi) ||
             !Solve(double(dy), -double(ry * dx), -reach, reach, lo, hi))
             continue;
         // rx = 2x + 1 - ax; a pixel of slack each side, then the exact test.
@@ -83,7 +84,7 @@ void AddBody(Region &region, TPoint a, TPoint b, int width)
             const int64_t rx = 2 * int64_t(x) + 1 - ax;
             const Int128 along = Int128(rx) * dx + Int128(ry) * dy;
             const Int128 across = Int128(rx) * dy - Int128(ry) * dx;
-            if (along >= 0 && along < lengthSquared && across * across < reachSquared)
+            if (along >= 0 && along <= lengthSquared && across * across < reachSquared)
                 region.AddSpan(y, x, x);
         }
     }

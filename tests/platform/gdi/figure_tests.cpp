@@ -139,6 +139,35 @@ TEST(Figure, CoversTheBoxFromTheSmallerToTheLargerCornerMinusOne)
     }
 }
 
+// Under not-xor a pixel hit twice would turn white again.
+TEST(Figure, OutlinesHitEveryPixelOnce)
+{
+    for (int w = 1; w <= 13; ++w)
+        for (int h = 1; h <= 11; ++h)
+            for (const TPoint corner : {Point(w, h), Point(w / 2, h), Point(3, 5), Point(w, 4)}) {
+                TBitmap copied, mixed;
+                for (TBitmap *bitmap : {&copied, &mixed}) {
+                    Blank(*bitmap, 15, 13);
+                    TCanvas &canvas = bitmap->Canvas();
+                    canvas.Brush.SetStyle(bsClear);
+                    canvas.Pen.Mode = bitmap == &mixed ? pmNotXor : pmCopy;
+                    canvas.RoundRect(1, 1, 1 + w, 1 + h, corner.X, corner.Y);
+                }
+                EXPECT_EQ(Ascii(copied), Ascii(mixed)) << w << "x" << h << " corner " << corner.X << "x" << corner.Y;
+            }
+}
+
+// A one pixel wide rectangle walks its column down and up again; its pixels
+// are mixed once all the same, so not-xor shows the whole column.
+TEST(Figure, OnePixelWideRectangleMixesItsColumnOnce)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 3, 5);
+    bitmap.Canvas().Pen.Mode = pmNotXor;
+    bitmap.Canvas().Rectangle(1, 0, 2, 5);
+    EXPECT_EQ(Ascii(bitmap), Rows({".#.", ".#.", ".#.", ".#.", ".#."}));
+}
+
 TEST(Figure, RoundRectLeavesOutOnlyTheCornerPixelsForSmallCorners)
 {
     TBitmap bitmap;
