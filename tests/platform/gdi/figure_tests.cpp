@@ -124,6 +124,13 @@ const FigureCase kFigures[] = {
      "#ssssss#\n"
      "#ssssss#\n"
      ".######."},
+    {"roundRectSwapped", kRoundRect, {8, 0, 0, 6}, 1, true,
+     ".######.\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     "#ssssss#\n"
+     ".######."},
 };
 
 TEST(Figure, CoversTheBoxFromTheSmallerToTheLargerCornerMinusOne)

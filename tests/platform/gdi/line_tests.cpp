@@ -212,6 +212,22 @@ TEST(LineTo, DrawsWidePensCentredWithRoundCaps)
     }
 }
 
+TEST(LineTo, WideLinesDoNotDependOnTheirDirection)
+{
+    for (int width = 2; width <= 6; ++width)
+        for (const TPoint end : {Point(20, 9), Point(7, 22), Point(3, 15), Point(21, 21), Point(12, 4)}) {
+            TBitmap forward, reverse;
+            Blank(forward, 30, 30);
+            Blank(reverse, 30, 30);
+            forward.Canvas().Pen.Width = reverse.Canvas().Pen.Width = width;
+            forward.Canvas().MoveTo(9, 11);
+            forward.Canvas().LineTo(end.X, end.Y);
+            reverse.Canvas().MoveTo(end.X, end.Y);
+            reverse.Canvas().LineTo(9, 11);
+            EXPECT_EQ(Ascii(forward), Ascii(reverse)) << "width " << width << " to " << end.X << "," << end.Y;
+        }
+}
+
 TEST(LineTo, OneWideLineIsOneRegionUnderNotXor)
 {
     for (int width = 2; width <= 7; ++width) {
