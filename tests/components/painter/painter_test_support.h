@@ -3,6 +3,7 @@
 // '.' white, '#' black, 'r' red, 'g' lime, 'b' blue, 'y' yellow, 's' silver,
 // 'a' gray, '?' anything else.
 #include "components/painter/painter_model.h"
+#include "tests/platform/rtl/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -42,8 +43,9 @@ public:
     int layouts = 0;
 };
 
-// A model on a TestDisplay, editing the picture it is given.
-class PainterFixture : public ::testing::Test {
+// A model on a TestDisplay, editing the picture it is given, in a Windows
+// directory and drive map of its own.
+class PainterFixture : public rtl_test::Sandbox {
 protected:
     PainterFixture();
     void Load(const std::vector<std::string> &rows);

@@ -4,69 +4,23 @@
 #include "painter_test_support.h"
 
 #include "platform/gdi/bmpfile.h"
-#include "platform/rtl/errors.h"
 #include "tests/platform/rtl/sandbox.h"
+#include "tests/vcl/modal_driver.h"
 #include "vcl/cursor.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 using namespace painter_test;
 
 namespace {
-
-// Runs answer on the first modal dialog that opens while action runs.
-void WithModal(const std::function<void(QWidget *)> &answer, const std::function<void()> &action)
-{
-    QTimer poll;
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (answered) { // the answer did not close it
-            ADD_FAILURE() << "dialog still open";
-            modal->close();
-            return;
-        }
-        answered = true;
-        answer(modal);
-    });
-    poll.start(20);
-    action();
-    poll.stop();
-    EXPECT_TRUE(answered) << "no dialog opened";
-}
-
-// Chooses a file in the painter's file dialog after checking its settings.
-std::function<void(QWidget *)> Choose(const std::string &title, const QString &hostPath)
-{
-    return [title, hostPath](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle().toStdString(), title);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
-        EXPECT_EQ(dialog->defaultSuffix(), "BMP");
-        if (hostPath.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        const QFileInfo file(hostPath);
-        dialog->setDirectory(file.absolutePath());
-        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(file.fileName());
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept checks the choice
-    };
-}
 
 void SendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, int x, int y)
 {
@@ -80,15 +34,12 @@ class TPainterTest : public rtl_test::Sandbox {
 protected:
     TPainterTest()
     {
-        previousHandler_ = rtl::Application::SetExceptionHandler(
-            [this](const std::string &message) { errors.push_back(message); });
         form.resize(600, 400);
         painter = new TPainter(&form);
         painter->setGeometry(0, 0, 417, 207);
         form.show();
         vcl::SendPendingResizes(&form);
     }
-    ~TPainterTest() override { rtl::Application::SetExceptionHandler(previousHandler_); }
 
     void SetGlyph(const std::vector<std::string> &rows)
     {
@@ -116,13 +67,35 @@ protected:
     }
     std::string Work() const { return Ascii(painter->Model().WorkBitmap()); }
     QString HostFile(const char *name) const { return QString::fromStdString(DriveC() + "/" + name); }
+    // Runs a file operation, checks its dialog and chooses name in the folder
+    // it shows (the current directory, C:\), or cancels for an empty name.
+    void WithDialog(void (TPainter::*operation)(), const std::string &title, const QString &name)
+    {
+        bool opened = false;
+        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+            opened = true;
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), title);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+            EXPECT_EQ(dialog->defaultSuffix(), "BMP");
+            EXPECT_EQ(QDir(dialog->directory()).absolutePath().toStdString(), DriveC());
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed, since selectFile leaves a focused name field alone.
+            auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(name);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        (painter->*operation)();
+        EXPECT_TRUE(opened) << title;
+    }
 
     QWidget form;
     TPainter *painter = nullptr;
-    std::vector<std::string> errors;
-
-private:
-    rtl::Application::ExceptionHandler previousHandler_;
+    vcl_test::ErrorRecorder errors;
 };
 
 TEST_F(TPainterTest, ConstructionGivesTheChildrenTheirNamesAndPlaces)
@@ -292,8 +265,8 @@ TEST_F(TPainterTest, SaveWhileASelectionFloatsWritesThePictureWithoutIt)
     QGuiApplication::clipboard()->setImage(ImageOf({"bb"}));
     painter->PasteFromClipboard();
     ASSERT_TRUE(painter->Model().State().SelectionFloating);
-    WithModal(Choose("Save bitmap", HostFile("saved.bmp")), [&] { painter->SaveBitmap(); });
-    EXPECT_TRUE(errors.empty());
+    WithDialog(&TPainter::SaveBitmap, "Save bitmap", "saved.bmp");
+    EXPECT_TRUE(errors.messages.empty());
     const QImage saved = gdi::DecodeBmp(gdi::ReadBmpFile(HostFile("saved.bmp").toStdString()), "saved");
     EXPECT_EQ(Ascii(saved), Rows({"....", ".rg.", "...."}));
     EXPECT_TRUE(painter->Model().State().SelectionFloating);
@@ -303,17 +276,17 @@ TEST_F(TPainterTest, SaveOfAnEmptyPictureIsRefused)
 {
     painter->NewBitmap(0, 0);
     painter->SaveBitmap(); // no dialog opens: a modal one would hang the test
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("empty"), std::string::npos);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("empty"), std::string::npos);
 }
 
 TEST_F(TPainterTest, CancelledDialogsChangeNothing)
 {
     SetGlyph({"..", ".."});
-    WithModal(Choose("Load bitmap", QString()), [&] { painter->LoadBitmap(); });
-    WithModal(Choose("Save bitmap", QString()), [&] { painter->SaveBitmap(); });
+    WithDialog(&TPainter::LoadBitmap, "Load bitmap", QString());
+    WithDialog(&TPainter::SaveBitmap, "Save bitmap", QString());
     EXPECT_EQ(Work(), Rows({"..", ".."}));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST_F(TPainterTest, LoadReadsTheFileFirstSoACorruptOneChangesNothing)
@@ -326,15 +299,15 @@ TEST_F(TPainterTest, LoadReadsTheFileFirstSoACorruptOneChangesNothing)
     painter->PasteFromClipboard();
     rtl_test::WriteText(HostFile("broken.bmp").toStdString(), "BM this is no bitmap");
 
-    WithModal(Choose("Load bitmap", HostFile("broken.bmp")), [&] { painter->LoadBitmap(); });
-    EXPECT_EQ(errors.size(), 1u);
+    WithDialog(&TPainter::LoadBitmap, "Load bitmap", "broken.bmp");
+    EXPECT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(Work(), Rows({"#...", ".rg.", "...."}));
     EXPECT_EQ(Ascii(painter->Model().UndoBitmap()), Rows({"....", ".rg.", "...."}));
     EXPECT_TRUE(painter->Model().State().SelectionFloating);
 
     gdi::WriteBmpFile(HostFile("good.bmp").toStdString(), Filled(50, 30, gdi::clLime));
-    WithModal(Choose("Load bitmap", HostFile("good.bmp")), [&] { painter->LoadBitmap(); });
-    EXPECT_EQ(errors.size(), 1u);
+    WithDialog(&TPainter::LoadBitmap, "Load bitmap", "good.bmp");
+    EXPECT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(Work(), Ascii(Filled(50, 30, gdi::clLime)));
     EXPECT_FALSE(painter->Model().State().SelectionFloating); // dropped, not merged
     EXPECT_EQ(painter->PaintArea()->geometry(), QRect(3, 3, 50, 30));
