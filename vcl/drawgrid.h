@@ -117,6 +117,7 @@ public:
     void Paint();
     // Repaint request for the whole grid.
     void Invalidate() { viewport()->update(); }
+    void Repaint() { viewport()->repaint(); }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -1,6 +1,7 @@
 #include "vcl/form.h"
 #include "vcl/buttons.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -41,10 +42,18 @@ void TForm::SetModalResult(TModalResult result)
         QTimer::singleShot(0, this, [this] { EndRunIfResultSet(); });
 }
 
+// Like the original's modal loop, the run ends only once control is back in
+// this form's own loop, not while a box opened by the handler is still up.
 void TForm::EndRunIfResultSet()
 {
-    if (modalResult_ != mrNone && inModalRun_ && isVisible())
-        done(modalResult_);
+    if (modalResult_ == mrNone || !inModalRun_ || !isVisible())
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        QTimer::singleShot(10, this, [this] { EndRunIfResultSet(); });
+        return;
+    }
+    done(modalResult_);
 }
 
 int TForm::OuterWidth() const

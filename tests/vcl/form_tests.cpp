@@ -226,3 +226,26 @@ TEST(ErrorBox, ShowsTheMessageInACriticalBoxWithOk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModalForm, RunEndsOnlyAfterABoxOpenedByTheHandlerIsClosed)
+{
+    vcl_test::ErrorRecorder errors; // replaced below by a box of its own
+    bool formVisibleWhileBoxUp = false;
+    ok->OnClick = [&](TObject *) {
+        QDialog box(&form);
+        vcl_test::OnNextModal(
+            [&](QWidget *modal) {
+                QTest::qWait(50);
+                formVisibleWhileBoxUp = form.isVisible();
+                static_cast<QDialog *>(modal)->reject();
+            },
+            &form);
+        box.exec();
+    };
+    EXPECT_EQ(RunWith([&](QWidget *) { ok->click(); }), mrOk);
+    EXPECT_TRUE(formVisibleWhileBoxUp);
+}
+
+} // namespace
