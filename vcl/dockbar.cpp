@@ -108,8 +108,18 @@ void TDockBar::SetFloatingBounds(int left, int top, int width, int height)
 {
     floatingBounds_ = QRect(left, top, width, height);
     if (isFloating())
-        setGeometry(floatingBounds_.topLeft().x(), floatingBounds_.top(),
-                    std::max(width, sizeHint().width()), std::max(height, sizeHint().height()));
+        PlaceFloating();
+}
+
+void TDockBar::PlaceFloating()
+{
+    if (floatingBounds_.isNull()) {
+        move(site_->mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    const QSize hint = sizeHint();
+    setGeometry(floatingBounds_.left(), floatingBounds_.top(), std::max(floatingBounds_.width(), hint.width()),
+                std::max(floatingBounds_.height(), hint.height()));
 }
 
 // Qt floats a toolbar only when the user drags it, so the bar is taken out
@@ -119,12 +129,7 @@ void TDockBar::Float()
     site_->removeToolBar(this);
     setOrientation(Qt::Horizontal);
     setParent(site_, Qt::Tool);
-    const QSize hint = sizeHint();
-    if (floatingBounds_.isNull())
-        move(site_->mapToGlobal(QPoint(0, 0)));
-    else
-        setGeometry(floatingBounds_.left(), floatingBounds_.top(), std::max(floatingBounds_.width(), hint.width()),
-                    std::max(floatingBounds_.height(), hint.height()));
+    PlaceFloating();
     hiddenWithPage_ = !site_->isVisible();
     if (!hiddenWithPage_)
         show();

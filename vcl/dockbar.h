@@ -75,6 +75,7 @@ public:
 private:
     friend class TDockSite;
     void Float();
+    void PlaceFloating();
     void Dock(Qt::ToolBarArea area);
 
     TDockSite *site_;
