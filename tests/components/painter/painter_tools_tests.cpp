@@ -62,6 +62,9 @@ const StrokeCase kStrokes[] = {
     {"narrow rounded rectangle has square corners", psRndRectangle, MouseButton::Left,
      {{0, 0}, {3, 2}},
      {"####....", "#rr#....", "####....", "........", "........", "........"}},
+    {"rounded rectangle dragged backwards: the same box", psRndRectangle, MouseButton::Right,
+     {{3, 2}, {0, 0}},
+     {"####....", "#rr#....", "####....", "........", "........", "........"}},
     {"rubber stroke", psRubber, MouseButton::Left, {{1, 1}, {5, 1}},
      {".rrrrr..", "rrrrrrr.", ".rrrrr..", "........", "........", "........"}}, // round caps
 };
@@ -153,6 +156,8 @@ TEST_F(PainterToolTest, PipetteAtZoomFourWithGridReadsTheCellNeverTheLine)
     model.PaintAreaMouseUp(8, 4);
     EXPECT_EQ(model.DrawPen().Color, gdi::clRed);
     EXPECT_EQ(model.PenColor(), gdi::clBlack); // the property keeps its value
+    model.SetPenColor(gdi::clBlack);           // no change to the setter: the pick stays
+    EXPECT_EQ(model.DrawPen().Color, gdi::clRed);
 
     for (MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
         Load({"....", "..b.", "...."});
