@@ -49,30 +49,37 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     struct Running { ~Running() { callRunning = false; } } running;
     InstallErrorBox();
 
-    uint16_t result = 0;
-    std::unique_ptr<TwbPictavo> form;
+    // Destroyed in every case before the call returns: first the window
+    // (whose hiding saved the settings), then ResultBitmap.
+    struct CallObjects {
+        std::unique_ptr<TwbPictavo> form;
+        ~CallObjects()
+        {
+            EditorForm = nullptr;
+            form.reset();
+            ResultBitmap.reset();
+        }
+    } call;
     try {
         ResultBitmap = std::make_unique<gdi::TBitmap>();
-        form = std::make_unique<TwbPictavo>();
-        EditorForm = form.get();
+        call.form = std::make_unique<TwbPictavo>();
+        EditorForm = call.form.get();
     } catch (...) {
-        // Nothing was shown and the handle is still the caller's.
-        EditorForm = nullptr;
-        ResultBitmap.reset();
-        return 0;
+        return 0; // nothing was shown and the handle is still the caller's
     }
 
-    ResultBitmap->SetHandle(bitmap);
-    if (form->ShowModal() == vcl::mrOk) {
-        // A fresh picture record: the handle is private, never the incoming
-        // one, whatever else in the window still shows the same pixels.
-        gdi::TBitmap returned;
-        returned.SetImage(ResultBitmap->Image());
-        result = returned.ReleaseHandle();
+    uint16_t result = 0;
+    try {
+        ResultBitmap->SetHandle(bitmap);
+        if (call.form->ShowModal() == vcl::mrOk) {
+            // A fresh picture record: the handle is private, never the
+            // incoming one, whatever else in the window shows the same pixels.
+            gdi::TBitmap returned;
+            returned.SetImage(ResultBitmap->Image());
+            result = returned.ReleaseHandle();
+        }
+    } catch (const std::exception &error) {
+        rtl::Application::ShowException(error); // nothing may escape into the host
     }
-
-    EditorForm = nullptr;
-    form.reset();
-    ResultBitmap.reset();
     return result;
 }
