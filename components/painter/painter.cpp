@@ -105,10 +105,10 @@ void TPainter::ColorGridChange()
     SetBackgroundColor(colorGrid_->BackgroundColor());
 }
 
+// Only the user's changes arrive here: the model's own are set with the
+// bars' signals blocked.
 void TPainter::ScrollBarChange()
 {
-    if (syncing_)
-        return;
     model_.SetScrollPositions(horzScrollBar_->Position(), vertScrollBar_->Position());
 }
 
@@ -154,7 +154,6 @@ void TPainter::ApplyLayout()
     vertScrollBar_->SetBounds(Width() - 18, 2, thickness, std::max(0, Height() - 22));
     paintArea_->SetBounds(3, 3, model_.PaintAreaWidth(), model_.PaintAreaHeight());
 
-    syncing_ = true;
     const std::pair<vcl::TScrollBar *, const ScrollState *> bars[] = {
         {horzScrollBar_, &model_.HorzScrollBar()}, {vertScrollBar_, &model_.VertScrollBar()}};
     for (auto [bar, state] : bars) {
@@ -163,7 +162,6 @@ void TPainter::ApplyLayout()
         bar->SetMax(state->Max);
         bar->SetPosition(state->Position);
     }
-    syncing_ = false;
 }
 
 void TPainter::CopyToClipboard()

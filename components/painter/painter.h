@@ -88,5 +88,4 @@ private:
     QPointer<vcl::TPaintBox> preView_;
     QPointer<vcl::TLabel> statusLine_;
     std::optional<vcl::TCursorGuard> cursor_;
-    bool syncing_ = false; // the scroll bars are being set from the model
 };

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kMinZoom = 1;
-constexpr int kMaxZoom = 10;
 // Room the scroll bars take from the client area in the fit test.
 constexpr int kScrollBarRoom = 18;
 
@@ -22,7 +20,7 @@ void PainterModel::SetZoomfactor(int zoom)
     // Compared before clamping, so 11 at zoom 10 still lays out again.
     if (zoom == zoom_)
         return;
-    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+    zoom_ = std::clamp(zoom, MinZoom, MaxZoom);
     UpdateLayout();
 }
 

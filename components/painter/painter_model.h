@@ -72,13 +72,16 @@ struct ToolState {
 
 class PainterModel {
 public:
+    static constexpr int MinZoom = 1;
+    static constexpr int MaxZoom = 10;
+
     explicit PainterModel(PainterDisplay &display);
     PainterModel(const PainterModel &) = delete;
     PainterModel &operator=(const PainterModel &) = delete;
 
     // Properties; each setter does nothing when the value is unchanged.
     int Zoomfactor() const { return zoom_; }
-    void SetZoomfactor(int zoom); // clamped to 1..10
+    void SetZoomfactor(int zoom); // clamped to MinZoom..MaxZoom
     bool Grid() const { return grid_; }
     void SetGrid(bool grid);
     TTools Tools() const { return tool_; }
@@ -107,6 +110,8 @@ public:
     void ScrollBarChange() { PaintAreaPaint(); }
     void DrawGrid();
     void PaintPreview();
+    // Shows the floating selection with its frame at view position (x, y),
+    // which becomes its position.
     void ShowSelection(int x, int y);
     void DropSelection();
 

@@ -86,11 +86,11 @@ void PainterModel::LoadPicture(const QImage &image)
 bool PainterModel::ZoomIn()
 {
     SetZoomfactor(zoom_ + 1);
-    return zoom_ != 10;
+    return zoom_ != MaxZoom;
 }
 
 bool PainterModel::ZoomOut()
 {
     SetZoomfactor(zoom_ - 1);
-    return zoom_ != 1;
+    return zoom_ != MinZoom;
 }
