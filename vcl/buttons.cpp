@@ -39,6 +39,8 @@ void TBitBtn::Clicked()
 
 TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)
 {
+    // Speed buttons never take the focus, so keys stay with the form.
+    setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
 }
