@@ -232,6 +232,41 @@ TEST_F(PainterToolTest, AStrokeCarriesOnOutsideTheBitmapClipped)
     EXPECT_EQ(Work(), Rows({"#...", "##..", "..#."}));
 }
 
+TEST_F(PainterToolTest, SprayRepaintsTheSurfaceAfterEveryPuff)
+{
+    Load(Filled(30, 20, gdi::clWhite));
+    model.SetZoomfactor(3);
+    model.SetTools(psSpray);
+    model.PaintAreaMouseDown(MouseButton::Left, 30, 30);
+    for (auto [x, y] : {std::pair{40, 31}, {52, 36}, {61, 44}}) {
+        model.PaintAreaMouseMove(x, y);
+        EXPECT_EQ(Ascii(display.surface), Redrawn());
+    }
+    model.PaintAreaMouseUp(61, 44);
+    EXPECT_EQ(Ascii(display.surface), Redrawn());
+}
+
+TEST_F(PainterToolTest, FreehandAtZoomThreeDrawsCellsOnTheSurfaceAndPixelsInTheBitmap)
+{
+    Load(Filled(6, 3, gdi::clWhite));
+    model.SetZoomfactor(3);
+    model.SetTools(psFreehand);
+    model.PaintAreaMouseDown(MouseButton::Left, 1, 4);
+    model.PaintAreaMouseMove(13, 4);
+    EXPECT_EQ(Ascii(model.WorkBitmap()), Rows({"......", "#####.", "......"}));
+    model.PaintAreaMouseUp(13, 4);
+    EXPECT_EQ(Ascii(display.surface), Redrawn());
+}
+
+TEST_F(PainterToolTest, AReleaseWithoutAPressIsIgnored)
+{
+    Load({"...", "...", "..."});
+    model.SetTools(psLine);
+    model.PaintAreaMouseUp(1, 1);
+    EXPECT_EQ(Work(), Rows({"...", "...", "..."}));
+    EXPECT_EQ(Ascii(model.UndoBitmap()), "");
+}
+
 TEST_F(PainterToolTest, StatusFollowsThePointerWithoutAButton)
 {
     Load(Filled(20, 10, gdi::clWhite));
