@@ -10,6 +10,7 @@ TSpinEdit::TSpinEdit(QWidget *parent) : TControl<QSpinBox>(parent)
 {
     setRange(0, 100);
     setKeyboardTracking(false);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     connect(this, &QSpinBox::valueChanged, this, [this] {
         if (OnChange)
             Guarded([this] { OnChange(this); });
@@ -23,6 +24,13 @@ int TSpinEdit::Value() const
     if (!isNumber)
         return minimum();
     return std::clamp(typed, minimum(), maximum());
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    const int value = Value();
+    QSpinBox::focusOutEvent(event);
+    setValue(value);
 }
 
 } // namespace vcl

@@ -20,6 +20,10 @@ public:
     void SetValue(int value) { setValue(value); }
 
     TNotifyEvent OnChange;
+
+protected:
+    // Leaving the field brings what was typed into range.
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 } // namespace vcl

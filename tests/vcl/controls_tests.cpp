@@ -38,6 +38,22 @@ TEST(SpinEdit, ValueReadsTextThatIsNoNumberAsTheMinimum)
     }
 }
 
+TEST(SpinEdit, LeavingTheFieldBringsTheTextIntoRange)
+{
+    QWidget form;
+    auto *spin = new TSpinEdit(&form);
+    spin->SetMinValue(2);
+    spin->SetMaxValue(20);
+    form.show();
+    for (const char *text : {"", "99"}) {
+        spin->setFocus();
+        spin->findChild<QLineEdit *>()->setText(text);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(spin, &leave);
+        EXPECT_EQ(spin->text(), *text ? "20" : "2") << text;
+    }
+}
+
 TEST(ColorGrid, LeftClickChoosesForegroundRightClickBackground)
 {
     TColorGrid grid;
