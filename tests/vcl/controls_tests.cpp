@@ -76,6 +76,29 @@ TEST(ColorGrid, LeftClickChoosesForegroundRightClickBackground)
     EXPECT_EQ(grid.ColorIndexAt(160, 5), -1);
 }
 
+TEST(ColorGrid, MarksBothChoices)
+{
+    TColorGrid grid;
+    grid.SetGridOrdering(go16x1);
+    grid.resize(400, 26);
+    grid.SetForegroundIndex(9);
+    const QImage shown = grid.grab().toImage();
+    const auto marked = [&](int index) {
+        const QRect cell(index * 25 + 2, 2, 21, 22);
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (gdi::FromQRgb(shown.pixel(x, y)) != TColorGrid::ColorOf(index))
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(marked(9));   // FG
+    EXPECT_TRUE(marked(15));  // BG
+    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(marked(1));
+}
+
 TEST(ColorGrid, StandardColoursInTheirOrder)
 {
     const gdi::TColor expected[16] = {gdi::clBlack, gdi::clMaroon, gdi::clGreen,  gdi::clOlive,   gdi::clNavy, gdi::clPurple,
