@@ -1,5 +1,7 @@
 #include "vcl/label.h"
 
+#include <QEvent>
+
 namespace vcl {
 
 namespace {
@@ -64,7 +66,12 @@ void TLabel::SetFontPixelSize(int pixelSize)
     QFont qfont = font();
     qfont.setPixelSize(pixelSize);
     setFont(qfont);
-    if (autoSize_)
+}
+
+void TLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && autoSize_)
         resize(sizeHint());
 }
 

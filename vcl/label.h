@@ -24,6 +24,10 @@ public:
     void SetFontColor(gdi::TColor color);
     void SetTransparent(bool transparent);
 
+protected:
+    // A new font refits an auto-sized label.
+    void changeEvent(QEvent *event) override;
+
 private:
     void ShowCaption();
 

@@ -173,6 +173,20 @@ TEST(Label, AmpersandMarksAMnemonicOnlyWithAFocusControl)
     EXPECT_EQ(label.Caption(), "A && B");
 }
 
+TEST(Label, AutoSizeFitsTheCaptionAndFontFixedSizeKeepsItsBounds)
+{
+    TLabel fitted;
+    fitted.SetCaption("From Bitmap-List:");
+    const int width = fitted.width();
+    fitted.SetFontPixelSize(20);
+    EXPECT_GT(fitted.width(), width);
+    TLabel fixed;
+    fixed.SetAutoSize(false);
+    fixed.SetBounds(4, 4, 349, 13);
+    fixed.SetCaption("C:\\glyphs\\a very long file name that does not fit.bmp");
+    EXPECT_EQ(fixed.geometry(), QRect(4, 4, 349, 13));
+}
+
 TEST(Image, StretchesItsPictureByWholePixels)
 {
     TImage image;
