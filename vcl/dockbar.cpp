@@ -57,7 +57,7 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
         allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
     setAllowedAreas(allowed);
     layout()->setSpacing(0);
-    site->addToolBar(Qt::TopToolBarArea, this);
+    Dock(Qt::TopToolBarArea);
 }
 
 std::string TDockBar::Caption() const

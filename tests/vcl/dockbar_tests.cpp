@@ -62,6 +62,8 @@ TEST_F(DockPage, DockedLeftBarStandsUpright)
 TEST_F(DockPage, TwoBarsOnOneEdgeGetALineEach)
 {
     window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colourBar->geometry().top(), sideBar->geometry().bottom() + 1); // both start at the top
     colourBar->SetDockPosition(dkBottom);
     sideBar->SetDockPosition(dkBottom);
     QCoreApplication::processEvents();
