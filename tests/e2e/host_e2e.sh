@@ -7,6 +7,9 @@
 #   enter       Enter presses the glyph list's OK: status 0, and -o holds
 #               the first glyph of the list
 #   enter-over  the same without -o: the incoming glyph file is replaced
+#   favourite   the second glyph goes to the favourite list, the first is
+#               taken again, and the favourite list's OK (Enter) returns the
+#               favourite; the list is kept in DELPHI.INI
 #   paint       on the paint editor page, a freehand stroke across the list's
 #               first glyph, then the page's OK: the result is that glyph
 #               with the stroke (PICTURE_TOOL finds things on the screen)
@@ -96,20 +99,29 @@ drag() {
   sleep 0.2
 }
 
-# find_on_screen PICTURE: the places where the window shows it, waiting up to
-# ten seconds for them to be painted.
+# find_on_screen PICTURE [find-wider]: the places where the window shows it,
+# waiting up to ten seconds for them to be painted.
 find_on_screen() {
   local tries places
   for tries in $(seq 1 20); do
     sleep 0.5
     screenshot "$work/page.png" "$window"
-    places=$("$picture_tool" find "$work/page.png" "$1")
+    places=$("$picture_tool" "${2:-find}" "$work/page.png" "$1")
     if [ -n "$places" ]; then
       echo "$places"
       return 0
     fi
   done
   return 1
+}
+
+# click_picture PICTURE WHAT [find-wider]: a click on the first place that
+# shows it.
+click_picture() {
+  local x y
+  read -r x y < <(find_on_screen "$1" "${3:-find}") || fail "cannot see $2"
+  xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
+  sleep 0.5
 }
 
 case $case_name in
@@ -124,8 +136,17 @@ case $case_name in
       drag "$window" $((x + 4)) $((y + 7)) $((x + 8)) $((y + 7))
     done <<<"$places"
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
-    read -r x y < <(find_on_screen "$work/ok.png") || fail "no OK button on the paint editor page"
-    xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click 1
+    click_picture "$work/ok.png" "the paint editor's OK button"
+    ;;
+  favourite)
+    # The glyph list draws its pictures one pixel wider.
+    click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
+    convert "$source_dir/resources/buttons/star-small_plus.png" -crop 16x16+0+0 +repage "$work/add.png"
+    click_picture "$work/add.png" "the button that adds a favourite"
+    click_picture "$glyphs/a_first.bmp" "the first glyph in the list" find-wider
+    press_key "$window" alt+f
+    sleep 1
+    press_key "$window" Return
     ;;
   *) press_key "$window" Return ;;
 esac
@@ -152,6 +173,12 @@ case $case_name in
   enter-over)
     [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
     same_pixels "$incoming" "$glyphs/a_first.bmp" || fail "the incoming file was not replaced by the list's first glyph"
+    ;;
+  favourite)
+    [ "$status" -eq 0 ] || fail "the favourite list's OK ended with status $status, not 0"
+    same_pixels "$result" "$glyphs/b_second.bmp" || fail "the result is not the favourite"
+    sed -n '/^\[FavouriteList\]/,/^\[/p' "$windir/DELPHI.INI" | grep -q 'b_second\.bmp' ||
+      fail "the favourite list was not kept in DELPHI.INI"
     ;;
   paint)
     [ "$status" -eq 0 ] || fail "the paint editor's OK ended with status $status, not 0"
