@@ -1,6 +1,7 @@
 #include "tests/vcl/picture.h"
 #include "vcl/drawgrid.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -166,6 +167,21 @@ TEST(DrawGrid, KeyboardScrollsTheCurrentRowIntoView)
     EXPECT_EQ(grid.drawn.front().row, 4);
     QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(grid.TopRow(), 0);
+}
+
+TEST(DrawGrid, ScrollBarMovesTheFirstRowShown)
+{
+    RecordingGrid grid;
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.SetRowCount(10);
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), 8);
+    grid.verticalScrollBar()->setValue(3);
+    EXPECT_EQ(grid.TopRow(), 3);
+    EXPECT_EQ(grid.CellRect(0, 3), gdi::Rect(0, 0, 4, 3));
+    EXPECT_EQ(grid.CellRect(0, 0), gdi::TRect{}); // scrolled off
+    EXPECT_EQ(grid.Selection(), (TGridRect{0, 0, 0, 0})); // scrolling leaves the selection
+    grid.SetOptions(goThumbTracking);
+    EXPECT_TRUE(grid.verticalScrollBar()->hasTracking());
 }
 
 TEST(DrawGrid, EnterAndEscapeAreLeftToTheForm)
