@@ -3,6 +3,7 @@
 #include "editor/dialogs/wbneu.h"
 #include "tests/editor/editor_fixture.h"
 
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -149,6 +150,48 @@ TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
         EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
         form.btnCancel1->click();
     });
+}
+
+TEST_F(PaintEditorTest, UndoAndClearReachThePainter)
+{
+    const QImage incoming = GlyphImage(8, 8, 0x406080);
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        Drag(form.Painter1->PaintArea(), QPoint(2, 2), QPoint(5, 2));
+        EXPECT_NE(form.Painter1->Glyph().Image(), incoming);
+        form.btnPntUndo->click();
+        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
+        form.btnPntClear->click();
+        const QImage cleared = form.Painter1->Glyph().Image();
+        ASSERT_EQ(cleared.size(), incoming.size());
+        for (int y = 0; y < cleared.height(); ++y)
+            for (int x = 0; x < cleared.width(); ++x)
+                EXPECT_EQ(cleared.pixel(x, y), cleared.pixel(0, 0)) << x << "," << y;
+        form.btnCancel3->click();
+    });
+}
+
+TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
+{
+    const QImage incoming = GlyphImage(8, 4, 0x0a1b2c);
+    WriteGlyph("other.bmp", 6, 6, 0x313131);
+    const std::string saved = Host("c/saved.bmp");
+    const auto answer = [](const char *title, std::string file) {
+        return [title, file](QFileDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), title);
+            dialog->selectFile(QString::fromStdString(file));
+            static_cast<QDialog *>(dialog)->accept();
+        };
+    };
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        vcl_test::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form);
+        form.btnPainterSave->click();
+        vcl_test::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form);
+        form.btnPainterLoad->click();
+        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
+        form.btnCancel3->click();
+    });
+    EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32), incoming);
 }
 
 TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
