@@ -3,6 +3,7 @@
 #include "editor/dialogs/wbneu.h"
 #include "tests/editor/editor_fixture.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QTest>
@@ -192,6 +193,29 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
         form.btnCancel3->click();
     });
     EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32), incoming);
+}
+
+TEST_F(PaintEditorTest, ClipboardKeysCopyCutAndPasteTheSelection)
+{
+    const QImage incoming = GlyphImage(8, 8, 0x204060);
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        QWidget *area = form.Painter1->PaintArea();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(area, Qt::Key_M);
+        Drag(area, QPoint(1, 1), QPoint(4, 3));
+        ASSERT_TRUE(form.Painter1->Model().State().SelectionFloating);
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = QApplication::clipboard()->image();
+        EXPECT_FALSE(copied.isNull());
+        QTest::keyClick(area, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_FALSE(form.Painter1->Model().State().SelectionFloating);
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(form.Painter1->Model().State().SelectionFloating);
+        EXPECT_EQ(form.Painter1->Model().SelectionBitmap().Image().size(), copied.size());
+        form.btnCancel3->click();
+    });
 }
 
 TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
