@@ -1,0 +1,93 @@
+// The window's controls: every button by its name with its hint, the preview
+// column's places and sizes, the fonts and colours of the read-outs.
+#include "tests/editor/editor_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+using LayoutTest = EditorFixture;
+
+struct ButtonCase {
+    const char *name;
+    const char *hint;
+};
+
+TEST_F(LayoutTest, EveryButtonIsThereWithItsHint)
+{
+    const ButtonCase buttons[] = {
+        {"btnOk", "Ok"}, {"btnCancel1", "Cancel"}, {"btnChangeDir", "Change directory"},
+        {"btnCopyToFavouriteList", "Add to favourite list"}, {"btnPaint1", "Paint-Editor"},
+        {"btnOptions", "Options"}, {"btnZoomP1", "Zoom in"}, {"btnZoomM1", "Zoom out"},
+        {"btnSaveAs", "Save bitmap as..."}, {"btnZoomP2", "Zoom in"}, {"btnZoomM2", "Zoom out"},
+        {"btnEditButtonBmp", "Edit Bitmap from Button"}, {"btnSaveBtnBmp", "Save bitmap from button"},
+        {"btnTest1", ""}, {"btnTest2", ""},
+        {"btnFListOk", "Ok"}, {"btnCancel2", "Cancel"}, {"btnUp", "Up"}, {"btnDown", "Down"},
+        {"btnClearEntry", "Delete entry"}, {"btnFListClear", "Clear list"}, {"btnPaint2", "Paint-Editor"},
+        {"btnOptions2", "Options"},
+        {"btnPainterOk", "Ok"}, {"btnCancel3", "Cancel"}, {"btnPntClear", "Clear all"}, {"btnPntNew", "New"},
+        {"btnPainterLoad", "Load bitmap"}, {"btnPainterSave", "Save bitmap"}, {"btnPntCopy", "Copy to clipboard"},
+        {"btnPntPaste", "Paste from clipboard"}, {"btnPntCut", "Cut to clipboard"}, {"btnPntUndo", "Undo (1x)"},
+        {"btnPntGrid", "Grid"}, {"btnPntZoomP", "Zoom in"}, {"btnPntZoomM", "Zoom out"},
+        {"btnToolFreihand", "Draw freehand"}, {"btnToolLinie", "Draw line"}, {"btnToolRechteck", "Draw rectangle"},
+        {"btnToolRndRect", "Draw roundet rectangle"}, {"btnToolKreis", "Draw circle"}, {"btnToolEimer", "Fill area"},
+        {"btnToolSpray", "Spray"}, {"btnToolPipette", "Get Color"}, {"btnToolRadiergummi", "Rubber"},
+        {"btnToolMarkieren", "Select area"},
+    };
+    TwbPictavo form;
+    for (const ButtonCase &c : buttons) {
+        QAbstractButton *button = Control<QAbstractButton>(form, c.name);
+        if (button)
+            EXPECT_EQ(button->toolTip().toStdString(), c.hint) << c.name;
+    }
+    for (const char *name : {"Grid1", "Grid2", "Painter1", "PaintBox1", "ColorGrid1", "ListBox1", "Image1",
+                             "Image2", "Split1", "Split2", "DockBar1", "DockBar2", "DockBar3", "DockBar4",
+                             "DockBar5", "PanelGrid1", "Bevel1"})
+        Control<QWidget>(form, name);
+}
+
+struct PlaceCase {
+    const char *name;
+    QRect bounds;
+};
+
+TEST_F(LayoutTest, ThePreviewColumnKeepsItsDesignedPlaces)
+{
+    const PlaceCase places[] = {
+        {"btnZoomP1", {4, 4, 25, 25}},        {"btnZoomM1", {30, 4, 25, 25}},
+        {"btnSaveAs", {116, 4, 25, 25}},      {"btnTest1", {4, 152, 66, 37}},
+        {"btnTest2", {74, 152, 66, 37}},      {"Bevel1", {2, 192, 142, 2}},
+        {"btnZoomP2", {4, 202, 25, 25}},      {"btnZoomM2", {30, 202, 25, 25}},
+        {"btnEditButtonBmp", {90, 202, 25, 25}}, {"btnSaveBtnBmp", {116, 202, 25, 25}},
+    };
+    TwbPictavo form;
+    for (const PlaceCase &c : places)
+        EXPECT_EQ(Control<QWidget>(form, c.name)->geometry(), c.bounds) << c.name;
+    EXPECT_EQ(form.Image1->parentWidget()->geometry(), QRect(4, 52, 137, 74));
+    EXPECT_EQ(form.Image2->parentWidget()->geometry(), QRect(4, 250, 137, 74));
+    EXPECT_EQ(form.PreviewPanel->width(), 145);
+}
+
+TEST_F(LayoutTest, ReadOutsHaveTheirFontsAndColours)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.lbStatusLine->font().pixelSize(), 11);
+        EXPECT_EQ(form.lbXY->font().pixelSize(), 11);
+        EXPECT_EQ(form.lbXY->text().toStdString(), "X: 0 Y: 0");
+        for (QLabel *zoom : {static_cast<QLabel *>(form.lbZoom1), static_cast<QLabel *>(form.lbZoom2),
+                             static_cast<QLabel *>(form.lbZoom3)}) {
+            EXPECT_EQ(zoom->font().pixelSize(), 13);
+            EXPECT_EQ(zoom->palette().color(QPalette::WindowText), QColor(Qt::blue)) << zoom->objectName().toStdString();
+        }
+        EXPECT_EQ(form.NBook->tabText(0).toStdString(), "&Glyph list");
+        EXPECT_EQ(form.NBook->tabText(1).toStdString(), "&Favourite list");
+        EXPECT_EQ(form.NBook->tabText(2).toStdString(), "&Paint editor");
+        EXPECT_EQ(form.NBook->tabBar()->tabRect(0).size(), QSize(141, 24));
+        form.btnCancel1->click();
+    });
+}
+
+} // namespace
