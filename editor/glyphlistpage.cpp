@@ -34,9 +34,9 @@ void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButto
 }
 
 // A blue zoom read-out in its small lowered panel.
-vcl::TLabel *ZoomLabel(QWidget *parent, const char *name, int left, int top, int panelHeight)
+vcl::TLabel *ZoomLabel(QWidget *parent, const char *name, int left, int top)
 {
-    vcl::TPanel *panel = formparts::LoweredPanel(parent, "", left, top, 33, panelHeight);
+    vcl::TPanel *panel = formparts::LoweredPanel(parent, "", left, top, 33, 25);
     vcl::TLabel *label = formparts::Label(panel, name, "1x", 8, 4);
     label->SetAutoSize(false);
     label->SetBounds(8, 4, 17, 16);
@@ -112,7 +112,7 @@ QWidget *TwbPictavo::CreateGlyphListPage()
     QWidget *column = PreviewPanel;
     btnZoomP1 = formparts::SpeedButtonAt(column, "btnZoomP1", "Zoom in", 4, 4);
     btnZoomM1 = formparts::SpeedButtonAt(column, "btnZoomM1", "Zoom out", 30, 4);
-    lbZoom1 = ZoomLabel(column, "lbZoom1", 56, 4, 25);
+    lbZoom1 = ZoomLabel(column, "lbZoom1", 56, 4);
     btnSaveAs = formparts::SpeedButtonAt(column, "btnSaveAs", "Save bitmap as...", 116, 4);
     formparts::Label(column, "", "From Bitmap-List:", 4, 36);
     Image1 = formparts::Preview(column, "Image1", 4, 52);
@@ -127,7 +127,7 @@ QWidget *TwbPictavo::CreateGlyphListPage()
 
     btnZoomP2 = formparts::SpeedButtonAt(column, "btnZoomP2", "Zoom in", 4, 202);
     btnZoomM2 = formparts::SpeedButtonAt(column, "btnZoomM2", "Zoom out", 30, 202);
-    lbZoom2 = ZoomLabel(column, "lbZoom2", 56, 202, 25);
+    lbZoom2 = ZoomLabel(column, "lbZoom2", 56, 202);
     btnEditButtonBmp = formparts::SpeedButtonAt(column, "btnEditButtonBmp", "Edit Bitmap from Button", 90, 202);
     btnSaveBtnBmp = formparts::SpeedButtonAt(column, "btnSaveBtnBmp", "Save bitmap from button", 116, 202);
     formparts::Label(column, "", "From Button:", 4, 234);
