@@ -40,8 +40,9 @@ TEST_F(LayoutTest, EveryButtonIsThereWithItsHint)
     TwbPictavo form;
     for (const ButtonCase &c : buttons) {
         QAbstractButton *button = Control<QAbstractButton>(form, c.name);
-        if (button)
+        if (button) {
             EXPECT_EQ(button->toolTip().toStdString(), c.hint) << c.name;
+        }
     }
     for (const char *name : {"Grid1", "Grid2", "Painter1", "PaintBox1", "ColorGrid1", "ListBox1", "Image1",
                              "Image2", "Split1", "Split2", "DockBar1", "DockBar2", "DockBar3", "DockBar4",
