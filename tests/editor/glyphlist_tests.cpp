@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -275,6 +276,24 @@ TEST_F(GlyphListTest, OptionsDefaultThenOkResetsBothGrids)
         Store("Pictavo", "Grid2ColCount", "12");
     }
     EXPECT_EQ(Stored("Pictavo", "DllLoadMode"), "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlyphListTest, ThePreviewFollowsTheArrowKeys)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
+    WriteGlyph("glyphs/b.bmp", 32, 16, 0x020202);
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "16 x 16");
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(form.Grid1, &down);
+        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "16 x 32");
+        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(32, 16, 0x020202));
+        form.btnCancel1->click();
+    });
 }
 
 } // namespace
