@@ -7,7 +7,6 @@
 #include "platform/rtl/inifile.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace {
