@@ -2,6 +2,7 @@
 #include "vcl/application.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace vcl {
@@ -24,6 +25,15 @@ int TSpinEdit::Value() const
     if (!isNumber)
         return minimum();
     return std::clamp(typed, minimum(), maximum());
+}
+
+QValidator::State TSpinEdit::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d{0,9}\\s*$"));
+    if (state == QValidator::Invalid && number.match(input).hasMatch())
+        return QValidator::Intermediate;
+    return state;
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)

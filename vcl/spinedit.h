@@ -24,6 +24,8 @@ public:
 protected:
     // Leaving the field brings what was typed into range.
     void focusOutEvent(QFocusEvent *event) override;
+    // Numbers outside the range may be typed, as far as nine digits.
+    QValidator::State validate(QString &input, int &pos) const override;
 };
 
 } // namespace vcl

@@ -38,19 +38,35 @@ TEST(SpinEdit, ValueReadsTextThatIsNoNumberAsTheMinimum)
     }
 }
 
+// As the user does it: select the text, type, and Tab to the next field.
 TEST(SpinEdit, LeavingTheFieldBringsTheTextIntoRange)
 {
     QWidget form;
     auto *spin = new TSpinEdit(&form);
+    auto *next = new QLineEdit(&form);
+    next->move(0, 40);
     spin->SetMinValue(2);
     spin->SetMaxValue(20);
     form.show();
-    for (const char *text : {"", "99"}) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        const char *typed;
+        int start;
+        const char *shown;
+    };
+    for (const Case c : {Case{"", 7, "2"}, Case{"-", 7, "2"}, Case{"99", 7, "20"}, Case{"1", 7, "2"},
+                         Case{"12", 7, "12"}, Case{"", 2, "2"}, Case{"-5", 7, "2"},
+                         Case{"1234567890123", 7, "20"}}) {
+        spin->SetValue(c.start);
         spin->setFocus();
-        spin->findChild<QLineEdit *>()->setText(text);
-        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(spin, &leave);
-        EXPECT_EQ(spin->text(), *text ? "20" : "2") << text;
+        ASSERT_TRUE(spin->hasFocus());
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, c.typed);
+        next->setFocus();
+        EXPECT_EQ(spin->text(), c.shown) << '"' << c.typed << '"';
+        EXPECT_EQ(spin->Value(), QString(c.shown).toInt()) << '"' << c.typed << '"';
     }
 }
 
