@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,29 @@ TEST_F(DriveC, SaveDialogOpensInTheMappedFolderAndReturnsASystemPath)
     EXPECT_EQ(shownFolder, Host("glyphs"));
     EXPECT_EQ(filters, QStringList{"Bitmap (*.bmp)"});
     EXPECT_FALSE(native);
+}
+
+// The proposed name is picked in the list when the dialog opens; a name
+// typed over it wins, whether or not the name field has the focus.
+TEST_F(DriveC, OpenDialogReturnsTheTypedNameOverTheProposedOne)
+{
+    for (const bool focused : {false, true}) {
+        TOpenDialog dialog;
+        dialog.InitialDir = "C:\\glyphs";
+        dialog.Filter = "Bitmap|*.bmp";
+        dialog.Options = ofFileMustExist;
+        dialog.FileName = "C:\\glyphs\\a.bmp";
+        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
+            ASSERT_NE(box, nullptr);
+            if (focused) {
+                box->activateWindow();
+                box->findChild<QLineEdit *>("fileNameEdit")->setFocus();
+            }
+            vcl_test::ChooseFile(box, "B.BMP");
+        });
+        ASSERT_TRUE(dialog.Execute()) << focused;
+        EXPECT_EQ(dialog.FileName, "C:\\glyphs\\B.BMP") << focused;
+    }
 }
 
 TEST_F(DriveC, CancelledOrUnmappedChoiceLeavesTheFileName)

@@ -5,9 +5,11 @@
 // Header only, so every test suite can include it.
 #include "platform/rtl/errors.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -48,13 +50,23 @@ void OnNextModalOf(std::function<void(T *modal)> answer, QWidget *except = nullp
 }
 
 // Answers an open or save dialog with a file name (relative to the folder
-// it shows, or a host path), as if typed and confirmed.
+// it shows, or a host path), as if typed into the name field and confirmed.
+// QFileDialog::selectFile leaves a focused name field alone, and a file
+// picked in the list wins over typed text, so the pick is cleared first.
 inline void ChooseFile(QWidget *modal, const QString &name)
 {
-    if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    if (!dialog)
+        return;
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    if (!edit || !list) {
         dialog->selectFile(name);
-        static_cast<QDialog *>(dialog)->accept();
+    } else {
+        list->clearSelection();
+        edit->setText(name);
     }
+    static_cast<QDialog *>(dialog)->accept();
 }
 
 // Records what the standard error box would show, for the life of the object.
