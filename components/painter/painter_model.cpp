@@ -152,20 +152,34 @@ void PainterModel::PaintPreview()
     preview->Rectangle(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
 }
 
+QPoint PainterModel::SelectionOnSurface() const
+{
+    return QPoint(state_.SelectionX * zoom_, state_.SelectionY * zoom_);
+}
+
+void PainterModel::BlitSelection()
+{
+    const QPoint at = SelectionOnSurface();
+    SurfaceCanvas().BitBlt(at.x(), at.y(), selection_.Width(), selection_.Height(), selection_.Canvas(),
+                           0, 0);
+}
+
+// The frame lies on the selection's own border pixels, so showing the
+// selection again wipes it.
 void PainterModel::DrawSelectionFrame()
 {
     gdi::TCanvas &canvas = SurfaceCanvas();
     canvas.Brush.SetStyle(gdi::bsClear);
     canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
-    const int x = state_.SelectionX * zoom_, y = state_.SelectionY * zoom_;
-    canvas.Rectangle(x, y, x + selection_.Width() * zoom_, y + selection_.Height() * zoom_);
+    const QPoint at = SelectionOnSurface();
+    canvas.Rectangle(at.x(), at.y(), at.x() + selection_.Width(), at.y() + selection_.Height());
 }
 
 void PainterModel::ShowSelection(int x, int y)
 {
     state_.SelectionX = x;
     state_.SelectionY = y;
-    CopyToSurface(selection_, 0, 0, selection_.Width(), selection_.Height(), x, y);
+    BlitSelection();
     DrawSelectionFrame();
 }
 

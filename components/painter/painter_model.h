@@ -7,6 +7,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,8 @@ struct ToolState {
     bool SelectionMoved = false;
     // The floating selection and the drag anchor live in view coordinates:
     // bitmap pixels minus the scroll positions (surface pixels at zoom 1).
+    // The selection's picture is shown 1:1 at every zoom, its top-left corner
+    // on the cell where it will merge.
     int SelectionX = 0, SelectionY = 0;
     int DragAnchorX = 0, DragAnchorY = 0;
 };
@@ -156,8 +159,11 @@ private:
     // Copies w x h bitmap pixels of source at (sx, sy) onto the surface at view
     // position (vx, vy), each pixel as a zoom cell.
     void CopyToSurface(gdi::TBitmap &source, int sx, int sy, int w, int h, int vx, int vy);
+    // The surface point of the floating selection's top-left corner.
+    QPoint SelectionOnSurface() const;
+    void BlitSelection();
     void DrawSelectionFrame();
-    bool InsideSelection(int viewX, int viewY) const;
+    bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
     void Spray(int x, int y, gdi::TCanvas &canvas);

@@ -87,12 +87,13 @@ PainterModel::Snapped PainterModel::Snap(int x, int y) const
 }
 
 // At zoom 1 a view point is a surface point. Above it the selection works in
-// whole cells: the marquee, the hit test and the drag divide by the zoom, and
-// the selection is shown cell for cell where it will merge.
-bool PainterModel::InsideSelection(int viewX, int viewY) const
+// whole cells: the marquee and the drag divide by the zoom, while the hit test
+// takes the picture as shown, 1:1 from the corner of its cell.
+bool PainterModel::InsideSelection(int surfaceX, int surfaceY) const
 {
-    return state_.SelectionX <= viewX && viewX <= state_.SelectionX + selection_.Width() &&
-           state_.SelectionY <= viewY && viewY <= state_.SelectionY + selection_.Height();
+    const QPoint at = SelectionOnSurface();
+    return at.x() <= surfaceX && surfaceX <= at.x() + selection_.Width() && at.y() <= surfaceY &&
+           surfaceY <= at.y() + selection_.Height();
 }
 
 void PainterModel::PaintAreaMouseDown(MouseButton button, int x, int y)
@@ -101,13 +102,11 @@ void PainterModel::PaintAreaMouseDown(MouseButton button, int x, int y)
     state_.RightButton = button == MouseButton::Right;
     state_.ButtonDown = true;
     if (state_.SelectionFloating) {
-        CopyToSurface(selection_, 0, 0, selection_.Width(), selection_.Height(), state_.SelectionX,
-                      state_.SelectionY);
-        const int viewX = p.X / zoom_, viewY = p.Y / zoom_;
-        if (button == MouseButton::Left && InsideSelection(viewX, viewY)) {
+        BlitSelection(); // also wipes the frame
+        if (button == MouseButton::Left && InsideSelection(p.X, p.Y)) {
             display_.ShowCursor(PainterCursor::Move);
-            state_.DragAnchorX = horz_.Position + viewX;
-            state_.DragAnchorY = vert_.Position + viewY;
+            state_.DragAnchorX = horz_.Position + p.X / zoom_;
+            state_.DragAnchorY = vert_.Position + p.Y / zoom_;
             return;
         }
         DropSelection();
@@ -166,14 +165,16 @@ void PainterModel::DragSelection(int viewX, int viewY)
     state_.SelectionMoved = true;
     const int dx = viewX + horz_.Position - state_.DragAnchorX;
     const int dy = viewY + vert_.Position - state_.DragAnchorY;
-    CopyToSurface(work_, state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position,
-                  selection_.Width(), selection_.Height(), state_.SelectionX, state_.SelectionY);
+    // The old place is restored from the cells the shown picture covered.
+    const int cellsX = (selection_.Width() + zoom_ - 1) / zoom_;
+    const int cellsY = (selection_.Height() + zoom_ - 1) / zoom_;
+    CopyToSurface(work_, state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position, cellsX,
+                  cellsY, state_.SelectionX, state_.SelectionY);
     state_.SelectionX += dx;
     state_.SelectionY += dy;
     state_.DragAnchorX = horz_.Position + viewX;
     state_.DragAnchorY = vert_.Position + viewY;
-    CopyToSurface(selection_, 0, 0, selection_.Width(), selection_.Height(), state_.SelectionX,
-                  state_.SelectionY);
+    BlitSelection();
 }
 
 void PainterModel::PaintAreaMouseMove(int x, int y)

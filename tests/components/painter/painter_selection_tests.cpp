@@ -158,9 +158,11 @@ TEST_F(PainterSelectionTest, PasteAtZoomThreeScrolledMergesOnTheScrollPosition)
     EXPECT_TRUE(model.State().SelectionFloating);
     EXPECT_EQ(model.State().SelectionX, 0);
     EXPECT_EQ(Work(), Ascii(Filled(150, 80, gdi::clWhite)));
-    // Shown cell for cell where it will merge, not 1:1 over a third of that.
-    EXPECT_EQ(Ascii(display.surface, 26, 26, 2, 2), Rows({"rr", "rr"})); // inside the frame
-    EXPECT_EQ(Ascii(display.surface, 30, 30, 2, 2), Rows({"..", ".."}));
+    // Shown 1:1 at the surface's top-left, not scaled: red inside the frame,
+    // the zoomed white cells right of it and below it.
+    EXPECT_EQ(Ascii(display.surface, 1, 1, 8, 8), Ascii(Filled(8, 8, gdi::clRed)));
+    EXPECT_EQ(Ascii(display.surface, 10, 0, 20, 30), Ascii(Filled(20, 30, gdi::clWhite)));
+    EXPECT_EQ(Ascii(display.surface, 0, 10, 30, 20), Ascii(Filled(30, 20, gdi::clWhite)));
     model.PaintAreaPaint();
     EXPECT_EQ(Ascii(model.WorkBitmap(), 4, 1, 12, 12), Rows({
                                                           "............",
@@ -180,8 +182,8 @@ TEST_F(PainterSelectionTest, PasteAtZoomThreeScrolledMergesOnTheScrollPosition)
 
 // Above zoom 1 the selection works in whole cells: the marquee from the centre
 // of cell (1, 1) to that of (4, 3) lifts 3 x 2 bitmap pixels, the selection
-// is shown cell for cell where it will merge, and a drag by one cell moves it
-// by one pixel.
+// is shown 1:1 from the corner of the cell where it will merge, and a drag by
+// one cell moves it by one pixel.
 TEST_F(PainterSelectionTest, AtZoomTwoTheSelectionMapsToWholeCells)
 {
     Load(kPicture);
@@ -192,17 +194,24 @@ TEST_F(PainterSelectionTest, AtZoomTwoTheSelectionMapsToWholeCells)
     EXPECT_EQ(model.State().SelectionY, 1);
     EXPECT_EQ(Ascii(model.SelectionBitmap()), Rows({"rrr", "rgr"}));
 
-    model.PaintAreaMouseDown(MouseButton::Left, 4, 4);
-    model.PaintAreaMouseMove(6, 4); // one cell to the right
+    model.PaintAreaMouseDown(MouseButton::Left, 7, 7); // cell (3, 3): outside the shown picture
+    EXPECT_FALSE(model.State().SelectionFloating);
+    model.PaintAreaMouseUp(7, 7);
+    EXPECT_EQ(Work(), Rows(kPicture));
+
+    Drag(MouseButton::Left, {{2, 3}, {9, 7}});
+    model.PaintAreaMouseDown(MouseButton::Left, 4, 3); // inside: snapped to (5, 3)
+    ASSERT_TRUE(model.State().SelectionFloating);
+    model.PaintAreaMouseMove(6, 3); // one cell to the right
     EXPECT_EQ(Ascii(display.surface, 0, 0, 10, 6), Rows({
                                                        "..........",
                                                        "..........",
-                                                       "..rrrrrrrr",
-                                                       "..rrrrrrrr",
-                                                       "..rrrrggrr",
-                                                       "..rrrrggrr",
+                                                       "..rrrrrr..",
+                                                       "..rrrgrr..",
+                                                       "..rrggrr..",
+                                                       "..rrggrr..",
                                                    }));
-    model.PaintAreaMouseUp(6, 4);
+    model.PaintAreaMouseUp(6, 3);
     model.PaintAreaPaint();
     EXPECT_EQ(Work(), Rows({
                           "..........",

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <functional>
@@ -79,6 +80,12 @@ protected:
             EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
             EXPECT_EQ(dialog->defaultSuffix(), "BMP");
             EXPECT_EQ(QDir(dialog->directory()).absolutePath().toStdString(), DriveC());
+            EXPECT_TRUE(dialog->selectedFiles().value(0).isEmpty() ||
+                        QFileInfo(dialog->selectedFiles().value(0)).isDir());
+            const bool saving = operation == &TPainter::SaveBitmap;
+            EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog->fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
             if (name.isEmpty()) {
                 dialog->reject();
                 return;
