@@ -74,7 +74,10 @@ std::map<char, std::string> DefaultMap()
         const std::string letter = TrimIniName(key);
         if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])))
             continue;
-        const std::string folder = settings.Value("Drives", key).value_or("");
+        const auto value = settings.Value("Drives", key);
+        if (!value)
+            continue; // a line without '=' names no folder
+        const std::string folder = *value;
         const char drive = Upper(letter[0]);
         if (folder.empty())
             map.erase(drive);
@@ -161,6 +164,20 @@ std::string HostOf(const DriveState &state, char drive, const Parts &parts)
     return Join(state.map.at(drive), parts, '/');
 }
 
+std::string SystemOf(char drive, const Parts &parts)
+{
+    return Join(std::string(1, drive) + ":\\", parts, '\\');
+}
+
+// A short relative name can still make a full path over 255 characters, which
+// the system could only hold cut, naming another file.
+Parts ResolveChecked(const DriveState &state, char drive, const std::string &path)
+{
+    Parts parts = Resolve(state, drive, path);
+    CheckedPath(SystemOf(drive, parts));
+    return parts;
+}
+
 } // namespace
 
 namespace Drives {
@@ -192,7 +209,7 @@ std::string ToHostPath(const std::string &systemPath)
     std::lock_guard<std::mutex> lock(stateMutex);
     const DriveState &state = State();
     const char drive = DriveOf(state, systemPath);
-    return HostOf(state, drive, Resolve(state, drive, systemPath));
+    return HostOf(state, drive, ResolveChecked(state, drive, systemPath));
 }
 
 std::string ToSystemPath(const std::string &hostPath)
@@ -236,7 +253,7 @@ void ChDir(const std::string &path)
         if (path.size() == 2)
             return;
     }
-    const Parts parts = Resolve(state, drive, path);
+    const Parts parts = ResolveChecked(state, drive, path);
     struct stat info {};
     if (::stat(HostOf(state, drive, parts).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw EInOutError("Cannot change to " + path + ": no such folder");
@@ -251,7 +268,7 @@ std::string GetDir(int drive)
     const DriveState &state = State();
     const char letter = drive == 0 ? state.current : static_cast<char>('A' + drive - 1);
     const auto current = state.directories.find(letter);
-    return Join(std::string(1, letter) + ":\\", current == state.directories.end() ? Parts() : current->second, '\\');
+    return SystemOf(letter, current == state.directories.end() ? Parts() : current->second);
 }
 
 std::string GetCurrentDir()

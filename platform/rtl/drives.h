@@ -32,7 +32,8 @@ void Reset();
 // Maps a system path (absolute, drive-relative or relative to the current
 // directory) to a host path. "." and ".." are resolved by name and never
 // leave the drive's folder. Raises EInOutError for an unmapped drive and
-// ETextTooLong for a path over 255 characters.
+// ETextTooLong when the path or the full path it names ("C:\...") is over
+// 255 characters.
 std::string ToHostPath(const std::string &systemPath);
 // Maps a host path back to a system path ("C:\glyphs\ok.bmp") through the
 // drive with the longest folder that covers it; empty when none does.
@@ -42,7 +43,7 @@ std::string ToSystemPath(const std::string &hostPath);
 // that drive current first, and "X:" alone changes nothing more; the drive
 // stays current even when the folder then fails. Empty text changes nothing.
 // Raises EInOutError for an unmapped drive (nothing changes) or a missing
-// folder.
+// folder, and ETextTooLong as ToHostPath does; the directory then stays.
 void ChDir(const std::string &path);
 // The current directory of a drive ("C:\glyphs", "D:\"): 0 the current
 // drive, 1 A:, 3 C: ... An unmapped drive reports its root.

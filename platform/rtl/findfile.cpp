@@ -58,11 +58,19 @@ bool MatchesPattern(const std::string &name, const std::string &pattern)
 int FindFirst(const std::string &path, int attr, TSearchRec &rec)
 {
     FindClose(rec);
-    std::string::size_type split = path.find_last_of("\\/");
-    if (split == std::string::npos)
-        split = path.size() >= 2 && path[1] == ':' ? 1 : std::string::npos;
-    const std::string folderPath = split == std::string::npos ? std::string() : path.substr(0, split + 1);
-    const std::string pattern = split == std::string::npos ? path : path.substr(split + 1);
+    // The folder is named without the separator before the pattern (except a
+    // root's), so that a folder of 255 characters can be searched.
+    std::string folderPath;
+    std::string pattern = path;
+    const std::string::size_type split = path.find_last_of("\\/");
+    if (split != std::string::npos) {
+        const bool root = split == 0 || (split == 2 && path[1] == ':');
+        folderPath = path.substr(0, root ? split + 1 : split);
+        pattern = path.substr(split + 1);
+    } else if (path.size() >= 2 && path[1] == ':') {
+        folderPath = path.substr(0, 2);
+        pattern = path.substr(2);
+    }
     std::string folder;
     try {
         folder = folderPath.empty() ? CurrentHostDir() : ToHostPath(folderPath);

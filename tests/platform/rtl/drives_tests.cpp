@@ -102,6 +102,24 @@ TEST_F(Drives, CurrentHostDirFollowsTheCurrentDirectory)
     EXPECT_EQ(rtl::CurrentHostDir(), DriveC() + "/glyphs");
 }
 
+TEST_F(Drives, AFullPathOver255CharactersIsRefused)
+{
+    // Each name is short enough alone; together they name a path of 256.
+    const std::string outer(200, 'o');
+    const std::string inner(51, 'i');
+    ASSERT_EQ(::mkdir((DriveC() + "/" + outer).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((DriveC() + "/" + outer + "/" + inner).c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((DriveC() + "/" + outer + "/" + inner + "x").c_str(), 0755), 0);
+    rtl::ChDir("C:\\" + outer);
+    EXPECT_NO_THROW(rtl::ChDir(inner)) << "255 characters in all";
+    rtl::ChDir("..");
+    EXPECT_THROW(rtl::ChDir(inner + "x"), rtl::ETextTooLong);
+    EXPECT_EQ(rtl::GetCurrentDir(), "C:\\" + outer) << "the directory stays";
+    EXPECT_THROW(rtl::ToHostPath(inner + "x"), rtl::ETextTooLong);
+    EXPECT_THROW(rtl::ToHostPath("C:" + inner + "x"), rtl::ETextTooLong);
+    EXPECT_EQ(rtl::ToHostPath(inner + "x\\.."), DriveC() + "/" + outer);
+}
+
 TEST_F(Drives, AFileIsNotAFolder)
 {
     rtl_test::WriteText(DriveC() + "/file.bmp", "x");
@@ -116,7 +134,7 @@ TEST_F(Drives, DefaultMapAndTheDrivesSection)
     EXPECT_EQ(rtl::Drives::Map(), (std::map<char, std::string>{{'C', Root() + "/home"}, {'Z', "/"}}));
 
     rtl_test::WriteText(WinDir() + "/PICTAVO.INI", "[Other]\nD=/ignored\n[drives]\nd = " + DriveD()
-        + "/work/\nz=\nE=relative/folder\nXY=/too/long\nc=" + DriveC() + "\n");
+        + "/work/\nz=\nE=relative/folder\nXY=/too/long\nc=" + DriveC() + "\nD\n");
     rtl::Drives::Reset();
     EXPECT_EQ(rtl::Drives::Map(), (std::map<char, std::string>{{'C', DriveC()}, {'D', DriveD() + "/work"}}));
     EXPECT_EQ(rtl::GetCurrentDir(), "C:\\");

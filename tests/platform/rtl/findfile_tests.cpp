@@ -114,6 +114,14 @@ TEST_F(FindFile, ResultCodes)
     }
 }
 
+TEST_F(FindFile, AFolderOf255CharactersCanBeSearched)
+{
+    const std::string name(252, 'f');
+    ASSERT_EQ(::mkdir((DriveC() + "/" + name).c_str(), 0755), 0);
+    rtl_test::WriteText(DriveC() + "/" + name + "/a.bmp", "x");
+    EXPECT_EQ(Search("C:\\" + name + "\\*.bmp", rtl::faAnyFile), (Matches{{"a.bmp", rtl::faArchive}}));
+}
+
 TEST(MatchesPattern, WildcardsWithoutRegardToCase)
 {
     const struct {
