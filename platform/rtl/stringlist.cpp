@@ -18,9 +18,11 @@ bool SortedFind(const std::vector<std::string> &items, const std::string &text, 
     return at != items.end() && CompareText(*at, text) == 0;
 }
 
+// The part before the first '='; an entry without one has no name.
 std::string NameOf(const std::string &entry)
 {
-    return entry.substr(0, entry.find('='));
+    const std::string::size_type equals = entry.find('=');
+    return equals == std::string::npos ? std::string() : entry.substr(0, equals);
 }
 
 } // namespace
@@ -172,11 +174,15 @@ void TStringList::SetValue(const std::string &name, const std::string &value)
     if (value.empty()) {
         if (index >= 0)
             Delete(index);
-    } else if (index < 0) {
-        Add(name + "=" + value);
-    } else {
-        Put(index, name + "=" + value);
+        return;
     }
+    // Writing an entry places it, which a sorted list does not allow, new
+    // name or not; refused before anything changes.
+    CheckUnsorted();
+    if (index < 0)
+        Add(name + "=" + value);
+    else
+        Put(index, name + "=" + value);
 }
 
 int TStringList::AddChangeHandler(ChangeHandler handler)

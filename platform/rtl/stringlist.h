@@ -55,13 +55,15 @@ public:
     // Unsorted: linear search; index is the match, or Count().
     bool Find(const std::string &text, int &index) const;
 
-    // "name=value" entries: the name is the part before the first '='.
+    // "name=value" entries: the name is the part before the first '=', and
+    // an entry without '=' has none ("").
     std::string Names(int index) const;
     int IndexOfName(const std::string &name) const;
     // Empty when no entry has that name.
     std::string Values(const std::string &name) const;
-    // Sets an entry's value: adds "name=value", replaces the entry (Put), or
-    // deletes it when the value is empty.
+    // Sets an entry's value: adds "name=value", replaces the entry, or
+    // deletes it when the value is empty. A non-empty value raises on a
+    // sorted list ("Operation not allowed on sorted string list").
     void SetValue(const std::string &name, const std::string &value);
 
     // Called after every change. Returns a token for RemoveChangeHandler.

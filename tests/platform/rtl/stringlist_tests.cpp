@@ -175,11 +175,18 @@ TEST(StringList, NameValueEntries)
     EXPECT_EQ(list.Names(1), "1");
     list.SetValue("0", "");
     EXPECT_EQ(Contents(list), (Texts{"1=C:\\b.bmp"}));
+    list.Add("plain");
+    EXPECT_EQ(list.Names(1), "") << "an entry without '=' has no name";
+    list.SetValue("", "x");
+    EXPECT_EQ(Contents(list), (Texts{"1=C:\\b.bmp", "plain", "=x"}));
 
     rtl::TStringList sorted;
     sorted.SetSorted(true);
-    sorted.SetValue("Key", "1");
-    EXPECT_EQ(ListError([&] { sorted.SetValue("KEY", "2"); }), "Operation not allowed on sorted string list");
+    sorted.Add("Key=1");
+    for (const char *name : {"KEY", "New"})
+        EXPECT_EQ(ListError([&] { sorted.SetValue(name, "2"); }), "Operation not allowed on sorted string list") << name;
+    sorted.SetValue("key", "");
+    EXPECT_EQ(sorted.Count(), 0) << "deleting is allowed";
 }
 
 TEST(StringList, ViewsAreToldOfEveryChange)
