@@ -21,10 +21,9 @@ Entries EntriesOf(const rtl::IniDocument &document)
     Entries entries;
     for (const std::string &section : document.Sections()) {
         for (const std::string &key : document.Keys(section)) {
-            const auto value = document.Value(section, key);
-            if (!value)
-                std::abort();
-            entries[{section, key}] = *value;
+            // A key without '=' is listed but has no value to keep.
+            if (const auto value = document.Value(section, key))
+                entries[{section, key}] = *value;
         }
     }
     return entries;

@@ -118,7 +118,7 @@ std::vector<std::string> IniDocument::Keys(const std::string &section) const
     std::set<std::u32string> seen;
     for (std::size_t i = start + 1; i < end; ++i) {
         const Line &line = lines_[i];
-        if (line.kind != Kind::Other && seen.insert(line.folded).second && line.kind == Kind::Key)
+        if (line.kind != Kind::Other && seen.insert(line.folded).second)
             keys.push_back(line.name);
     }
     return keys;

@@ -25,8 +25,9 @@ public:
     // The file's bytes: exactly those parsed, plus the changes made.
     std::string Bytes() const;
 
-    // Names as stored, each once (first spelling), in file order. The lookups
-    // take names as given; callers trim them.
+    // Names as stored, each once (first spelling), in file order; the keys
+    // include those without '=', as the 16-bit profile functions list them.
+    // The lookups take names as given; callers trim them.
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string &section) const;
     // The raw value (quotes kept), or none when the key or its value is missing.

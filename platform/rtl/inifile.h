@@ -38,11 +38,13 @@ public:
     void WriteInteger(const std::string &section, const std::string &ident, int32_t value);
     void WriteBool(const std::string &section, const std::string &ident, bool value);
 
-    // Clears `strings`, then adds the section's key names in file order.
+    // Clears `strings`, then adds the section's key names in file order,
+    // lines without '=' included.
     void ReadSection(const std::string &section, TStringList &strings) const;
     // Does not clear `strings`: sets strings.SetValue(key, ReadString(key)) for
-    // each key, so keys with empty values are not added and remove an entry of
-    // that name. Raises on a sorted list that already holds one of the names.
+    // each key of ReadSection, so keys with empty values (or none) are not
+    // added and remove an entry of that name. Raises on a sorted list as soon
+    // as a key has a value.
     void ReadSectionValues(const std::string &section, TStringList &strings) const;
     void EraseSection(const std::string &section);
 

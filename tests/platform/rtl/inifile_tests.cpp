@@ -188,17 +188,23 @@ TEST_F(IniFile, EraseSectionThenRewrite)
 
 TEST_F(IniFile, ReadSectionValuesAddsToTheList)
 {
-    WriteText(IniPath(), "[FavouriteList]\n0=C:\\a.bmp\n1=\n2='C:\\c.bmp'\nnovalue\n0=duplicate\n");
+    WriteText(IniPath(), "[FavouriteList]\n0=C:\\a.bmp\n1=\n2='C:\\c.bmp'\nnovalue\n; note\n0=duplicate\n");
     const rtl::TIniFile ini("DELPHI.INI");
     rtl::TStringList values;
     values.Add("kept=yes");
     values.Add("1=removed");
+    values.Add("NoValue=removed too");
     ini.ReadSectionValues("FavouriteList", values);
     EXPECT_EQ(std::vector<std::string>(values.begin(), values.end()),
         (std::vector<std::string>{"kept=yes", "0=C:\\a.bmp", "2=C:\\c.bmp"}));
     rtl::TStringList keys;
     ini.ReadSection("favouritelist", keys);
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
+        (std::vector<std::string>{"0", "1", "2", "novalue"})) << "lines without '=' are keys, comments are not";
+
+    rtl::TStringList sorted;
+    sorted.SetSorted(true);
+    EXPECT_THROW(ini.ReadSectionValues("FavouriteList", sorted), rtl::EStringListError);
 }
 
 TEST_F(IniFile, BareNameCreatesTheWindowsDirectory)
