@@ -1,5 +1,7 @@
 #include "vcl/dockbar.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
 
@@ -149,6 +151,31 @@ void TDockBar::Dock(Qt::ToolBarArea area)
     }
     site_->addToolBar(area, this);
     show();
+}
+
+void TDockBar::keyPressEvent(QKeyEvent *event)
+{
+    if (!PassKeyToForm(event))
+        QToolBar::keyPressEvent(event);
+}
+
+void TDockBar::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!PassKeyToForm(event))
+        QToolBar::keyReleaseEvent(event);
+}
+
+bool TDockBar::PassKeyToForm(QKeyEvent *event)
+{
+    QWidget *form = site_->window();
+    if (!isWindow() || form == this)
+        return false;
+    QWidget *target = form->focusWidget() ? form->focusWidget() : form;
+    QKeyEvent passed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                     event->count());
+    QCoreApplication::sendEvent(target, &passed);
+    event->setAccepted(passed.isAccepted());
+    return true;
 }
 
 void TDockBar::AddControl(QWidget *control)

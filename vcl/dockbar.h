@@ -72,8 +72,16 @@ public:
     // A floating bar hidden because its page was; the site shows it again.
     bool HiddenWithPage() const { return hiddenWithPage_; }
 
+protected:
+    // A floating bar is a window of its own; the keys typed while it is
+    // active go on to the form, as if it had the keyboard.
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
 private:
     friend class TDockSite;
+    // false when the bar is docked.
+    bool PassKeyToForm(QKeyEvent *event);
     void Float();
     void PlaceFloating();
     void Dock(Qt::ToolBarArea area);

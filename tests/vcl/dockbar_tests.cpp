@@ -1,8 +1,13 @@
+#include "vcl/buttons.h"
 #include "vcl/dockbar.h"
+#include "vcl/form.h"
 #include "vcl/notebook.h"
 #include "vcl/panel.h"
 
+#include <QLineEdit>
+#include <QShortcut>
 #include <QTabBar>
+#include <QTest>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -104,6 +109,42 @@ TEST_F(DockPage, BarFloatedWhileItsPageIsHiddenAppearsWithThePage)
     EXPECT_FALSE(sideBar->isVisible());
     book->SetPageIndex(0);
     EXPECT_TRUE(sideBar->isVisible());
+}
+
+// Enter and Esc go to the form's default and cancel buttons, a key the form
+// handles otherwise to the control that has the keyboard, shortcuts work.
+TEST(DockBar, KeysTypedInAFloatingBarReachTheForm)
+{
+    TForm form;
+    auto *site = new TDockSite(&form);
+    site->setGeometry(0, 0, 300, 200);
+    auto *bar = new TDockBar(site, opCaption);
+    bar->AddGap(20);
+    auto *ok = new TBitBtn(site->Client());
+    ok->SetDefault(true);
+    auto *cancel = new TBitBtn(site->Client());
+    cancel->SetCancel(true);
+    cancel->move(0, 40);
+    auto *field = new QLineEdit(site->Client());
+    field->move(0, 80);
+    int oks = 0, cancels = 0, undos = 0;
+    ok->OnClick = [&](TObject *) { ++oks; };
+    cancel->OnClick = [&](TObject *) { ++cancels; };
+    auto *undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), &form);
+    QObject::connect(undo, &QShortcut::activated, [&] { ++undos; });
+    form.show();
+    field->setFocus();
+    ASSERT_TRUE(bar->SetDockPosition(dkFloat));
+    bar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(bar, "ab");
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(field->text(), "ab");
 }
 
 TEST(Notebook, HiddenPagesKeepTheShownPagesSize)
