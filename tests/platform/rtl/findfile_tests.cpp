@@ -114,6 +114,20 @@ TEST_F(FindFile, ResultCodes)
     }
 }
 
+TEST_F(FindFile, AFolderThatCannotBeReadHasNoMatches)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::string locked = DriveC() + "/locked";
+    ::mkdir(locked.c_str(), 0755);
+    rtl_test::WriteText(locked + "/a.bmp", "x");
+    ::chmod(locked.c_str(), 0);
+    int result = -1;
+    EXPECT_EQ(Search("C:\\locked\\*.bmp", rtl::faAnyFile, &result), Matches{});
+    EXPECT_EQ(result, rtl::errNoMoreFiles);
+    ::chmod(locked.c_str(), 0755);
+}
+
 TEST_F(FindFile, AFolderOf255CharactersCanBeSearched)
 {
     const std::string name(252, 'f');
