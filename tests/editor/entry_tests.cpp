@@ -59,7 +59,12 @@ TEST_F(EntryTest, OkReturnsANewHandleWithTheIncomingPixels)
 {
     const QImage glyph = GlyphImage(32, 16, 0x123456);
     const uint16_t incoming = HandleOf(glyph);
-    const uint16_t result = RunEditor(incoming, [](TwbPictavo &form) { Click(form, "btnOk"); });
+    const uint16_t result = RunEditor(incoming, [](TwbPictavo &form) {
+        EXPECT_EQ(form.lbBitmapFormatOrg->text().toStdString(), "16 x 32") << "height first";
+        EXPECT_EQ(form.ButtonGlyphWidth, 32);
+        EXPECT_EQ(form.ButtonGlyphHeight, 16);
+        Click(form, "btnOk");
+    });
     ASSERT_NE(result, 0);
     EXPECT_NE(result, incoming);
     EXPECT_FALSE(Alive(incoming));
@@ -137,15 +142,44 @@ TEST_F(EntryTest, StartPageTwoOpensThePainterOnTheIncomingGlyph)
 
 TEST_F(EntryTest, TheStatusLineShowsOnTheListPages)
 {
-    for (const char *page : {"0", "1"}) {
-        SCOPED_TRACE(page);
-        Store("Pictavo", "Page", page);
-        RunEditor(0, [](TwbPictavo &form) {
+    // A stored page that names none leaves the notebook on the glyph list.
+    const std::pair<const char *, int> pages[] = {{"0", 0}, {"1", 1}, {"5", 0}, {"-1", 0}};
+    for (const auto &[stored, opened] : pages) {
+        SCOPED_TRACE(stored);
+        Store("Pictavo", "Page", stored);
+        RunEditor(0, [opened = opened](TwbPictavo &form) {
+            EXPECT_EQ(form.NBook->PageIndex(), opened);
             EXPECT_TRUE(form.lbStatusLine->isVisible());
             EXPECT_FALSE(form.lbXY->isVisible());
             form.SetModalResult(vcl::mrCancel);
         });
+        EXPECT_EQ(Stored("Pictavo", "Page"), std::to_string(opened));
     }
+}
+
+struct PageLabelsCase {
+    int index;
+    bool statusLine, xy;
+};
+
+TEST_F(EntryTest, EachPageShowsItsStatusLabel)
+{
+    // Indices the notebook does not have leave the labels as they are.
+    const PageLabelsCase cases[] = {
+        {1, false, false}, {2, false, true}, {0, true, false}, {2, false, true}, {7, false, true}, {-1, false, true},
+    };
+    RunEditor(0, [&](TwbPictavo &form) {
+        for (const PageLabelsCase &c : cases) {
+            SCOPED_TRACE(c.index);
+            if (c.index >= 0 && c.index < form.NBook->PageCount())
+                form.NBook->SetPageIndex(c.index);
+            else
+                form.NBookPageChange(form.NBook, c.index);
+            EXPECT_EQ(form.lbStatusLine->isVisible(), c.statusLine);
+            EXPECT_EQ(form.lbXY->isVisible(), c.xy);
+        }
+        form.SetModalResult(vcl::mrCancel);
+    });
 }
 
 TEST_F(EntryTest, EnterPressesTheOkOfBothListPagesButNotOfThePaintEditor)

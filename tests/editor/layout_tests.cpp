@@ -92,3 +92,36 @@ TEST_F(LayoutTest, ReadOutsHaveTheirFontsAndColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutTest, TheFrameHasItsDesignedControls)
+{
+    TwbPictavo form;
+    EXPECT_EQ(form.objectName().toStdString(), "wbPictavo");
+    EXPECT_EQ(form.font().pixelSize(), 13);
+    EXPECT_EQ(form.Font().Color, gdi::clBlack);
+    EXPECT_EQ(form.NBook->geometry(), QRect(0, 0, 425, 413));
+    EXPECT_EQ(form.StatusPanel->Align(), vcl::alBottom);
+    EXPECT_EQ(form.StatusPanel->height(), 21);
+    EXPECT_EQ(form.StatusPanel->BevelInner(), vcl::bvLowered);
+    EXPECT_EQ(form.lbStatusLine->parentWidget(), form.StatusPanel);
+    EXPECT_EQ(form.lbStatusLine->geometry(), QRect(4, 4, 349, 13));
+    EXPECT_EQ(form.lbStatusLine->text().toStdString(), "");
+    EXPECT_EQ(form.lbXY->parentWidget(), form.StatusPanel);
+    // Sized to its caption, as the designed 41 x 13 was in the original font.
+    EXPECT_EQ(form.lbXY->pos(), QPoint(474, 4)) << "moved only when the window is shown";
+    EXPECT_EQ(form.lbXY->height(), 13);
+    EXPECT_EQ(form.NBook->PageCount(), 3);
+}
+
+TEST_F(LayoutTest, TheStatusPanelRunsAlongTheBottomOfTheShownWindow)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        EXPECT_EQ(form.StatusPanel->geometry(), QRect(0, form.height() - 21, form.width(), 21));
+        EXPECT_EQ(form.height(), 434);
+        form.btnCancel1->click();
+    });
+}
+
+} // namespace

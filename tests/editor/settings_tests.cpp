@@ -2,6 +2,9 @@
 // dock positions, the favourite section, values out of range.
 #include "tests/editor/editor_fixture.h"
 
+#include <QAbstractButton>
+#include <vector>
+
 namespace {
 
 using SettingsTest = EditorFixture;
@@ -23,15 +26,26 @@ TEST_F(SettingsTest, AFirstCallOpensWithTheDefaultsAndWritesThem)
         EXPECT_EQ(form.NBook->PageIndex(), 0);
         EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
         EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
+        EXPECT_EQ(form.Left(), 1);
+        EXPECT_EQ(form.Top(), 1);
+        EXPECT_FALSE(form.DllLoadMode);
         form.btnCancel1->click();
     });
+    // In the order they are written, Info first.
     const std::pair<const char *, const char *> written[] = {
         {"Grid1ColCount", "2"}, {"Grid2ColCount", "8"}, {"Grid1DefaultHeight", "24"},
         {"Grid2DefaultHeight", "24"}, {"Dir", "C:\\"}, {"Zoom1", "1"}, {"Zoom2", "1"}, {"Zoom3", "1"},
-        {"Grid", "1"}, {"Split Pos1", "200"}, {"Split Pos2", "200"}, {"Page", "0"}, {"DllLoadMode", "0"},
+        {"Grid", "1"}, {"Left Pos", "1"}, {"Top Pos", "1"}, {"Split Pos1", "200"}, {"Split Pos2", "200"},
+        {"Page", "0"}, {"DllLoadMode", "0"},
     };
-    for (const auto &[key, value] : written)
+    std::vector<std::string> expectedKeys = {"Info"};
+    for (const auto &[key, value] : written) {
         EXPECT_EQ(Stored("Pictavo", key), value) << key;
+        expectedKeys.push_back(key);
+    }
+    rtl::TStringList keys;
+    rtl::TIniFile("DELPHI.INI").ReadSection("Pictavo", keys);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), expectedKeys);
     EXPECT_NE(Stored("Pictavo", "Info").find("Pictavo"), std::string::npos);
     const std::pair<const char *, const char *> docks[] = {
         {"DockBar1", "1"}, {"DockBar2", "3"}, {"DockBar3", "2"}, {"DockBar4", "1"}, {"DockBar5", "1"},
@@ -56,6 +70,50 @@ TEST_F(SettingsTest, TheNextCallOpensWhereThisOneEnded)
         EXPECT_EQ(form.Split1->Position(), 150);
         form.btnCancel2->click();
     });
+}
+
+TEST_F(SettingsTest, TheSettingsAreWrittenAfterOkAndAfterCancel)
+{
+    for (const char *button : {"btnOk", "btnCancel1"}) {
+        SCOPED_TRACE(button);
+        Store("Pictavo", "Zoom1", "1");
+        RunEditor(0, [button](TwbPictavo &form) {
+            form.btnZoomP1->click();
+            Control<QAbstractButton>(form, button)->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "Zoom1"), "2");
+    }
+}
+
+struct BooleanCase {
+    const char *value;
+    bool read;
+};
+
+TEST_F(SettingsTest, ABooleanIsAnIntegerAndAnyNonzeroValueIsTrue)
+{
+    // Text that is no number gives the default: on for the grid, off for the load mode.
+    const BooleanCase grid[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"0x10", true}, {"no", true}};
+    const BooleanCase loadMode[] = {{"0", false}, {"1", true}, {"7", true}, {"yes", false}};
+    for (const BooleanCase &c : grid) {
+        SCOPED_TRACE(c.value);
+        Store("Pictavo", "Grid", c.value);
+        RunEditor(0, [&c](TwbPictavo &form) {
+            EXPECT_EQ(form.btnPntGrid->Down(), c.read);
+            EXPECT_EQ(form.Painter1->Grid(), c.read) << "the painter follows the grid button";
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "Grid"), c.read ? "1" : "0");
+    }
+    for (const BooleanCase &c : loadMode) {
+        SCOPED_TRACE(c.value);
+        Store("Pictavo", "DllLoadMode", c.value);
+        RunEditor(0, [&c](TwbPictavo &form) {
+            EXPECT_EQ(form.DllLoadMode, c.read);
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(Stored("Pictavo", "DllLoadMode"), c.read ? "1" : "0");
+    }
 }
 
 TEST_F(SettingsTest, TheWindowOpensAtItsStoredPlace)
@@ -117,7 +175,10 @@ TEST_F(SettingsTest, AValueOutOfRangeIsReportedAndTheLaterKeysKeepTheirDesign)
     const BadValueCase cases[] = {
         {"Pictavo", "Zoom1", "40000"},
         {"Pictavo", "Zoom1", "-40000"},
+        {"Pictavo", "Grid1DefaultHeight", "40000"},
+        {"Pictavo", "Page", "0x8000"},
         {"DockBar1", "Mode", "7"},
+        {"DockBar5", "Mode", "-1"},
     };
     for (const BadValueCase &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "." + c.key + "=" + c.value);
