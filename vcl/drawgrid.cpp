@@ -465,7 +465,8 @@ void TDrawGrid::mousePressEvent(QMouseEvent *event)
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!mouseSelecting_ || !(options_ & goRangeSelect))
+    // A drag moves the current cell along; only goRangeSelect keeps the anchor.
+    if (!mouseSelecting_)
         return;
     const TGridCoord coord = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
     if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)

@@ -69,9 +69,10 @@ TBmpGrid::~TBmpGrid() = default;
 
 void TBmpGrid::SetDirectory(const std::string &directory)
 {
-    if (directory == directory_)
+    const std::string stored = rtl::Text(directory);
+    if (stored == directory_)
         return;
-    directory_ = rtl::Text(directory);
+    directory_ = stored;
     try {
         // Makes a named drive current first; a bare drive or empty text
         // changes no directory.
@@ -208,7 +209,7 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
     SwitchLayout();
     // At paint time the fit only shrinks the columns. Each new width repaints
     // the grid, so a width already at its one-pixel floor is not set again.
-    if (fitToWidth_ && Width() - kFitMargin < DefaultColWidth() * ColCount() &&
+    if (fitToWidth_ && Width() - kFitMargin < int64_t(DefaultColWidth()) * ColCount() &&
         FittedColWidth() != DefaultColWidth())
         SetDefaultColWidth(FittedColWidth());
     vcl::DrawGrid::DrawCell(col, row, rect, state);
@@ -225,9 +226,9 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
             canvas.TextRect(rect, rect.Left + 2, rect.Top + 1, NameOf(fileList_->Strings(row)));
         return;
     }
-    const int index = row * ColCount() + col;
+    const int64_t index = int64_t(row) * ColCount() + col;
     if (index < count)
-        DrawPicture(canvas, fileList_->Strings(index), rect);
+        DrawPicture(canvas, fileList_->Strings(int(index)), rect);
 }
 
 void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)

@@ -1,6 +1,7 @@
 #include "tests/vcl/picture.h"
 #include "vcl/drawgrid.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -151,6 +152,19 @@ TEST(DrawGrid, MouseSelectsTheCellUnderThePointerAndClicks)
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(11, 1));
     EXPECT_EQ(grid.Selection(), (TGridRect{2, 0, 2, 0}));
     EXPECT_EQ(grid.doubleClicks, 1);
+}
+
+TEST(DrawGrid, DraggingMovesTheSelectionAlongAndClicksOnRelease)
+{
+    RecordingGrid grid;
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(11, 5), grid.viewport()->mapToGlobal(QPointF(11, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &move);
+    EXPECT_EQ(grid.Selection(), (TGridRect{2, 1, 2, 1})); // no goRangeSelect: a single cell
+    EXPECT_EQ(grid.clicks, 0);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(11, 5));
+    EXPECT_EQ(grid.clicks, 1);
 }
 
 TEST(DrawGrid, KeyboardScrollsTheCurrentRowIntoView)

@@ -96,6 +96,59 @@ TEST_F(BmpGridDraw, SecondColumnShowsTheNameAfterTheLastBackslashOrColon)
     EXPECT_NE(bare.find_first_not_of(".\n"), std::string::npos); // some text is there
 }
 
+// The name as a bare canvas draws it at (2, 1) of a cell of its own: the
+// grid's font, the cell's background and text colour, clipped to the cell.
+QImage NameAlone(const TBmpGrid &grid, const gdi::TRect &cell, const std::string &name, bool selected)
+{
+    gdi::TBitmap expected;
+    expected.SetWidth(cell.Width());
+    expected.SetHeight(cell.Height());
+    gdi::TCanvas &canvas = expected.Canvas();
+    canvas.Font = grid.Font();
+    if (selected)
+        canvas.Font.Color = gdi::ColorToRGB(gdi::clHighlightText);
+    canvas.Brush.SetColor(selected ? gdi::ColorToRGB(gdi::clHighlight) : gdi::clSilver);
+    canvas.TextRect(gdi::Rect(0, 0, cell.Width(), cell.Height()), 2, 1, name);
+    return expected.Image();
+}
+
+TEST_F(BmpGridDraw, NameSitsAtTheCellsCornerInItsColoursAndIsClipped)
+{
+    const std::string wide(40, 'W');
+    TBmpGrid grid;
+    Show(grid, {"C:\\glyphs\\" + wide + ".bmp", "D:" + wide + ".bmp"});
+    grid.SetDefaultColWidth(50);
+    grid.SetSelection({0, 0, 1, 0});
+    const gdi::TBitmap &surface = Painted(grid);
+    for (int row = 0; row < 2; ++row) {
+        const gdi::TRect cell = grid.CellRect(1, row);
+        ASSERT_GT(cell.Width(), 0);
+        EXPECT_EQ(surface.Image().copy(cell.Left, cell.Top, cell.Width(), cell.Height()),
+                  NameAlone(grid, cell, wide + ".bmp", row == 0))
+            << row;
+        // Nothing of the name runs past the cell.
+        std::string background;
+        for (int y = 0; y < cell.Height(); ++y)
+            background += std::string(20, '.') + "\n";
+        EXPECT_EQ(vcl_test::Picture(surface.Image(), cell.Right, cell.Top, 20, cell.Height(), GlyphLegend()),
+                  background);
+    }
+}
+
+TEST_F(BmpGridDraw, PaintingReadsOnlyTheFilesOfVisibleCells)
+{
+    TBmpGrid grid;
+    Show(grid, {});
+    AddNumbered(list_, 3000, "missing");
+    grid.UpdateRowCount();
+    grid.SetTopRow(2000);
+    Painted(grid);
+    const int shown = grid.VisibleRowCount() + 1; // and the row cut at the bottom
+    EXPECT_GT(grid.DrawFailureCount(), 0);
+    EXPECT_LE(grid.DrawFailureCount(), shown);
+    EXPECT_NE(grid.LastDrawFailure().find("missing20"), std::string::npos);
+}
+
 TEST_F(BmpGridDraw, BrokenFileShowsAMarkAndRaisesNoErrorBox)
 {
     QDir(QString::fromStdString(Host("c/glyphs"))).mkdir("folder.bmp");
@@ -206,8 +259,7 @@ TEST_F(BmpGridDraw, ColumnCountChangeSwitchesLayoutAtTheNextPainting)
 {
     TBmpGrid grid;
     Show(grid, {});
-    for (int i = 0; i < 17; ++i)
-        list_.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    AddNumbered(list_, 17);
     grid.UpdateRowCount();
     Painted(grid);
     EXPECT_EQ(grid.Options(), kRowOptions);

@@ -54,8 +54,7 @@ TEST_P(BmpGridRowCount, FollowsTheLayout)
 {
     const RowCountCase c = GetParam();
     rtl::TStringList list;
-    for (int i = 0; i < c.entries; ++i)
-        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    AddNumbered(list, c.entries);
     TBmpGrid grid;
     grid.SetColCount(c.cols);
     grid.SetUseInternalList(false);
@@ -93,6 +92,23 @@ TEST_F(BmpGridList, SameDirectoryTextDoesNotRescan)
     EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\a.bmp", "C:\\glyphs\\b.bmp"}));
 }
 
+TEST_F(BmpGridList, DirectoryIsCutTo255CharactersBeforeTheComparison)
+{
+    const std::string deep = "C:\\" + std::string(252, 'd');
+    ASSERT_TRUE(QDir(QString::fromStdString(Host("c"))).mkdir(QString(252, 'd')));
+    rtl::TStringList list;
+    TBmpGrid grid;
+    grid.SetUseInternalList(false);
+    grid.SetInitFileList(true);
+    grid.SetExtFileList(&list);
+    grid.SetDirectory(deep + "\\cut off");
+    EXPECT_EQ(grid.Directory(), deep);
+    EXPECT_EQ(rtl::GetDir(0), deep);
+    list.Add("added since");
+    grid.SetDirectory(deep + "\\cut off"); // the same text once cut: no rescan to empty the list
+    EXPECT_EQ(list.Count(), 1);
+}
+
 struct DirectoryCase {
     const char *name;
     const char *written;
@@ -128,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DirectoryCase{"MissingFolder", "C:\\nothere", "C:\\glyphs", "C:\\glyphs\\g.bmp", "C:\\glyphs"},
         DirectoryCase{"MissingDrive", "Q:\\glyphs", "C:\\glyphs", "C:\\glyphs\\g.bmp", "C:\\glyphs"},
+        // The named drive stays current: the fallback is its directory.
+        DirectoryCase{"MissingFolderOnOtherDrive", "D:\\nothere", "D:\\sub", "D:\\sub\\dsub.bmp", "D:\\sub"},
         DirectoryCase{"BareDriveListsItsRoot", "D:", "D:", "D:\\droot.bmp", "D:\\sub"},
         DirectoryCase{"EmptyListsRootOfCurrentDrive", "", "", "\\root.bmp", "C:\\glyphs"},
         DirectoryCase{"TrailingBackslashKept", "D:\\sub\\", "D:\\sub\\", "D:\\sub\\\\dsub.bmp", "D:\\sub"}),
@@ -136,12 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BmpGridList, ListsFoldersButNotFilesWithoutAttributes)
 {
     WriteGlyph("c/glyphs/plain.bmp", kGlyph);
+    WriteGlyph("c/glyphs/.hidden.bmp", kGlyph);
     QDir(QString::fromStdString(Host("c/glyphs"))).mkdir("folder.bmp");
     ASSERT_EQ(::mkfifo(Host("c/glyphs/pipe.bmp").c_str(), 0600), 0);
     TBmpGrid grid;
     grid.SetDirectory("C:\\glyphs");
     grid.SetInitFileList(true);
-    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\folder.bmp", "C:\\glyphs\\plain.bmp"}));
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\.hidden.bmp", "C:\\glyphs\\folder.bmp",
+                                                       "C:\\glyphs\\plain.bmp"}));
 }
 
 TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
@@ -151,12 +171,18 @@ TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
     TBmpGrid grid;
     rtl::TStringList *internal = grid.FileList();
     std::string message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
     vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
         message = box->text().toStdString();
+        icon = box->icon();
+        buttons = box->standardButtons();
         box->accept();
     });
     grid.SetExtFileList(&list);
     EXPECT_EQ(message, "Can not assign ExtFileList");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_EQ(grid.FileList(), internal);
     EXPECT_TRUE(grid.UseInternalList());
     EXPECT_EQ(grid.FileList()->Count(), 0);
@@ -165,12 +191,18 @@ TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
     grid.SetUseInternalList(false);
     EXPECT_EQ(grid.FileList(), nullptr);
     grid.SetColCount(8);
-    for (int i = 0; i < 8; ++i)
-        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    AddNumbered(list, 8);
     grid.SetExtFileList(&list);
     EXPECT_EQ(grid.FileList(), &list);
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(list.Count(), 9); // InitFileList off: the owner's entries stay
+
+    // The list already attached: no rebuild, so no recount either.
+    AddNumbered(list, 8, "more");
+    grid.SetExtFileList(&list);
+    EXPECT_EQ(grid.RowCount(), 2);
+    grid.SetExtFileList(nullptr);
+    EXPECT_EQ(grid.FileList(), nullptr);
 }
 
 TEST_F(BmpGridList, DetachingClearsTheInternalList)
@@ -240,8 +272,7 @@ TEST_F(BmpGridList, FileNameReadsTheSelectedCell)
 TEST_F(BmpGridList, WritingFileIndexStoresOnly)
 {
     rtl::TStringList list;
-    for (int i = 0; i < 4; ++i)
-        list.Add("C:\\glyphs\\" + std::to_string(i) + ".bmp");
+    AddNumbered(list, 4);
     TBmpGrid grid;
     grid.SetUseInternalList(false);
     grid.SetExtFileList(&list);

@@ -4,6 +4,7 @@
 #include "components/bmpgrid/bmpgrid.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
+#include "platform/rtl/stringlist.h"
 #include "tests/vcl/modal_driver.h"
 #include "tests/vcl/picture.h"
 
@@ -44,6 +45,13 @@ inline const vcl_test::Legend &GlyphLegend()
         return letters;
     }();
     return legend;
+}
+
+// Adds "C:\glyphs\<stem><i>.bmp" for i from 0 to count - 1.
+inline void AddNumbered(rtl::TStringList &list, int count, const std::string &stem = "")
+{
+    for (int i = 0; i < count; ++i)
+        list.Add("C:\\glyphs\\" + stem + std::to_string(i) + ".bmp");
 }
 
 class GridFixture : public ::testing::Test {
