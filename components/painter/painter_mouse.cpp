@@ -321,6 +321,7 @@ void PainterModel::LiftSelection()
     state_.SelectionY = std::min(startY, lastY);
     selection_.Canvas().BitBlt(0, 0, selection_.Width(), selection_.Height(), work_.Canvas(),
                                state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position);
-    DrawSelectionFrame();
+    // At zoom 1 the picture is already there and only the frame shows.
+    ShowSelection(state_.SelectionX, state_.SelectionY);
     state_.SelectionMoved = false;
 }

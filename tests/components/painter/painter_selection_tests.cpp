@@ -57,8 +57,10 @@ TEST_F(PainterSelectionTest, DragMovesItOnTheSurfaceOnlyAndAPressOutsideDropsIt)
     const std::string undoBefore = Ascii(model.UndoBitmap());
     model.PaintAreaMouseDown(MouseButton::Left, 2, 2);
     EXPECT_EQ(display.cursors.back(), PainterCursor::Move);
+    const size_t statusTexts = display.status.size();
     model.PaintAreaMouseMove(4, 3);
     model.PaintAreaMouseMove(7, 4);
+    EXPECT_EQ(display.status.size(), statusTexts); // a drag shows no position
     EXPECT_TRUE(model.State().SelectionMoved);
     EXPECT_EQ(Ascii(display.surface), Rows({
                                           "..........",
@@ -193,6 +195,14 @@ TEST_F(PainterSelectionTest, AtZoomTwoTheSelectionMapsToWholeCells)
     EXPECT_EQ(model.State().SelectionX, 1);
     EXPECT_EQ(model.State().SelectionY, 1);
     EXPECT_EQ(Ascii(model.SelectionBitmap()), Rows({"rrr", "rgr"}));
+    EXPECT_EQ(Ascii(display.surface, 0, 0, 10, 6), Rows({
+                                                       "..........",
+                                                       "..........",
+                                                       "..???rrr..", // the frame's top edge
+                                                       "..rgrrrr..",
+                                                       "..rrggrr..",
+                                                       "..rrggrr..",
+                                                   }));
 
     model.PaintAreaMouseDown(MouseButton::Left, 7, 7); // cell (3, 3): outside the shown picture
     EXPECT_FALSE(model.State().SelectionFloating);
