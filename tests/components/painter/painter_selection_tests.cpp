@@ -182,6 +182,35 @@ TEST_F(PainterSelectionTest, PasteAtZoomThreeScrolledMergesOnTheScrollPosition)
                                                       }));
 }
 
+// The picture shown 1:1 is what a press hits; the drag moves it by cells.
+TEST_F(PainterSelectionTest, APastedSelectionAtZoomThreeIsHitAsShownAndDraggedByCells)
+{
+    Load(Filled(20, 10, gdi::clWhite));
+    model.SetZoomfactor(3);
+    model.SetTools(psText);
+    model.PasteSelection(Filled(4, 4, gdi::clRed));
+    model.PaintAreaMouseDown(MouseButton::Left, 3, 3); // snapped to (5, 5): outside the 4 x 4
+    EXPECT_FALSE(model.State().SelectionFloating);
+    model.PaintAreaMouseUp(3, 3);
+
+    model.PasteSelection(Filled(4, 4, gdi::clBlue));
+    model.PaintAreaMouseDown(MouseButton::Left, 1, 1); // snapped to (2, 2): inside
+    ASSERT_TRUE(model.State().SelectionFloating);
+    model.PaintAreaMouseMove(7, 1); // two cells to the right
+    model.PaintAreaMouseUp(7, 1);
+    EXPECT_EQ(model.State().SelectionX, 2);
+    EXPECT_EQ(model.State().SelectionY, 0);
+    EXPECT_EQ(Ascii(display.surface, 6, 1, 4, 2), Rows({"bbbb", "bbbb"})); // inside its frame
+    model.PaintAreaPaint();
+    EXPECT_EQ(Ascii(model.WorkBitmap(), 0, 0, 7, 5), Rows({
+                                                         "rrbbbb.",
+                                                         "rrbbbb.",
+                                                         "rrbbbb.",
+                                                         "rrbbbb.",
+                                                         ".......",
+                                                     }));
+}
+
 // Above zoom 1 the selection works in whole cells: the marquee from the centre
 // of cell (1, 1) to that of (4, 3) lifts 3 x 2 bitmap pixels, the selection
 // is shown 1:1 from the corner of the cell where it will merge, and a drag by

@@ -42,6 +42,8 @@ const StrokeCase kStrokes[] = {
      {"........", ".####...", "....#...", "....#...", "....#...", "........"}},
     {"freehand right draws in the background colour", psFreehand, MouseButton::Right,
      {{1, 1}, {4, 1}}, {"........", ".rrrr...", "........", "........", "........", "........"}},
+    {"freehand middle keeps the drawing colour", psFreehand, MouseButton::Middle, {{1, 1}, {4, 1}},
+     {"........", ".####...", "........", "........", "........", "........"}},
     {"line, both ends painted", psLine, MouseButton::Left, {{1, 1}, {3, 2}, {5, 3}},
      {"........", ".##.....", "...##...", ".....#..", "........", "........"}},
     {"line backwards", psLine, MouseButton::Left, {{5, 3}, {1, 1}},
