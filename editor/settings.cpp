@@ -152,13 +152,14 @@ void TwbPictavo::LoadSettings()
         bar->SetDockPosition(CheckedDockMode(ini.ReadInteger(bar->Name(), DockModeKey, bar->DockPosition())));
     }
 
-    // A key whose value is empty is not among the pairs, so the count can be
-    // short of the highest number; entries past the count are not read.
+    // One entry per key, an empty value included: counting only the keys
+    // with a value would drop the last favourites of a list with an empty
+    // entry. Entries past the count are not read.
     ListBox1->Items().Clear();
-    rtl::TStringList pairs;
-    ini.ReadSectionValues(FavouriteSection, pairs);
-    for (int i = 0; i < pairs.Count(); ++i)
-        ListBox1->Items().Add(pairs.Values(std::to_string(i)));
+    rtl::TStringList keys;
+    ini.ReadSection(FavouriteSection, keys);
+    for (int i = 0; i < keys.Count(); ++i)
+        ListBox1->Items().Add(ini.ReadString(FavouriteSection, std::to_string(i), ""));
     Grid2->Invalidate();
 }
 

@@ -164,6 +164,13 @@ TEST_F(SettingsTest, AFavouriteSectionWithGapsYieldsOneEntryPerKey)
         EXPECT_EQ(form.ListBox1->Items()[2], "C:\\c.bmp");
         form.btnCancel1->click();
     });
+    // The gap is now an entry with an empty value; the next call keeps all three.
+    EXPECT_EQ(Stored("FavouriteList", "1"), "");
+    RunEditor(0, [](TwbPictavo &form) {
+        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
+        EXPECT_EQ(form.ListBox1->Items()[2], "C:\\c.bmp");
+        form.btnCancel1->click();
+    });
 }
 
 struct BadValueCase {
