@@ -65,7 +65,15 @@ int CompareText(const std::string &a, const std::string &b)
 
 bool SameText(const std::string &a, const std::string &b)
 {
-    return FoldedText(a) == FoldedText(b);
+    // Character by character, so that a lookup in a long list stops at the
+    // first difference instead of folding every text whole.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (QChar::toCaseFolded(NextCharacter(a, i)) != QChar::toCaseFolded(NextCharacter(b, j)))
+            return false;
+    }
+    return i == a.size() && j == b.size();
 }
 
 } // namespace rtl

@@ -111,17 +111,29 @@ std::vector<std::string> IniDocument::Sections() const
 std::vector<std::string> IniDocument::Keys(const std::string &section) const
 {
     std::vector<std::string> keys;
+    for (auto &entry : Entries(section))
+        keys.push_back(std::move(entry.first));
+    return keys;
+}
+
+std::vector<IniDocument::Entry> IniDocument::Entries(const std::string &section) const
+{
+    std::vector<Entry> entries;
     std::size_t end = 0;
     const std::size_t start = FindSection(section, end);
     if (start == std::string::npos)
-        return keys;
+        return entries;
     std::set<std::u32string> seen;
     for (std::size_t i = start + 1; i < end; ++i) {
         const Line &line = lines_[i];
-        if (line.kind != Kind::Other && seen.insert(line.folded).second)
-            keys.push_back(line.name);
+        if (line.kind == Kind::Other || !seen.insert(line.folded).second)
+            continue;
+        std::optional<std::string> value;
+        if (line.kind == Kind::Key)
+            value = ValueOf(line);
+        entries.emplace_back(line.name, std::move(value));
     }
-    return keys;
+    return entries;
 }
 
 std::optional<std::string> IniDocument::Value(const std::string &section, const std::string &key) const
@@ -133,7 +145,11 @@ std::optional<std::string> IniDocument::Value(const std::string &section, const 
     const std::size_t at = FindKey(start + 1, end, key);
     if (at == std::string::npos || lines_[at].kind != Kind::Key)
         return std::nullopt;
-    const Line &line = lines_[at];
+    return ValueOf(lines_[at]);
+}
+
+std::string IniDocument::ValueOf(const Line &line)
+{
     return line.text.substr(line.valueStart, line.valueEnd - line.valueStart);
 }
 
@@ -143,8 +159,7 @@ void IniDocument::SetValue(const std::string &section, const std::string &key, c
     // Every line written must read back as what it was meant to be.
     const auto checked = [&](Line line, Kind kind, const std::string &name) {
         const bool sameName = kind == Kind::Section ? line.name == name : SameText(line.name, name);
-        const bool sameValue = kind != Kind::Key
-            || line.text.substr(line.valueStart, line.valueEnd - line.valueStart) == TrimRight(written);
+        const bool sameValue = kind != Kind::Key || ValueOf(line) == TrimRight(written);
         if (line.kind != kind || !sameName || !sameValue || line.text.find('\n') != std::string::npos)
             throw EInOutError("Cannot write [" + section + "] " + key + "=" + value
                 + " to an INI file: it would not read back as one line");

@@ -11,6 +11,7 @@
 // (SameText) and the first of duplicate sections or keys wins.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -30,6 +31,9 @@ public:
     // The lookups take names as given; callers trim them.
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string &section) const;
+    // The keys with their raw values (none for a key without '='), at once.
+    using Entry = std::pair<std::string, std::optional<std::string>>;
+    std::vector<Entry> Entries(const std::string &section) const;
     // The raw value (quotes kept), or none when the key or its value is missing.
     std::optional<std::string> Value(const std::string &section, const std::string &key) const;
 
@@ -55,6 +59,7 @@ private:
         std::string::size_type valueEnd = 0;
     };
     static Line Analyse(std::string text, std::string end);
+    static std::string ValueOf(const Line &line);
     // Index of the first header of `section`, or npos; `sectionEnd` gets the
     // index of the next header (or the line count).
     std::size_t FindSection(const std::string &section, std::size_t &sectionEnd) const;

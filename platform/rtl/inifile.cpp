@@ -6,7 +6,6 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/text.h"
 
-
 namespace rtl {
 
 namespace {
@@ -66,14 +65,19 @@ bool ParseInteger(const std::string &text, int32_t &value)
     return true;
 }
 
+// A raw value as ReadString returns it.
+std::string Shown(const std::string &value)
+{
+    return Text(Unquoted(value));
+}
+
 std::string ReadFrom(const IniDocument &document, const std::string &section, const std::string &ident,
     const std::string &defaultValue)
 {
-    const auto value = document.Value(TrimIniName(section), TrimIniName(ident));
-    if (value)
-        return Text(Unquoted(*value));
+    if (const auto value = document.Value(TrimIniName(section), TrimIniName(ident)))
+        return Shown(*value);
     const std::string::size_type last = defaultValue.find_last_not_of(' ');
-    return Text(Unquoted(last == std::string::npos ? std::string() : defaultValue.substr(0, last + 1)));
+    return Shown(last == std::string::npos ? std::string() : defaultValue.substr(0, last + 1));
 }
 
 } // namespace
@@ -150,9 +154,8 @@ void TIniFile::ReadSection(const std::string &section, TStringList &strings) con
 
 void TIniFile::ReadSectionValues(const std::string &section, TStringList &strings) const
 {
-    const IniDocument document = Load(false);
-    for (const std::string &key : document.Keys(TrimIniName(section)))
-        strings.SetValue(key, ReadFrom(document, section, key, ""));
+    for (const auto &[key, value] : Load(false).Entries(TrimIniName(section)))
+        strings.SetValue(key, value ? Shown(*value) : std::string());
 }
 
 void TIniFile::EraseSection(const std::string &section)
