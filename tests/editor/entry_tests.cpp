@@ -207,6 +207,57 @@ TEST_F(EntryTest, EnterPressesTheOkOfBothListPagesButNotOfThePaintEditor)
     }
 }
 
+struct OkCase {
+    const char *how;
+    std::function<void(TwbPictavo &)> end;
+    uint32_t seed; // of the glyph returned
+};
+
+TEST_F(EntryTest, EachPagesOkReturnsItsGlyph)
+{
+    // a.bmp is the list's selection when the window opens; the second
+    // favourite names no file, so taking it leaves Image1 on a.bmp.
+    WriteGlyph("a.bmp", 16, 16, 0x0a0000);
+    WriteGlyph("b.bmp", 16, 16, 0x0b0000);
+    Store("FavouriteList", "0", "C:\\b.bmp");
+    Store("FavouriteList", "1", "C:\\gone.bmp");
+    const auto favourite = [](int col, bool doubleClick) {
+        return [col, doubleClick](TwbPictavo &form) {
+            form.NBook->SetPageIndex(1);
+            form.Grid2->SetCol(col);
+            form.GridClick(form.Grid2);
+            if (doubleClick)
+                form.GridDblClick(form.Grid2);
+            else
+                form.btnFListOk->click();
+        };
+    };
+    const OkCase cases[] = {
+        {"btnOk", [](TwbPictavo &form) { form.btnOk->click(); }, 0x0a0000},
+        {"double-click in Grid1", [](TwbPictavo &form) { form.GridDblClick(form.Grid1); }, 0x0a0000},
+        {"btnFListOk", favourite(0, false), 0x0b0000},
+        {"double-click in Grid2", favourite(0, true), 0x0b0000},
+        {"btnFListOk on a lost file", favourite(1, false), 0x0a0000},
+        {"btnPainterOk", [](TwbPictavo &form) {
+             form.NBook->SetPageIndex(2);
+             gdi::TBitmap painted;
+             painted.SetImage(GlyphImage(8, 4, 0x0c0000));
+             form.Painter1->SetGlyph(painted);
+             form.btnPainterOk->click();
+         }, 0x0c0000},
+    };
+    for (const OkCase &c : cases) {
+        SCOPED_TRACE(c.how);
+        const uint16_t incoming = HandleOf(GlyphImage(16, 16, 0x400000));
+        const uint16_t result = RunEditor(incoming, c.end);
+        ASSERT_NE(result, 0);
+        EXPECT_NE(result, incoming);
+        const QImage returned = ImageOfHandle(result);
+        EXPECT_EQ(returned.pixel(0, 0) & 0xffffffu, c.seed);
+        gdi_delete_object(result);
+    }
+}
+
 TEST_F(EntryTest, AnErrorWhileShowingIsReportedAndTheWindowStillWorks)
 {
     // 16 pixels at zoom 3000 overflow the preview's 16-bit width.
