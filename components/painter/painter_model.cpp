@@ -165,22 +165,17 @@ void PainterModel::BlitSelection()
 }
 
 // The frame lies on the selection's own border pixels, so showing the
-// selection again wipes it.
-void PainterModel::DrawSelectionFrame()
-{
-    gdi::TCanvas &canvas = SurfaceCanvas();
-    canvas.Brush.SetStyle(gdi::bsClear);
-    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
-    const QPoint at = SelectionOnSurface();
-    canvas.Rectangle(at.x(), at.y(), at.x() + selection_.Width(), at.y() + selection_.Height());
-}
-
+// selection again wipes it. The surface keeps the frame's pen.
 void PainterModel::ShowSelection(int x, int y)
 {
     state_.SelectionX = x;
     state_.SelectionY = y;
     BlitSelection();
-    DrawSelectionFrame();
+    gdi::TCanvas &canvas = SurfaceCanvas();
+    canvas.Brush.SetStyle(gdi::bsClear);
+    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
+    const QPoint at = SelectionOnSurface();
+    canvas.Rectangle(at.x(), at.y(), at.x() + selection_.Width(), at.y() + selection_.Height());
 }
 
 void PainterModel::DropSelection()

@@ -113,8 +113,8 @@ public:
     void ScrollBarChange() { PaintAreaPaint(); }
     void DrawGrid();
     void PaintPreview();
-    // Shows the floating selection with its frame at view position (x, y),
-    // which becomes its position.
+    // Shows the floating selection 1:1 with its dotted frame at view position
+    // (x, y), which becomes its position.
     void ShowSelection(int x, int y);
     void DropSelection();
 
@@ -162,7 +162,6 @@ private:
     // The surface point of the floating selection's top-left corner.
     QPoint SelectionOnSurface() const;
     void BlitSelection();
-    void DrawSelectionFrame();
     bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
