@@ -375,21 +375,23 @@ void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
     });
 }
 
-// A dotted inverted frame around the current cell while the grid has the
-// focus; a whole-row selection shows by its highlight alone.
+// The platform's focus rectangle around the current cell while the grid has
+// the focus: every other pixel of the cell's edge inverted, each pixel once,
+// in a pattern fixed to the grid. A whole-row selection shows by its
+// highlight alone.
 void TDrawGrid::DrawFocusFrame()
 {
     if (!hasFocus() || (options_ & goRowSelect))
         return;
     const gdi::TRect rect = CellRect(col_, row_);
-    if (rect.Width() <= 0 || rect.Height() <= 0)
-        return;
     gdi::TCanvas &canvas = surface_.Canvas();
-    const gdi::TPen pen = canvas.Pen;
-    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
-    canvas.Brush.SetStyle(gdi::bsClear);
-    canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    canvas.Pen = pen;
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            const bool edge = x == rect.Left || x == rect.Right - 1 || y == rect.Top || y == rect.Bottom - 1;
+            if (edge && (x + y) % 2 == 0)
+                canvas.SetPixel(x, y, canvas.Pixel(x, y) ^ 0xFFFFFF);
+        }
+    }
 }
 
 void TDrawGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, TGridDrawState state)

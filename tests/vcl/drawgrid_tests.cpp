@@ -1,6 +1,7 @@
 #include "tests/vcl/picture.h"
 #include "vcl/drawgrid.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -79,6 +80,50 @@ TEST(DrawGrid, PaintsBackgroundsAndLinesBeforeEachDrawCell)
     EXPECT_EQ(last.rect, gdi::Rect(10, 4, 14, 7));
     EXPECT_EQ(last.state, 0u);
     EXPECT_EQ(last.brush, gdi::clSilver);
+}
+
+// Pixels of two paintings that differ, as '*' on '.'.
+std::string Changes(const QImage &before, const QImage &after, int width, int height)
+{
+    std::string changes;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            changes += before.pixel(x, y) == after.pixel(x, y) ? '.' : '*';
+        changes += '\n';
+    }
+    return changes;
+}
+
+TEST(DrawGrid, FocusFrameAroundTheCurrentCellUnlessWholeRowsAreSelected)
+{
+    RecordingGrid grid;
+    grid.SetSelection({1, 0, 1, 0});
+    grid.Paint();
+    const QImage unfocused = grid.Surface().Image().copy();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+    grid.drawn.clear();
+    grid.Paint();
+    // A dotted frame on the cell's own edge pixels, the inside left alone.
+    EXPECT_EQ(Changes(unfocused, grid.Surface().Image(), 17, 9), "......*.*........\n"
+                                                                 ".....*...........\n"
+                                                                 "......*.*........\n"
+                                                                 ".................\n"
+                                                                 ".................\n"
+                                                                 ".................\n"
+                                                                 ".................\n"
+                                                                 ".................\n"
+                                                                 ".................\n");
+    EXPECT_EQ(grid.drawn[1].state, gdSelected | gdFocused);
+
+    grid.SetOptions(goVertLine | goHorzLine | goDrawFocusSelected | goRowSelect);
+    grid.Paint();
+    const QImage focusedRows = grid.Surface().Image().copy();
+    grid.clearFocus();
+    ASSERT_FALSE(grid.hasFocus());
+    grid.Paint();
+    EXPECT_EQ(Changes(focusedRows, grid.Surface().Image(), 17, 9).find('*'), std::string::npos);
 }
 
 TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)

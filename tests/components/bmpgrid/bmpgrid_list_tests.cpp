@@ -79,6 +79,29 @@ TEST_F(BmpGridList, ScansSortedWithDirectoryPrefix)
     EXPECT_EQ(grid.RowCount(), 2);
 }
 
+TEST_F(BmpGridList, AddFileFollowsTheListsOwnRule)
+{
+    TBmpGrid grid;
+    for (const char *entry : {"C:\\g\\ab.bmp", "C:\\g\\a_b.bmp", "C:\\g\\AA.bmp", "c:\\G\\AB.BMP"})
+        grid.AddFile(entry);
+    // The platform's word order: punctuation before letters, case ignored, a
+    // text equal but for its case is not added again.
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\g\\a_b.bmp", "C:\\g\\AA.bmp", "C:\\g\\ab.bmp"}));
+    EXPECT_EQ(grid.RowCount(), 3);
+
+    grid.SetUseInternalList(false);
+    grid.AddFile("C:\\g\\ab.bmp"); // no list: nothing happens
+    EXPECT_EQ(grid.FileList(), nullptr);
+
+    rtl::TStringList list;
+    grid.SetColCount(3);
+    grid.SetExtFileList(&list);
+    for (const char *entry : {"C:\\g\\b.bmp", "C:\\g\\a.bmp", "C:\\g\\b.bmp"})
+        grid.AddFile(entry);
+    EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\g\\b.bmp", "C:\\g\\a.bmp", "C:\\g\\b.bmp"}));
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
 TEST_F(BmpGridList, SameDirectoryTextDoesNotRescan)
 {
     WriteGlyph("c/glyphs/a.bmp", kGlyph);
