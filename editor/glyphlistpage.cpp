@@ -239,7 +239,7 @@ void TwbPictavo::SaveGlyph(const std::string &title, const gdi::TBitmap &picture
     SaveDlg->DefaultExt = "bmp";
     SaveDlg->Filter = "Bitmap|*.bmp";
     SaveDlg->Options = vcl::ofOverwritePrompt | vcl::ofHideReadOnly;
-    SaveDlg->FileName.clear();
+    // The form's one dialog keeps the name chosen last and proposes it again.
     if (!SaveDlg->Execute())
         return;
     picture.SaveToFile(SaveDlg->FileName);

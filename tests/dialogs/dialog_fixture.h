@@ -29,7 +29,9 @@ protected:
         return (root_.path() + "/" + QString::fromStdString(relative)).toStdString();
     }
 
-    // Answers the next modal dialog of type Dialog; the test fails if none opens.
+    // Answers the next modal dialog of type Dialog once it is the active
+    // window, so focus and accelerators reach it even on a busy machine; the
+    // test fails if none opens.
     template <class Dialog>
     void Answer(std::function<void(Dialog &)> answer)
     {
@@ -40,8 +42,9 @@ protected:
                 modal->close();
                 return;
             }
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 20000));
             answer(*dialog);
-        });
+        }, nullptr, 20000);
     }
 
     static void PressEscape(QWidget &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }

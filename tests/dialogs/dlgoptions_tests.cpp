@@ -47,6 +47,25 @@ TEST_F(DlgOptions, ValuesOutsideTheBoundsComeBackInRange)
     EXPECT_EQ(options, (GridOptions{2, 50, 20, 24, false}));
 }
 
+TEST_F(DlgOptions, TypedTextIsBroughtIntoRangeWhenTheFieldIsLeft)
+{
+    GridOptions options = kCurrent;
+    Answer<TdlgOptions>([](TdlgOptions &dialog) {
+        const auto type = [](vcl::TSpinEdit *edit, const char *text) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, text);
+        };
+        type(dialog.SpinEdit1, ""); // no number: the minimum
+        type(dialog.SpinEdit4, "99");
+        dialog.SpinEdit2->setFocus();
+        QTest::keyClick(dialog.SpinEdit2, Qt::Key_Return); // presses the default button
+    });
+    EXPECT_TRUE(ExecuteOptionsDialog(&owner_, options));
+    EXPECT_EQ(options, (GridOptions{2, 30, 12, 50, true}));
+}
+
 TEST_F(DlgOptions, AcceleratorsPressDefaultAndOk)
 {
     GridOptions options = kCurrent;

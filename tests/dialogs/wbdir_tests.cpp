@@ -28,6 +28,7 @@ TEST_F(WbDir, OkTakesTheChosenDriveAndDirectory)
         dialog.DriveBox->SetDrive('D');
         EXPECT_EQ(dialog.DirBox->Directory(), "D:\\sub");
         dialog.DirBox->SetDirectory("D:\\sub\\deeper");
+        EXPECT_EQ(dialog.FileBox->count(), 1) << "the file list is for orientation only";
         QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
     });
     EXPECT_TRUE(ExecuteDirDialog(&owner_, dir));
@@ -74,6 +75,37 @@ TEST_F(WbDir, DirectoryThatCannotBeEnteredIsReportedAndTheDialogStays)
     });
     EXPECT_FALSE(ExecuteDirDialog(&owner_, dir));
     EXPECT_EQ(dir, "C:\\gone");
+}
+
+TEST_F(WbDir, TheFileListShowsTheDirectoryCurrentWhenTheDialogWasMade)
+{
+    QImage glyph(2, 2, QImage::Format_RGB32);
+    glyph.fill(Qt::red);
+    gdi::WriteBmpFile(Host("c/glyphs/one.bmp"), glyph);
+    rtl::ChDir("C:\\glyphs");
+    std::string dir = "D:\\sub";
+    Answer<TwbDir>([](TwbDir &dialog) {
+        EXPECT_EQ(dialog.DirBox->Directory(), "D:\\sub");
+        ASSERT_EQ(dialog.FileBox->count(), 1);
+        EXPECT_EQ(dialog.FileBox->item(0)->text(), "one.bmp");
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(ExecuteDirDialog(&owner_, dir));
+}
+
+TEST_F(WbDir, ADriveThatCannotBeReadIsReportedAndTheListStays)
+{
+    rtl::Drives::SetMap({{'C', Host("c")}, {'E', Host("missing")}});
+    std::string dir = "C:\\glyphs";
+    Answer<TwbDir>([this](TwbDir &dialog) {
+        dialog.DriveBox->SetDrive('E');
+        EXPECT_EQ(errors_.messages.size(), 1u);
+        EXPECT_EQ(dialog.DirBox->Directory(), "C:\\glyphs");
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ExecuteDirDialog(&owner_, dir));
+    EXPECT_EQ(dir, "C:\\glyphs");
 }
 
 } // namespace

@@ -57,6 +57,84 @@ TEST_F(GlyphListTest, TakingAGlyphShowsItsFormatImagesAndMagnifiedPreview)
     }
 }
 
+// A label of the preview column found by its caption; they carry no name.
+QLabel *LabelWithText(QWidget *column, const QString &text)
+{
+    for (QLabel *label : column->findChildren<QLabel *>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// The page as the shown window lays it out.
+void CheckPageLayout(TwbPictavo &form)
+{
+    QWidget *column = form.PreviewPanel;
+    // The read-outs sit in small lowered panels of the column.
+    const struct {
+        QWidget *control;
+        QRect bounds, panel;
+    } readOuts[] = {
+        {form.lbZoom1, {8, 4, 17, 16}, {56, 4, 33, 25}},
+        {form.lbZoom2, {8, 4, 17, 16}, {56, 202, 33, 25}},
+        {form.lbBitmapFormat, {56, 4, 49, 16}, {4, 124, 137, 25}},
+        {form.lbBitmapFormatOrg, {56, 4, 49, 16}, {4, 322, 137, 25}},
+    };
+    for (const auto &r : readOuts) {
+        SCOPED_TRACE(r.control->objectName().toStdString());
+        EXPECT_EQ(r.control->geometry(), r.bounds);
+        EXPECT_EQ(r.control->parentWidget()->geometry(), r.panel);
+        EXPECT_EQ(r.control->parentWidget()->parentWidget(), column);
+    }
+    const struct {
+        const char *text;
+        QPoint place;
+    } captions[] = {{"From Bitmap-List:", {4, 36}}, {"From Button:", {4, 234}}};
+    for (const auto &c : captions) {
+        QLabel *label = LabelWithText(column, c.text);
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->pos(), c.place) << c.text;
+    }
+    for (QWidget *row : {form.lbBitmapFormat->parentWidget(), form.lbBitmapFormatOrg->parentWidget()}) {
+        QLabel *format = LabelWithText(row, "Format:");
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->pos(), QPoint(4, 4));
+    }
+    // The previews have taken their glyphs' sizes by now; their place stays.
+    EXPECT_EQ(form.Image1->pos(), QPoint(2, 2));
+    EXPECT_EQ(form.Image2->pos(), QPoint(2, 2));
+    EXPECT_EQ(form.btnTest1->Caption(), "Test");
+    EXPECT_EQ(form.btnTest2->Caption(), "Test");
+
+    // The bar's buttons keep their designed distances, with the gap before
+    // Options.
+    const struct {
+        QWidget *button;
+        int left;
+    } bar[] = {{form.btnOk, 4}, {form.btnCancel1, 30}, {form.btnChangeDir, 56},
+               {form.btnCopyToFavouriteList, 82}, {form.btnPaint1, 108}, {form.btnOptions, 166}};
+    for (const auto &b : bar) {
+        EXPECT_EQ(b.button->x() - form.btnOk->x(), b.left - 4) << b.button->objectName().toStdString();
+        EXPECT_EQ(b.button->size(), QSize(26, 26)) << b.button->objectName().toStdString();
+    }
+    EXPECT_TRUE(form.btnOk->Default());
+    EXPECT_EQ(form.btnOk->ModalResult(), vcl::mrOk);
+    EXPECT_TRUE(form.btnCancel1->Cancel());
+    EXPECT_EQ(form.btnCancel1->ModalResult(), vcl::mrCancel);
+    EXPECT_EQ(form.DockBar5->Caption(), "DockBar5");
+    EXPECT_EQ(form.Grid1->Color(), gdi::clSilver);
+    EXPECT_EQ(form.Grid1->FixedCols(), 0);
+    EXPECT_EQ(form.Grid1->FixedRows(), 0);
+}
+
+TEST_F(GlyphListTest, ThePageShowsItsReadOutsCaptionsAndButtonsWhereDesigned)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        CheckPageLayout(form);
+        form.btnCancel1->click();
+    });
+}
+
 struct ZoomCase {
     int start;
     bool plusEnabled, minusEnabled; // after the window opened
@@ -147,23 +225,65 @@ TEST_F(GlyphListTest, AddedFavouritesGrowTheFavouriteGridByRows)
     EXPECT_EQ(Stored("FavouriteList", "8"), "C:\\glyphs\\i.bmp");
 }
 
-TEST_F(GlyphListTest, ASavedGlyphIsListedAtOnce)
+struct SaveCase {
+    const char *button;
+    const char *title;
+    QImage picture; // what it saves
+};
+
+TEST_F(GlyphListTest, BothSaveCommandsWriteTheirPreviewAndListIt)
 {
+    const QImage incoming = GlyphImage(12, 6, 0x0f0f0f);
+    const SaveCase cases[] = {
+        {"btnSaveAs", "Save selected bitmap", GlyphImage(16, 16, 0x335577)},
+        {"btnSaveBtnBmp", "Save bitmap from button", incoming},
+    };
     WriteGlyph("glyphs/a.bmp", 16, 16, 0x335577);
-    const std::string target = Host("c/glyphs/saved.bmp");
-    RunEditor(0, [&](TwbPictavo &form) {
-        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle().toStdString(), "Save selected bitmap");
-            dialog->selectFile(QString::fromStdString(target));
-            static_cast<QDialog *>(dialog)->accept();
+    const QString target = QString::fromStdString(Host("c/glyphs/saved.bmp"));
+    for (const SaveCase &c : cases) {
+        SCOPED_TRACE(c.button);
+        RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+            vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->windowTitle().toStdString(), c.title);
+                EXPECT_EQ(dialog->directory().canonicalPath().toStdString(),
+                          QDir(QString::fromStdString(Host("c/glyphs"))).canonicalPath().toStdString());
+                EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
+                EXPECT_EQ(dialog->defaultSuffix(), "bmp");
+                EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                vcl_test::ChooseFile(dialog, "saved"); // the extension comes from the dialog
+            }, &form);
+            form.findChild<QAbstractButton *>(c.button)->click();
+            EXPECT_TRUE(form.SaveDlg->Options & vcl::ofHideReadOnly);
+            EXPECT_GE(form.Grid1->FileList()->IndexOf("C:\\glyphs\\saved.bmp"), 0);
+            form.btnCancel1->click();
+        });
+        EXPECT_EQ(QImage(target).convertToFormat(QImage::Format_RGB32), c.picture);
+        QFile::remove(target);
+    }
+}
+
+TEST_F(GlyphListTest, TheNextSaveProposesTheLastNameInTheGlyphDirectory)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16);
+    QDir().mkpath(QString::fromStdString(Host("c/other")));
+    RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
+        vcl_test::OnNextModal([&](QWidget *dialog) {
+            vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/other/b.bmp")));
         }, &form);
         form.btnSaveAs->click();
-        EXPECT_GE(form.Grid1->FileList()->IndexOf("C:\\glyphs\\saved.bmp"), 0);
+        std::string proposed, folder;
+        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+            ASSERT_NE(dialog, nullptr);
+            proposed = dialog->findChild<QLineEdit *>("fileNameEdit")->text().toStdString();
+            folder = dialog->directory().canonicalPath().toStdString();
+            static_cast<QDialog *>(dialog)->reject();
+        }, &form);
+        form.btnSaveBtnBmp->click();
+        EXPECT_EQ(proposed, "b.bmp");
+        EXPECT_EQ(folder, QDir(QString::fromStdString(Host("c/glyphs"))).canonicalPath().toStdString());
         form.btnCancel1->click();
     });
-    EXPECT_EQ(QImage(QString::fromStdString(target)).convertToFormat(QImage::Format_RGB32),
-              GlyphImage(16, 16, 0x335577));
 }
 
 TEST_F(GlyphListTest, SavingAnEmptyPreviewIsRefused)
