@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QSplitterHandle>
 
 namespace {
 
@@ -43,6 +44,97 @@ protected:
         }, form);
     }
 };
+
+TEST_F(FavouriteTest, ThePageShowsItsBarGridAndListAsDesigned)
+{
+    const std::pair<const char *, int> places[] = {
+        {"btnFListOk", 4},      {"btnCancel2", 30},     {"btnUp", 60},     {"btnDown", 86},
+        {"btnClearEntry", 112}, {"btnFListClear", 138}, {"btnPaint2", 168}, {"btnOptions2", 196},
+    };
+    RunEditor(0, [&](TwbPictavo &form) {
+        EXPECT_EQ(form.DockBar4->DockPosition(), vcl::dkTop);
+        EXPECT_EQ(form.DockBar4->Caption(), "DockBar4");
+        const QPoint first = form.btnFListOk->pos();
+        for (const auto &[name, left] : places) {
+            auto *button = Control<QWidget>(form, name);
+            EXPECT_EQ(button->pos() - first, QPoint(left - 4, 0)) << name;
+            EXPECT_EQ(button->size(), QSize(26, 26)) << name;
+        }
+        EXPECT_TRUE(form.btnFListOk->Default());
+        EXPECT_EQ(form.btnFListOk->ModalResult(), vcl::mrOk);
+        EXPECT_TRUE(form.btnCancel2->Cancel());
+        EXPECT_EQ(form.btnCancel2->ModalResult(), vcl::mrCancel);
+
+        EXPECT_EQ(form.Split1->Position(), 200) << "the stored position's default";
+        auto *bar = form.Split1->findChild<QSplitterHandle *>();
+        ASSERT_NE(bar, nullptr);
+        const QImage drawn = bar->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+        EXPECT_TRUE(form.Split1->Section1()->isAncestorOf(form.Grid2));
+        EXPECT_TRUE(form.Split1->Section2()->isAncestorOf(form.ListBox1));
+        EXPECT_EQ(form.Grid2->Color(), gdi::clSilver);
+        EXPECT_EQ(form.Grid2->ColCount(), 8);
+        EXPECT_EQ(form.Grid2->FixedCols(), 0);
+        EXPECT_EQ(form.Grid2->FixedRows(), 0);
+        EXPECT_TRUE(form.Grid2->FitToWidth());
+        EXPECT_FALSE(form.Grid2->UseInternalList());
+        EXPECT_EQ(form.ListBox1->ItemHeight(), 16);
+        form.btnCancel2->click();
+    });
+}
+
+struct DeleteCase {
+    const char *stored;
+    int gridCol;      // the cell clicked in Grid2 first
+    int selectedLine; // then selected in the list box, -1 for none
+    int presses;      // of "Delete entry"
+    const char *left;
+    int rows;
+};
+
+// The line selected in the list box goes; without one, the grid's entry.
+TEST_F(FavouriteTest, DeleteEntryRemovesOneEntryPerPressAndAppliesTheRowRule)
+{
+    const DeleteCase cases[] = {
+        {"abcdefgh", 0, -1, 1, "bcdefgh", 1},
+        {"abcd", 1, -1, 2, "ad", 1},  // the grid's entry, then the one that moved into its place
+        {"abc", 2, -1, 2, "ab", 1},   // the grid's index is past the end: nothing more goes
+        {"abcd", 0, 3, 1, "abc", 1},  // the selected line wins over the grid
+    };
+    for (const DeleteCase &c : cases) {
+        SCOPED_TRACE(c.stored + std::string(" ") + c.left);
+        rtl::TIniFile("DELPHI.INI").EraseSection("FavouriteList");
+        StoreFavourites(c.stored);
+        RunEditor(0, [&](TwbPictavo &form) {
+            form.Grid2->SetCol(c.gridCol);
+            form.GridClick(form.Grid2);
+            if (c.selectedLine >= 0)
+                form.ListBox1->SetItemIndex(c.selectedLine);
+            for (int i = 0; i < c.presses; ++i)
+                form.btnClearEntry->click();
+            EXPECT_EQ(Names(form), c.left);
+            EXPECT_EQ(form.ListBox1->ItemIndex(), -1);
+            EXPECT_EQ(form.Grid2->RowCount(), c.rows);
+            form.btnCancel2->click();
+        });
+    }
+}
+
+TEST_F(FavouriteTest, DeleteAfterClearingRemovesNothingButShrinksTheGrid)
+{
+    StoreFavourites("abcdefghi");
+    RunEditor(0, [this](TwbPictavo &form) {
+        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        std::string question;
+        AnswerQuestion(&form, QMessageBox::Yes, &question);
+        form.btnFListClear->click();
+        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        form.btnClearEntry->click();
+        EXPECT_EQ(Names(form), "");
+        EXPECT_EQ(form.Grid2->RowCount(), 1);
+        form.btnCancel2->click();
+    });
+}
 
 TEST_F(FavouriteTest, UpTwiceMovesTheThirdEntryFirstAndKeepsItSelected)
 {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QSplitterHandle>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,84 @@ protected:
         Mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 };
+
+// How many pixels of a widget's drawing have that colour.
+int PixelsOf(QWidget *widget, QColor colour)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+struct BarPlace {
+    const char *name;
+    int left; // the designed offset along its bar
+};
+
+TEST_F(PaintEditorTest, ThePageShowsItsBarsPainterAndPaletteAsDesigned)
+{
+    const BarPlace commands[] = {
+        {"btnPainterOk", 4},  {"btnCancel3", 30},   {"btnPntClear", 60}, {"btnPntNew", 86},
+        {"btnPainterLoad", 112}, {"btnPainterSave", 138}, {"btnPntCopy", 168}, {"btnPntPaste", 194},
+        {"btnPntCut", 220},   {"btnPntUndo", 246},  {"btnPntGrid", 276}, {"btnPntZoomP", 306},
+        {"btnPntZoomM", 332},
+    };
+    const BarPlace tools[] = {
+        {"btnToolFreihand", 4}, {"btnToolLinie", 30}, {"btnToolRechteck", 56}, {"btnToolRndRect", 82},
+        {"btnToolKreis", 108},  {"btnToolEimer", 134}, {"btnToolSpray", 160}, {"btnToolPipette", 186},
+        {"btnToolRadiergummi", 212}, {"btnToolMarkieren", 238},
+    };
+    RunEditor(0, [&](TwbPictavo &form) {
+        EXPECT_EQ(form.DockBar1->DockPosition(), vcl::dkTop);
+        EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
+        EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
+        EXPECT_EQ(form.DockBar3->Caption(), "Color");
+        const QPoint first = form.btnPainterOk->pos();
+        for (const BarPlace &c : commands) {
+            auto *button = Control<QWidget>(form, c.name);
+            EXPECT_EQ(button->pos() - first, QPoint(c.left - 4, 0)) << c.name;
+            EXPECT_EQ(button->size(), QSize(26, 26)) << c.name;
+        }
+        QWidget *zoomPanel = form.lbZoom3->parentWidget();
+        EXPECT_EQ(zoomPanel->pos() - first, QPoint(362 - 4, 0));
+        EXPECT_EQ(zoomPanel->size(), QSize(33, 26));
+        EXPECT_EQ(form.lbZoom3->geometry(), QRect(6, 5, 21, 16));
+        EXPECT_GT(PixelsOf(form.lbZoom3, Qt::blue), 0) << "the zoom read-out is drawn in blue";
+
+        // Docked at the left, the tools run down the bar.
+        const QPoint top = form.btnToolFreihand->pos();
+        for (const BarPlace &c : tools) {
+            auto *button = Control<vcl::TSpeedButton>(form, c.name);
+            EXPECT_EQ(button->pos() - top, QPoint(0, c.left - 4)) << c.name;
+            EXPECT_EQ(button->GroupIndex(), 1) << c.name;
+            EXPECT_FALSE(button->AllowAllUp()) << c.name;
+            EXPECT_EQ(button->Down(), button == form.btnToolFreihand) << c.name;
+        }
+        EXPECT_EQ(form.btnPntGrid->GroupIndex(), 2);
+        EXPECT_TRUE(form.btnPntGrid->AllowAllUp());
+        EXPECT_FALSE(form.btnPainterOk->Default());
+        EXPECT_EQ(form.btnPainterOk->ModalResult(), vcl::mrOk);
+        EXPECT_TRUE(form.btnCancel3->Cancel());
+        EXPECT_EQ(form.btnCancel3->ModalResult(), vcl::mrCancel);
+
+        // The whole palette shows, not a toolbar's overflow mark.
+        EXPECT_EQ(form.ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
+        EXPECT_EQ(form.ColorGrid1->GridOrdering(), vcl::go16x1);
+        EXPECT_EQ(form.ColorGrid1->BackgroundIndex(), 15);
+        EXPECT_GT(PixelsOf(form.ColorGrid1, Qt::red), 0);
+
+        EXPECT_EQ(form.Painter1->Color(), gdi::clGray);
+        EXPECT_EQ(form.Painter1->Tools(), psFreehand);
+        EXPECT_EQ(form.Split2->Position(), 200) << "the stored position's default";
+        auto *bar = form.Split2->findChild<QSplitterHandle *>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(PixelsOf(bar, Qt::red), bar->width() * bar->height());
+        form.btnCancel3->click();
+    });
+}
 
 struct PaintZoomCase {
     int start;
@@ -119,6 +198,35 @@ TEST_F(PaintEditorTest, OkOnAnUntouchedPainterReturnsTheGlyphItOpenedWith)
     const QImage incoming = GlyphImage(10, 10, 0x112233);
     const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) { form.btnPainterOk->click(); });
     EXPECT_EQ(ImageOfHandle(result), incoming);
+    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, OkOnAnUntouchedPainterReturnsTheListGlyphWhenOpenedOnTheList)
+{
+    Store("Pictavo", "Page", "0");
+    WriteGlyph("a.bmp", 12, 6, 0x405060);
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(10, 10, 0x112233)), [](TwbPictavo &form) {
+        form.NBook->SetPageIndex(2);
+        form.btnPainterOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), GlyphImage(12, 6, 0x405060));
+    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, AGlyphTakenFromTheListReplacesTheDrawing)
+{
+    WriteGlyph("a.bmp", 8, 8, 0x707070);
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 0x010101)), [&](TwbPictavo &form) {
+        Drag(form.Painter1->PaintArea(), QPoint(1, 1), QPoint(6, 6));
+        EXPECT_NE(form.Painter1->Glyph().Image(), GlyphImage(8, 8, 0x010101));
+        form.NBook->SetPageIndex(0);
+        form.Grid1->SetRow(0);
+        form.GridClick(form.Grid1);
+        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(8, 8, 0x707070));
+        form.NBook->SetPageIndex(2);
+        form.btnPainterOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), GlyphImage(8, 8, 0x707070));
     gdi_delete_object(result);
 }
 
