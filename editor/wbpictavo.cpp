@@ -25,6 +25,8 @@ TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
     SetClientSize(DesignedClientWidth, DesignedClientHeight);
+    // A dialog border cannot be dragged; FormResize holds the width.
+    setFixedHeight(DesignedClientHeight);
 
     NBook = new vcl::TNotebook(this);
     NBook->SetName("NBook");

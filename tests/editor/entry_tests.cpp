@@ -115,6 +115,7 @@ TEST_F(EntryTest, TheOuterWidthStays432)
         EXPECT_EQ(form.OuterWidth(), 432);
         form.resize(600, 300);
         EXPECT_EQ(form.OuterWidth(), 432);
+        EXPECT_EQ(form.height(), 434) << "a dialog border keeps its height";
         form.activateWindow();
         QEvent activation(QEvent::ActivationChange);
         QApplication::sendEvent(&form, &activation);

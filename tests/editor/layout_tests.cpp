@@ -100,6 +100,9 @@ TEST_F(LayoutTest, TheFrameHasItsDesignedControls)
     TwbPictavo form;
     EXPECT_EQ(form.objectName().toStdString(), "wbPictavo");
     EXPECT_EQ(form.font().pixelSize(), 13);
+    // The system menu only.
+    EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                       Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(form.Font().Color, gdi::clBlack);
     EXPECT_EQ(form.NBook->geometry(), QRect(0, 0, 425, 413));
     EXPECT_EQ(form.StatusPanel->Align(), vcl::alBottom);
