@@ -13,6 +13,10 @@
 #   paint       on the paint editor page, a freehand stroke across the list's
 #               first glyph, then the page's OK: the result is that glyph
 #               with the stroke (PICTURE_TOOL finds things on the screen)
+#   tools       on the paint editor page, a white picture in a black frame
+#               is drawn on with every tool (chosen by their keys); the
+#               screen shows what the page's OK then returns, and each
+#               tool's mark is in it
 # Each run has its own Windows directory and glyph folder.
 set -euo pipefail
 case_name=$1 host=$2 source_dir=$3 out_dir=$4 picture_tool=${5:-}
@@ -67,6 +71,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 incoming=$work/incoming.bmp result=$work/result.bmp
 cp "$source_dir/resources/glyphs/star.bmp" "$incoming"
+if [ "$case_name" = tools ]; then
+  convert -size 48x24 xc:white -fill none -stroke black -draw "rectangle 0,0 47,23" \
+    -type TrueColor "BMP3:$glyphs/a_first.bmp"
+fi
 args=("$incoming" -o "$result")
 [ "$case_name" = enter-over ] && args=("$incoming")
 
@@ -138,6 +146,40 @@ case $case_name in
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
     click_picture "$work/ok.png" "the paint editor's OK button"
     ;;
+  tools)
+    press_key "$window" alt+p
+    # The painter shows the picture above its preview.
+    read -r left top < <(find_on_screen "$glyphs/a_first.bmp" | sort -n -k2 | head -n 1) ||
+      fail "the paint editor does not show the list's first glyph"
+    # at X Y / stroke X1 Y1 X2 Y2: on the picture's pixels, at zoom 1.
+    at() {
+      xdotool mousemove --window "$window" $((left + $1)) $((top + $2)) click "${3:-1}"
+      sleep 0.3
+    }
+    stroke() { drag "$window" $((left + $1)) $((top + $2)) $((left + $3)) $((top + $4)); }
+    tool() {
+      press_key "$window" "$1"
+      sleep 0.3
+    }
+    tool l; stroke 3 3 12 3
+    tool r; stroke 3 6 12 12
+    tool b; at 7 8
+    tool o; stroke 15 3 24 10
+    tool c; stroke 27 3 36 10
+    tool s; at 41 6
+    tool e; stroke 5 3 9 3
+    # White from the picture becomes the drawing colour.
+    tool p; at 20 20
+    tool f; stroke 5 9 10 9
+    # Lift the filled rectangle and drag it; a zoom step merges it.
+    tool m; stroke 2 5 13 13; stroke 7 8 27 18
+    tool plus; tool minus
+    sleep 1
+    screenshot "$work/painted.png" "$window"
+    convert "$work/painted.png" -crop "48x24+$left+$top" +repage "$work/shown.png"
+    convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
+    click_picture "$work/ok.png" "the paint editor's OK button"
+    ;;
   favourite)
     # The glyph list draws its pictures one pixel wider.
     click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
@@ -153,6 +195,8 @@ esac
 status=0
 wait "$pid" || status=$?
 cat "$work/host.log"
+# Kept beside the screenshot for a look after a failure.
+[ ! -e "$result" ] || cp "$result" "$out_dir/result-$case_name.bmp"
 
 same_pixels() {
   compare -metric AE "$1" "$2" null: 2>/dev/null
@@ -185,6 +229,36 @@ case $case_name in
     changed=$("$picture_tool" diff "$result" "$glyphs/a_first.bmp") || fail "the result has another size"
     [ "$changed" = "$(printf '%s\n' '4 7' '5 7' '6 7' '7 7' '8 7')" ] ||
       fail "the result differs from the glyph elsewhere than the stroke: $changed"
+    ;;
+  tools)
+    [ "$status" -eq 0 ] || fail "the paint editor's OK ended with status $status, not 0"
+    same_pixels "$result" "$work/shown.png" || fail "the result is not what the painter showed"
+    pixel() { convert "$result" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
+    # changed X Y W H: how many pixels of that area differ from the picture.
+    "$picture_tool" diff "$result" "$glyphs/a_first.bmp" >"$work/changed.txt" || fail "the result has another size"
+    changed() {
+      awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+        '$1 >= x && $1 < x + w && $2 >= y && $2 < y + h { n++ } END { print n + 0 }' "$work/changed.txt"
+    }
+    black=0,0,0 white=255,255,255
+    while read -r what x y colour; do
+      [ "$(pixel "$x" "$y")" = "${!colour}" ] || fail "$what: pixel ($x, $y) is $(pixel "$x" "$y"), not $colour"
+    done <<'MARKS'
+line 3 3 black
+rubber 7 3 white
+rectangle 3 9 black
+fill 7 7 black
+fill-stays-inside 7 13 white
+freehand-with-picked-white 7 9 white
+rounded-rectangle-inside 19 6 white
+circle-inside 31 6 white
+moved-fill 27 18 black
+moved-freehand 27 19 white
+MARKS
+    for area in "rounded-rectangle 15 3 10 8" "circle 27 3 10 8" "spray 36 1 11 11"; do
+      read -r what x y w h <<<"$area"
+      [ "$(changed "$x" "$y" "$w" "$h")" -gt 0 ] || fail "$what: nothing drawn"
+    done
     ;;
   *) fail "unknown case" ;;
 esac
