@@ -47,7 +47,12 @@ protected:
         }, nullptr, 20000);
     }
 
-    static void PressEscape(QWidget &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+    // Esc as the user types it: to the control that has the focus.
+    static void PressEscape(QWidget &dialog)
+    {
+        QWidget *focused = dialog.focusWidget();
+        QTest::keyClick(focused ? focused : &dialog, Qt::Key_Escape);
+    }
 
     QWidget owner_;
     vcl_test::ErrorRecorder errors_;
