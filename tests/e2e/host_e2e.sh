@@ -13,6 +13,9 @@
 #   paint       on the paint editor page, a freehand stroke across the list's
 #               first glyph, then the page's OK: the result is that glyph
 #               with the stroke (PICTURE_TOOL finds things on the screen)
+#   pick        a click on the second glyph shows it in the preview, on the
+#               test button and in the painter; a double click on it ends
+#               the call with that glyph
 #   tools       on the paint editor page, a white picture in a black frame
 #               is drawn on with every tool (chosen by their keys); the
 #               screen shows what the page's OK then returns, and each
@@ -146,6 +149,16 @@ case $case_name in
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
     click_picture "$work/ok.png" "the paint editor's OK button"
     ;;
+  pick)
+    click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
+    [ "$(find_on_screen "$glyphs/b_second.bmp" | wc -l)" -ge 2 ] ||
+      fail "the preview and the test button do not both show the clicked glyph"
+    press_key "$window" alt+p
+    find_on_screen "$glyphs/b_second.bmp" >/dev/null || fail "the painter does not show the clicked glyph"
+    press_key "$window" alt+g
+    read -r x y < <(find_on_screen "$glyphs/b_second.bmp" find-wider) || fail "the glyph list is not shown again"
+    xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click --repeat 2 --delay 100 1
+    ;;
   tools)
     press_key "$window" alt+p
     # The painter shows the picture above its preview.
@@ -229,6 +242,10 @@ case $case_name in
     changed=$("$picture_tool" diff "$result" "$glyphs/a_first.bmp") || fail "the result has another size"
     [ "$changed" = "$(printf '%s\n' '4 7' '5 7' '6 7' '7 7' '8 7')" ] ||
       fail "the result differs from the glyph elsewhere than the stroke: $changed"
+    ;;
+  pick)
+    [ "$status" -eq 0 ] || fail "the double click ended with status $status, not 0"
+    same_pixels "$result" "$glyphs/b_second.bmp" || fail "the result is not the double-clicked glyph"
     ;;
   tools)
     [ "$status" -eq 0 ] || fail "the paint editor's OK ended with status $status, not 0"
