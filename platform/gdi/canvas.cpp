@@ -22,6 +22,10 @@ constexpr int kCoordinateLimit = 1 << 20;
 
 int Clamp(int value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
 TPoint ClampPoint(int x, int y) { return {Clamp(x), Clamp(y)}; }
+TRect ClampRect(const TRect &r) { return {Clamp(r.Left), Clamp(r.Top), Clamp(r.Right), Clamp(r.Bottom)}; }
+
+// As wide as a 16-bit pen can be; keeps the round caps' cost bounded.
+constexpr int kMaxPenWidth = 32767;
 
 // The pixels of one drawing operation, with the raster-mode mix.
 class Pixels {
@@ -68,8 +72,7 @@ private:
 
 TRect Normalized(int x1, int y1, int x2, int y2)
 {
-    return {Clamp(std::min(x1, x2)), Clamp(std::min(y1, y2)), Clamp(std::max(x1, x2)),
-            Clamp(std::max(y1, y2))};
+    return ClampRect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
 }
 
 // Outline of Rectangle: anticlockwise from the upper right corner pixel.
@@ -132,6 +135,8 @@ void TBrush::SetStyle(TBrushStyle style)
 
 TCanvas::TCanvas(TBitmap &target) : target_(target) {}
 
+int TCanvas::PenWidth() const { return std::min(Pen.Width, kMaxPenWidth); }
+
 void TCanvas::Changed()
 {
     if (OnChange)
@@ -173,10 +178,11 @@ void TCanvas::Figure(const TRect &box, int ellipseWidth, int ellipseHeight)
     const std::vector<TPoint> path = round ? raster::RoundOutline(box, ew, eh) : RectanglePath(box);
 
     Pixels pixels(target_.MutableImage());
-    const bool wide = Pen.Width > 1 && Pen.Style != psClear;
-    Region outline(wide ? raster::Intersect(raster::Bounds(path, Pen.Width), pixels.Bounds()) : TRect{});
+    const int width = PenWidth();
+    const bool wide = width > 1 && Pen.Style != psClear;
+    Region outline(wide ? raster::Intersect(raster::Bounds(path, width), pixels.Bounds()) : TRect{});
     if (wide)
-        raster::AddWideStroke(outline, path, true, Pen.Width);
+        raster::AddWideStroke(outline, path, true, width);
 
     if (Brush.Style() == bsSolid) {
         std::vector<Span> inside;
@@ -185,7 +191,9 @@ void TCanvas::Figure(const TRect &box, int ellipseWidth, int ellipseHeight)
         } else {
             // Beside the outline, never under it; without a pen one pixel less.
             const int grow = Pen.Style == psClear ? 1 : 0;
-            for (int y = box.Top + 1 - grow; y < box.Bottom - 1; ++y)
+            const int top = std::max(box.Top + 1 - grow, 0);
+            const int bottom = std::min(box.Bottom - 1, pixels.Bounds().Bottom);
+            for (int y = top; y < bottom; ++y)
                 inside.push_back({y, box.Left + 1 - grow, box.Right - 2});
         }
         const QRgb color = ToQRgb(Brush.Color());
@@ -210,13 +218,14 @@ void TCanvas::Stroke(const std::vector<TPoint> &path, bool closed, const Region 
     Pixels pixels(target_.MutableImage());
     const QRgb pen = ToQRgb(Pen.Color);
     const TPenMode mode = Pen.Mode;
-    if (Pen.Width > 1) {
+    const int width = PenWidth();
+    if (width > 1) {
         if (wideOutline) {
             wideOutline->ForEach([&](int x, int y) { pixels.Mix(x, y, pen, mode); });
             return;
         }
-        Region region(raster::Intersect(raster::Bounds(path, Pen.Width), pixels.Bounds()));
-        raster::AddWideStroke(region, path, closed, Pen.Width);
+        Region region(raster::Intersect(raster::Bounds(path, width), pixels.Bounds()));
+        raster::AddWideStroke(region, path, closed, width);
         region.ForEach([&](int x, int y) { pixels.Mix(x, y, pen, mode); });
         return;
     }
@@ -360,6 +369,8 @@ void TCanvas::CopyRect(const TRect &dest, TCanvas &src, const TRect &source)
 void TCanvas::Draw(int x, int y, const TBitmap &bitmap)
 {
     const QImage pixels = bitmap.Image();
+    x = Clamp(x);
+    y = Clamp(y);
     Blit(pixels, {x, y, x + pixels.width(), y + pixels.height()}, {0, 0, pixels.width(), pixels.height()},
          nullptr);
 }
@@ -379,15 +390,16 @@ void TCanvas::BrushCopy(const TRect &dest, const TBitmap &bitmap, const TRect &s
 
 void TCanvas::BitBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY)
 {
-    const QImage pixels = src.target_.Image();
-    Blit(pixels, {x, y, x + width, y + height}, {srcX, srcY, srcX + width, srcY + height}, nullptr);
+    StretchBlt(x, y, width, height, src, srcX, srcY, width, height);
 }
 
 void TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY,
                          int srcWidth, int srcHeight)
 {
     const QImage pixels = src.target_.Image();
-    Blit(pixels, {x, y, x + width, y + height}, {srcX, srcY, srcX + srcWidth, srcY + srcHeight}, nullptr);
+    const TRect dest = ClampRect({x, y, width, height}), from = ClampRect({srcX, srcY, srcWidth, srcHeight});
+    Blit(pixels, {dest.Left, dest.Top, dest.Left + dest.Right, dest.Top + dest.Bottom},
+         {from.Left, from.Top, from.Left + from.Right, from.Top + from.Bottom}, nullptr);
 }
 
 QFont TCanvas::QtFont() const
@@ -415,6 +427,8 @@ void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
 
 void TCanvas::TextOut(int x, int y, const std::string &text)
 {
+    x = Clamp(x);
+    y = Clamp(y);
     const int width = TextWidth(text);
     FillBrush({x, y, x + width, y + TextHeight(text)}); // the opaque background
     DrawText(x, y, text, nullptr);
@@ -424,9 +438,10 @@ void TCanvas::TextOut(int x, int y, const std::string &text)
 
 void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 {
-    FillBrush(rect);
-    if (rect.Right > rect.Left && rect.Bottom > rect.Top)
-        DrawText(x, y, text, &rect);
+    const TRect clip = ClampRect(rect);
+    FillBrush(clip);
+    if (clip.Right > clip.Left && clip.Bottom > clip.Top)
+        DrawText(Clamp(x), Clamp(y), text, &clip);
     Changed();
 }
 

@@ -102,6 +102,8 @@ public:
 
 private:
     void Changed();
+    // Pen.Width, bounded.
+    int PenWidth() const;
     // Rectangle, Ellipse and RoundRect: one path, corner ellipses of 0 for the rectangle.
     void Figure(const TRect &box, int ellipseWidth, int ellipseHeight);
     void Stroke(const std::vector<TPoint> &path, bool closed, const raster::Region *wideOutline);

@@ -204,10 +204,14 @@ void AddWideStroke(Region &region, const std::vector<TPoint> &path, bool closed,
             AddBody(region, a, b, width);
     }
     const std::vector<Span> cap = CapSpans(width);
-    for (const TPoint &vertex : path)
+    for (const TPoint &vertex : path) {
+        const int left = vertex.X - width / 2, top = vertex.Y - width / 2;
+        const TRect seen = Intersect({left, top, left + width, top + width}, region.Clip());
+        if (seen.Width() <= 0 || seen.Height() <= 0)
+            continue;
         for (const Span &span : cap)
-            region.AddSpan(vertex.Y - width / 2 + span.y, vertex.X - width / 2 + span.x0,
-                           vertex.X - width / 2 + span.x1);
+            region.AddSpan(top + span.y, left + span.x0, left + span.x1);
+    }
 }
 
 TRect Bounds(const std::vector<TPoint> &points, int margin)

@@ -2,6 +2,7 @@
 // BrushCopy) and clipping of every operation at every edge.
 #include "ascii_picture.h"
 
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST(BitBlt, CopiesOneToOneAndLeavesWhatLiesOutsideTheSource)
     TBitmap source, dest;
     Paint(source, "rg\nby");
     Blank(dest, 4, 3);
+    dest.Canvas().SetNotXorMode(true); // block copies ignore the raster mode
     dest.Canvas().BitBlt(1, 0, 3, 3, source.Canvas(), 0, 0);
     EXPECT_EQ(Ascii(dest), Rows({".rg.", ".by.", "...."}));
     dest.Canvas().StretchBlt(0, 0, 4, 2, source.Canvas(), 0, 0, 2, 1);
@@ -155,6 +157,46 @@ TEST(Clipping, EveryOperationIsClippedAtEveryEdge)
             cut.Canvas().CopyRect(Rect(0, 0, size, size), large.Canvas(), Rect(10, 10, 10 + size, 10 + size));
             EXPECT_EQ(Ascii(small), Ascii(cut)) << name << " at " << at.X << "," << at.Y;
         }
+}
+
+struct HugeCase {
+    const char *name;
+    std::function<void(TCanvas &, const TBitmap &)> draw;
+    const char *picture;
+};
+
+// Arguments at the ends of the integer range neither overflow nor take long:
+// far coordinates are clamped, pens are at most 16 bits wide.
+const HugeCase kHuge[] = {
+    {"fillRect", [](TCanvas &c, const TBitmap &) { c.Brush.SetColor(clBlue); c.FillRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); },
+     "bbbb\nbbbb\nbbbb"},
+    {"frameRect", [](TCanvas &c, const TBitmap &) { c.Brush.SetColor(clBlue); c.FrameRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX)); },
+     "....\n....\n...."},
+    {"wideRectangle", [](TCanvas &c, const TBitmap &) { c.Pen.Width = 5; c.Brush.SetColor(clRed); c.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+     "rrrr\nrrrr\nrrrr"},
+    {"ellipse", [](TCanvas &c, const TBitmap &) { c.Brush.SetColor(clRed); c.Ellipse(-1000000000, -1000000000, 1000000000, 1000000000); },
+     "rrrr\nrrrr\nrrrr"},
+    {"widestPen", [](TCanvas &c, const TBitmap &) { c.Pen.Width = INT_MAX; c.MoveTo(1, 1); c.LineTo(2, 1); c.Rectangle(0, 0, 2, 2); },
+     "####\n####\n####"},
+    {"textOut", [](TCanvas &c, const TBitmap &) { c.TextOut(INT_MAX, INT_MAX, "x"); }, "....\n....\n...."},
+    {"textRect", [](TCanvas &c, const TBitmap &) { c.Brush.SetColor(clSilver); c.TextRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), INT_MIN, 0, "x"); },
+     "ssss\nssss\nssss"},
+    {"draw", [](TCanvas &c, const TBitmap &glyph) { c.Draw(INT_MAX - 1, INT_MAX - 1, glyph); }, "....\n....\n...."},
+    {"bitBlt", [](TCanvas &c, const TBitmap &) { c.BitBlt(INT_MAX - 3, 0, INT_MAX, 5, c, INT_MIN, 0); }, "....\n....\n...."},
+    {"stretchBlt", [](TCanvas &c, const TBitmap &) { c.StretchBlt(INT_MIN, INT_MIN, -5, -5, c, 0, 0, INT_MIN, INT_MIN); },
+     "....\n....\n...."},
+};
+
+TEST(Clipping, HugeArgumentsAreClampedNotOverflowed)
+{
+    TBitmap glyph;
+    Paint(glyph, "rg\nby");
+    for (const HugeCase &huge : kHuge) {
+        TBitmap bitmap;
+        Blank(bitmap, 4, 3);
+        huge.draw(bitmap.Canvas(), glyph);
+        EXPECT_EQ(Ascii(bitmap), huge.picture) << huge.name;
+    }
 }
 
 TEST(Pixels, ReadAndWriteInsideOnly)
