@@ -30,12 +30,9 @@ struct SharedImage {
 
 namespace {
 
-// Sixteen-bit coordinates: the largest side a device bitmap can have.
-constexpr int kMaxSide = 32767;
-
 void CheckSize(int width, int height)
 {
-    if (width > kMaxSide || height > kMaxSide)
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || int64_t(width) * height > kMaxBitmapPixels)
         throw rtl::EInvalidGraphic("Bitmap too large: " + std::to_string(width) + " x " +
                                    std::to_string(height) + " pixels");
 }
@@ -108,22 +105,29 @@ HBITMAP TBitmap::Handle()
 {
     if (!image_)
         return 0;
-    if (!image_->handle)
+    if (!image_->handle) {
         image_->handle = Handles::Create(image_->picture);
+        image_->picture->owner = image_;
+    }
     return image_->handle;
 }
 
 void TBitmap::SetHandle(HBITMAP handle)
 {
-    if (image_ && handle && image_->handle == handle)
-        return;
     PicturePtr picture = Handles::Lookup(handle);
     if (!picture || picture->pixels.isNull()) {
         image_.reset();
         width_ = height_ = 0;
         return;
     }
-    image_ = std::make_shared<SharedImage>(picture, handle);
+    // Two records owning one handle would both draw on one picture unseen and
+    // both delete the handle.
+    std::shared_ptr<SharedImage> owner = picture->owner.lock();
+    if (!owner || owner->handle != handle) {
+        owner = std::make_shared<SharedImage>(picture, handle);
+        picture->owner = owner;
+    }
+    image_ = std::move(owner);
     width_ = picture->pixels.width();
     height_ = picture->pixels.height();
 }

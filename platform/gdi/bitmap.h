@@ -11,7 +11,6 @@
 namespace gdi {
 
 class TCanvas;
-struct SharedImage; // pixels + handle, shared between bitmap objects
 
 class TBitmap {
 public:
@@ -34,6 +33,7 @@ public:
     // Reading gives the picture's handle (making one if needed), 0 when empty.
     HBITMAP Handle();
     // Takes over a handle; 0, or a number that names no bitmap, leaves this empty.
+    // A handle another bitmap object owns is shared with it, as by Assign.
     void SetHandle(HBITMAP handle);
     // Detaches the handle: it is shared with nothing, and this object no longer
     // deletes it. 0 when empty. The bitmap is empty afterwards.

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMaxSide = 32767;
 constexpr uint32_t kNoPixel = 0xFFFFFFFF;
 
 gdi::PicturePtr Find(uint16_t bitmap)
@@ -53,7 +52,8 @@ int gdi_save_bitmap_file(uint16_t bitmap, const char *path)
 
 uint16_t gdi_create_bitmap(int width, int height, const uint32_t *pixels)
 {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (width <= 0 || height <= 0 || width > gdi::kMaxBitmapSide || height > gdi::kMaxBitmapSide ||
+        int64_t(width) * height > gdi::kMaxBitmapPixels)
         return 0;
     try {
         QImage image(width, height, QImage::Format_RGB32);

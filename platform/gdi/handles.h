@@ -8,10 +8,19 @@ namespace gdi {
 
 using HBITMAP = uint16_t;
 
+struct SharedImage; // a bitmap object's record: picture + handle
+
+// The largest picture: 16-bit sides, and no more pixels than a file may hold.
+constexpr int kMaxBitmapSide = 32767;
+constexpr int64_t kMaxBitmapPixels = int64_t(64) << 20;
+
 // The picture a handle names. Bitmap objects share it; copy on write replaces
 // the whole record, so picture and handle always move together.
 struct Picture {
+    explicit Picture(QImage image = QImage()) : pixels(std::move(image)) {}
     QImage pixels; // Format_RGB32
+    // The bitmap objects' record that owns the handle, while one does.
+    std::weak_ptr<SharedImage> owner;
 };
 using PicturePtr = std::shared_ptr<Picture>;
 

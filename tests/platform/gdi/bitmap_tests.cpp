@@ -55,6 +55,9 @@ TEST(Bitmap, RefusesAbsurdSizes)
     EXPECT_TRUE(bitmap.Empty());
     bitmap.SetWidth(-5);
     EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetWidth(20000); // each side fits, the pixels would not fit a file
+    EXPECT_THROW(bitmap.SetHeight(20000), rtl::EInvalidGraphic);
+    EXPECT_TRUE(bitmap.Empty());
 }
 
 TEST(Bitmap, AssignSharesUntilOneSideDraws)
@@ -113,6 +116,43 @@ TEST(Bitmap, SetHandleTakesOverAndDeletesItLater)
     }
     EXPECT_EQ(Handles::LiveCount(), before);
     EXPECT_FALSE(Handles::Delete(handle));
+}
+
+TEST(Bitmap, SetHandleOfAHandleAnotherBitmapOwnsSharesItsPicture)
+{
+    const int before = Handles::LiveCount();
+    {
+        TBitmap owner, taker;
+        Paint(owner, "rg");
+        const HBITMAP handle = owner.Handle();
+        taker.SetHandle(handle);
+        EXPECT_EQ(taker.Handle(), handle);
+        EXPECT_EQ(Handles::LiveCount(), before + 1);
+
+        taker.Canvas().SetPixel(0, 0, clBlack); // copy on write as after Assign
+        EXPECT_EQ(Ascii(owner), "rg");
+        EXPECT_EQ(owner.Handle(), handle);
+        EXPECT_NE(taker.Handle(), handle);
+
+        TBitmap leaver;
+        leaver.SetHandle(handle);
+        const HBITMAP released = leaver.ReleaseHandle(); // never the owner's number
+        EXPECT_NE(released, handle);
+        EXPECT_TRUE(Handles::Delete(released));
+    }
+    EXPECT_EQ(Handles::LiveCount(), before);
+}
+
+TEST(Bitmap, DrawingWhileAQtCopyIsHeldKeepsTheCopyAndTheHandle)
+{
+    TBitmap bitmap;
+    Paint(bitmap, "..");
+    const HBITMAP handle = bitmap.Handle();
+    const QImage held = bitmap.Image();
+    bitmap.Canvas().SetPixel(0, 0, clRed);
+    EXPECT_EQ(FromQRgb(held.pixel(0, 0)), clWhite);
+    EXPECT_EQ(Handles::Lookup(handle)->pixels.pixel(0, 0), ToQRgb(clRed));
+    EXPECT_EQ(bitmap.Handle(), handle);
 }
 
 TEST(Bitmap, SetHandleOfNothingLeavesItEmpty)

@@ -37,7 +37,7 @@ TEST(GdiApi, NullPixelsGiveAWhiteBitmap)
 TEST(GdiApi, BadArgumentsGiveTheFailureValues)
 {
     const int before = gdi_live_objects();
-    for (const auto &size : {std::pair{0, 1}, {1, 0}, {-1, 5}, {40000, 1}, {1, 40000}})
+    for (const auto &size : {std::pair{0, 1}, {1, 0}, {-1, 5}, {40000, 1}, {1, 40000}, {20000, 20000}})
         EXPECT_EQ(gdi_create_bitmap(size.first, size.second, nullptr), 0);
     int width = 7;
     EXPECT_EQ(gdi_get_bitmap_size(0, &width, nullptr), 0);
