@@ -23,6 +23,7 @@ protected:
         for (const std::string &entry : entries)
             list_.Add(entry);
         grid.SetBounds(0, 0, 255, 160);
+        grid.SetFont(gdi::TFont{}); // the editor's font; the grid draws in whatever it is given
         grid.SetUseInternalList(false);
         grid.SetExtFileList(&list_);
     }
