@@ -5,6 +5,7 @@
 #include "editor/wbpictavo.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/inifile.h"
+#include "vcl/application.h"
 
 #include <algorithm>
 #include <string>
@@ -141,15 +142,21 @@ int CheckedDockMode(int mode)
 
 void TwbPictavo::LoadSettings()
 {
+    // A value out of its field's range is reported and leaves the field as
+    // designed, but the keys after it are still read: skipping them would
+    // leave the favourites unread, and the save at the end of the call would
+    // then erase them from the file.
     rtl::TIniFile ini(IniFileName);
     for (const Setting &setting : Settings)
         if (setting.apply)
-            setting.apply(*this, Read(ini, setting));
+            vcl::Guarded([&] { setting.apply(*this, Read(ini, setting)); });
 
     for (vcl::TDockBar *TwbPictavo::*member : DockBars) {
         vcl::TDockBar *bar = this->*member;
         // The kit refuses a position the bar's options do not allow.
-        bar->SetDockPosition(CheckedDockMode(ini.ReadInteger(bar->Name(), DockModeKey, bar->DockPosition())));
+        vcl::Guarded([&] {
+            bar->SetDockPosition(CheckedDockMode(ini.ReadInteger(bar->Name(), DockModeKey, bar->DockPosition())));
+        });
     }
 
     // One entry per key, an empty value included: counting only the keys

@@ -174,31 +174,33 @@ TEST_F(SettingsTest, AFavouriteSectionWithGapsYieldsOneEntryPerKey)
 }
 
 struct BadValueCase {
-    const char *section, *key, *value;
+    const char *section, *key, *value, *designed;
 };
 
-TEST_F(SettingsTest, AValueOutOfRangeIsReportedAndTheLaterKeysKeepTheirDesign)
+TEST_F(SettingsTest, AValueOutOfRangeIsReportedAndKeepsItsDesignWhileTheOtherKeysAreRead)
 {
     const BadValueCase cases[] = {
-        {"Pictavo", "Zoom1", "40000"},
-        {"Pictavo", "Zoom1", "-40000"},
-        {"Pictavo", "Grid1DefaultHeight", "40000"},
-        {"Pictavo", "Page", "0x8000"},
-        {"DockBar1", "Mode", "7"},
-        {"DockBar5", "Mode", "-1"},
+        {"Pictavo", "Zoom1", "40000", "1"},
+        {"Pictavo", "Zoom1", "-40000", "1"},
+        {"Pictavo", "Grid1DefaultHeight", "40000", "24"},
+        {"Pictavo", "Page", "0x8000", "0"},
+        {"DockBar1", "Mode", "7", "1"},
+        {"DockBar5", "Mode", "-1", "1"},
     };
     for (const BadValueCase &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "." + c.key + "=" + c.value);
         Store(c.section, c.key, c.value);
+        Store("Pictavo", "Split Pos2", "150");
         Store("FavouriteList", "0", "C:\\a.bmp");
         const std::size_t before = Errors().size();
         RunEditor(0, [](TwbPictavo &form) {
-            EXPECT_TRUE(form.ListBox1->Items().Count() == 0) << "the favourites come after every key";
+            EXPECT_EQ(form.Split2->Position(), 150);
+            EXPECT_EQ(form.ListBox1->Items().Count(), 1) << "the favourites are read all the same";
             form.btnCancel1->click();
         });
         EXPECT_EQ(Errors().size(), before + 1);
-        // The call wrote its own values over the bad one.
-        EXPECT_NE(Stored(c.section, c.key), c.value);
+        EXPECT_EQ(Stored(c.section, c.key), c.designed);
+        EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\a.bmp") << "the favourites are kept";
     }
 }
 
