@@ -34,6 +34,11 @@ TEST_F(BmpGridList, StartsOnDriveCWithTheInternalList)
     EXPECT_EQ(grid.ColCount(), 2);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.DefaultColWidth(), 64);
+    EXPECT_EQ(grid.DefaultRowHeight(), 24);
+    EXPECT_EQ(grid.GridLineWidth(), 1);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.FixedRows(), 0);
+    EXPECT_EQ(grid.FileIndex(), 0);
     EXPECT_EQ(grid.Width(), 255);
     EXPECT_EQ(grid.Color(), gdi::clSilver);
     EXPECT_EQ(grid.Options(), vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goHorzLine |
