@@ -41,7 +41,7 @@ protected:
             ASSERT_NE(box, nullptr);
             *text = box->text().toStdString();
             box->button(answer)->click();
-        }, form);
+        }, form, 30000); // long enough for the box to open under load
     }
 };
 
@@ -188,6 +188,20 @@ TEST_F(FavouriteTest, OkAndADoubleClickReturnTheSelectedFavourite)
         EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x200000));
         gdi_delete_object(result);
     }
+}
+
+TEST_F(FavouriteTest, OkOnAFavouriteWhoseFileHasGoneReturnsTheListGlyph)
+{
+    StoreFavourites("ab");
+    QFile::remove(QString::fromStdString(Host("c/glyphs/b.bmp")));
+    const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 1)), [](TwbPictavo &form) {
+        form.Grid2->SetCol(1);
+        form.GridClick(form.Grid2);
+        form.btnFListOk->click();
+    });
+    EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x100000)) << "a.bmp, the list's first file";
+    EXPECT_TRUE(Errors().empty());
+    gdi_delete_object(result);
 }
 
 TEST_F(FavouriteTest, DeletingKeepsTheRowsOfTheRowRuleAndTheFileCanComeBack)

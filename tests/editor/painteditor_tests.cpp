@@ -11,6 +11,9 @@
 
 namespace {
 
+// Long enough for a dialog to open on a machine under load.
+constexpr int ModalWaitMs = 30000;
+
 class PaintEditorTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -161,7 +164,7 @@ TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20Bitmap)
         vcl_test::OnNextModalOf<TwbNeu>([](TwbNeu *dialog) {
             ASSERT_NE(dialog, nullptr);
             dialog->BitBtn1->click();
-        }, &form);
+        }, &form, ModalWaitMs);
         form.btnPntNew->click();
         EXPECT_EQ(form.Painter1->Glyph().Width(), 40);
         EXPECT_EQ(form.Painter1->Glyph().Height(), 20);
@@ -288,14 +291,17 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
         return [title, file](QFileDialog *dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle().toStdString(), title);
-            dialog->selectFile(QString::fromStdString(file));
-            static_cast<QDialog *>(dialog)->accept();
+            vcl_test::ChooseFile(dialog, QString::fromStdString(file));
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << title << ": the dialog did not take " << file;
+                dialog->reject();
+            }
         };
     };
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        vcl_test::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form);
+        vcl_test::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, ModalWaitMs);
         form.btnPainterSave->click();
-        vcl_test::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form);
+        vcl_test::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, ModalWaitMs);
         form.btnPainterLoad->click();
         EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
         form.btnCancel3->click();
