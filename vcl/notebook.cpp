@@ -3,12 +3,47 @@
 
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 
 namespace vcl {
 
-TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent)
+// Draws each caption twice: in the shadow colour one pixel down and right,
+// then in its own colour; the active tab's caption has a look of its own.
+class CaptionTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    QColor activeColor;
+    QFont activeFont;
+    bool hasActiveLook = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        for (int index = 0; index < count(); ++index) {
+            QStyleOptionTab option;
+            initStyleOption(&option, index);
+            const QString caption = option.text;
+            const QRect place = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+            option.text.clear();
+            painter.drawControl(QStyle::CE_TabBarTab, option);
+            const bool active = index == currentIndex() && hasActiveLook;
+            painter.setFont(active ? activeFont : font());
+            constexpr int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+            painter.setPen(gdi::ToQColor(gdi::ColorToRGB(gdi::clGray)));
+            painter.drawText(place.translated(1, 1), flags, caption);
+            painter.setPen(active ? activeColor : option.palette.color(QPalette::ButtonText));
+            painter.drawText(place, flags, caption);
+        }
+    }
+};
+
+TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new CaptionTabBar)
 {
+    setTabBar(tabs_);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
         if (OnPageChange)
@@ -38,9 +73,11 @@ void TNotebook::SetTabSize(int width, int height)
 
 void TNotebook::SetActiveTabFont(gdi::TColor color, int pixelSize, bool bold)
 {
-    activeColor_ = gdi::ToQColor(gdi::ColorToRGB(color)).name();
-    activePixelSize_ = pixelSize;
-    activeBold_ = bold;
+    tabs_->activeColor = gdi::ToQColor(gdi::ColorToRGB(color));
+    tabs_->activeFont = font();
+    tabs_->activeFont.setPixelSize(pixelSize);
+    tabs_->activeFont.setBold(bold);
+    tabs_->hasActiveLook = true;
     UpdateTabStyle();
 }
 
@@ -54,13 +91,8 @@ void TNotebook::UpdateTabStyle()
                      .arg(tabWidth_ - 2)
                      .arg(tabHeight_ - 2);
     }
-    if (!activeColor_.isEmpty()) {
-        style += QStringLiteral("QTabBar::tab:selected { color: %1; font-size: %2px; font-weight: %3; }")
-                     .arg(activeColor_)
-                     .arg(activePixelSize_)
-                     .arg(activeBold_ ? QStringLiteral("bold") : QStringLiteral("normal"));
-    }
     tabBar()->setStyleSheet(style);
+    tabBar()->update();
 }
 
 void TNotebook::SizeAllPages()

@@ -1,6 +1,7 @@
 #pragma once
 // The tabbed notebook on QTabWidget. Every page is kept at the size of the
-// shown one, so the controls of hidden pages have their real geometry.
+// shown one, so the controls of hidden pages have their real geometry. Tab
+// captions are drawn with a shadow.
 #include "vcl/control.h"
 #include "platform/gdi/color.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace vcl {
+
+class CaptionTabBar;
 
 class TNotebook : public TControl<QTabWidget> {
     Q_OBJECT
@@ -39,11 +42,9 @@ private:
     void UpdateTabStyle();
     void SizeAllPages();
 
+    CaptionTabBar *tabs_;
     int tabWidth_ = 0;
     int tabHeight_ = 0;
-    QString activeColor_;
-    int activePixelSize_ = 0;
-    bool activeBold_ = false;
 };
 
 } // namespace vcl

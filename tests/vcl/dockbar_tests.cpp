@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QShortcut>
+#include <QImage>
 #include <QTabBar>
 #include <QTest>
 
@@ -183,7 +184,9 @@ TEST(Notebook, PageChangeReportsTheNewIndexAndIgnoresUnknownPages)
     EXPECT_EQ(changes, std::vector<int>{1});
 }
 
-TEST(Notebook, TabsHaveTheirGivenSize)
+// The active caption in its own colour, the others in the text colour, each
+// over its shadow.
+TEST(Notebook, TabsHaveTheirGivenSizeAndShadowedCaptions)
 {
     TNotebook book;
     book.AddPage("&Glyph list", new QWidget);
@@ -195,6 +198,22 @@ TEST(Notebook, TabsHaveTheirGivenSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(book.tabBar()->tabRect(0).size(), QSize(141, 24));
     EXPECT_EQ(book.tabBar()->tabRect(1).size(), QSize(141, 24));
+    const QImage tabs = book.tabBar()->grab().toImage();
+    const auto count = [&](int tab, QColor colour) {
+        const QRect place = book.tabBar()->tabRect(tab).adjusted(2, 2, -2, -2); // no border
+        int found = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                found += tabs.pixelColor(x, y) == colour;
+        return found;
+    };
+    const QColor yellow(255, 255, 0), shadow(128, 128, 128),
+        text = book.tabBar()->palette().color(QPalette::ButtonText);
+    EXPECT_GT(count(0, yellow), 20);
+    EXPECT_GT(count(0, shadow), 20);
+    EXPECT_EQ(count(1, yellow), 0);
+    EXPECT_GT(count(1, text), 20);
+    EXPECT_GT(count(1, shadow), 0);
 }
 
 } // namespace
