@@ -158,23 +158,62 @@ TEST_F(PaintEditorTest, AStoredZoomBeyondTenOpensAtTenAndIsWrittenBackSo)
     EXPECT_EQ(Stored("Pictavo", "Zoom3"), "10");
 }
 
-TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20Bitmap)
+TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20BitmapAndCancelKeepsThePicture)
 {
-    const uint16_t result = RunEditor(HandleOf(GlyphImage(16, 16, 5)), [](TwbPictavo &form) {
-        vcl_test::OnNextModalOf<TwbNeu>([](TwbNeu *dialog) {
-            ASSERT_NE(dialog, nullptr);
-            dialog->BitBtn1->click();
+    const QImage incoming = GlyphImage(16, 16, 5);
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        const uint16_t result = RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+            vcl_test::OnNextModalOf<TwbNeu>([accept](TwbNeu *dialog) {
+                ASSERT_NE(dialog, nullptr);
+                (accept ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+            }, &form, ModalWaitMs);
+            form.btnPntNew->click();
+            form.btnPainterOk->click();
+        });
+        const QImage returned = ImageOfHandle(result);
+        if (accept) {
+            ASSERT_EQ(returned.size(), QSize(40, 20));
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(returned.pixel(x, y), returned.pixel(0, 0)) << x << "," << y;
+        } else {
+            EXPECT_EQ(returned, incoming);
+        }
+        gdi_delete_object(result);
+    }
+}
+
+TEST_F(PaintEditorTest, AFileThatCannotBeLoadedIsReportedAndTheWindowStaysOpen)
+{
+    const QImage incoming = GlyphImage(8, 8, 0x445566);
+    WriteFile("broken.bmp", "BM not a bitmap");
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        vcl_test::OnNextModalOf<QFileDialog>([this](QFileDialog *dialog) {
+            vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/broken.bmp")));
         }, &form, ModalWaitMs);
-        form.btnPntNew->click();
-        EXPECT_EQ(form.Painter1->Glyph().Width(), 40);
-        EXPECT_EQ(form.Painter1->Glyph().Height(), 20);
-        form.btnPainterOk->click();
+        form.btnPainterLoad->click();
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_TRUE(form.InModalRun());
+        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
+        form.btnCancel3->click();
     });
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(gdi_get_bitmap_size(result, &width, &height));
-    EXPECT_EQ(QSize(width, height), QSize(40, 20));
-    gdi_delete_object(result);
+}
+
+TEST_F(PaintEditorTest, ZoomingInDisablesTheSelectToolButKeepsItChosen)
+{
+    RunEditor(0, [](TwbPictavo &form) {
+        form.btnToolMarkieren->click();
+        form.btnPntZoomP->click();
+        EXPECT_FALSE(form.btnToolMarkieren->isEnabled());
+        EXPECT_TRUE(form.btnToolMarkieren->Down());
+        EXPECT_EQ(form.Painter1->Tools(), psCut);
+        form.btnPntGrid->click(); // any click applies the rule again
+        EXPECT_FALSE(form.btnToolMarkieren->isEnabled());
+        form.btnPntZoomM->click();
+        EXPECT_TRUE(form.btnToolMarkieren->isEnabled());
+        form.btnCancel3->click();
+    });
 }
 
 TEST_F(PaintEditorTest, OkReturnsThePaintersPictureWithoutAFloatingSelection)
