@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -300,9 +301,8 @@ TEST_F(GlyphListTest, ADoubleClickReturnsThatGlyph)
     WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
     WriteGlyph("glyphs/b.bmp", 32, 16, 0x020202);
     const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 9)), [](TwbPictavo &form) {
-        form.Grid1->SetRow(1);
-        form.GridClick(form.Grid1);
-        form.GridDblClick(form.Grid1);
+        const int height = form.Grid1->DefaultRowHeight();
+        QTest::mouseDClick(form.Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, height + height / 2));
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(32, 16, 0x020202));
     gdi_delete_object(result);
