@@ -101,7 +101,8 @@ protected:
     }
 
     // Calls the entry; script runs once the window is modal and ends the run
-    // (a failed assertion in it cancels the window, so nothing hangs).
+    // (a failed assertion in it that leaves no result cancels the window, so
+    // nothing hangs).
     uint16_t RunEditor(uint16_t bitmap, const std::function<void(TwbPictavo &form)> &script)
     {
         bool ran = false;
@@ -113,7 +114,9 @@ protected:
                 return;
             }
             script(*form);
-            if (::testing::Test::HasFailure() && form->InModalRun())
+            // A result the script set stands, so one failed case of a loop
+            // does not turn the OK of the next ones into Cancel.
+            if (::testing::Test::HasFailure() && form->InModalRun() && form->ModalResult() == vcl::mrNone)
                 form->SetModalResult(vcl::mrCancel);
         });
         const uint16_t result = D_GETPICTAVO(bitmap);
