@@ -147,7 +147,7 @@ void TCanvas::MoveTo(int x, int y) { PenPos = ClampPoint(x, y); }
 
 void TCanvas::LineTo(int x, int y)
 {
-    const TPoint from = PenPos, to = ClampPoint(x, y);
+    const TPoint from = ClampPoint(PenPos.X, PenPos.Y), to = ClampPoint(x, y);
     PenPos = to;
     // A line to its own start draws nothing, wide or not.
     if (from != to)

@@ -178,6 +178,8 @@ const HugeCase kHuge[] = {
      "rrrr\nrrrr\nrrrr"},
     {"widestPen", [](TCanvas &c, const TBitmap &) { c.Pen.Width = INT_MAX; c.MoveTo(1, 1); c.LineTo(2, 1); c.Rectangle(0, 0, 2, 2); },
      "####\n####\n####"},
+    {"penPosSetFar", [](TCanvas &c, const TBitmap &) { c.Pen.Width = 3; c.PenPos = Point(INT_MAX, 1); c.LineTo(0, 1); },
+     "####\n####\n####"},
     {"textOut", [](TCanvas &c, const TBitmap &) { c.TextOut(INT_MAX, INT_MAX, "x"); }, "....\n....\n...."},
     {"textRect", [](TCanvas &c, const TBitmap &) { c.Brush.SetColor(clSilver); c.TextRect(Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), INT_MIN, 0, "x"); },
      "ssss\nssss\nssss"},
