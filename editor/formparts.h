@@ -42,5 +42,4 @@ struct BarItem {
 };
 void FillBar(vcl::TDockBar *bar, std::initializer_list<BarItem> items);
 
-
 } // namespace formparts
