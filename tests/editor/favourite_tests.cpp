@@ -161,12 +161,14 @@ TEST_F(FavouriteTest, AClickInTheGridSelectsItsLineAndLoadsThePainterOnly)
     const QImage incoming = GlyphImage(8, 8, 0x0c0c0c);
     const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) {
         ASSERT_EQ(form.Grid2->ColCount(), 8);
+        const QImage taken = ResultBitmap->Image(); // the list's first glyph
         form.Grid2->SetCol(2);
         form.Grid2->SetRow(0);
         form.GridClick(form.Grid2);
         EXPECT_EQ(form.ListBox1->ItemIndex(), 2);
         EXPECT_EQ(form.lbStatusLine->text().toStdString(), "C:\\glyphs\\c.bmp");
         EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x300000));
+        EXPECT_EQ(ResultBitmap->Image(), taken);
         form.btnCancel2->click();
     });
     EXPECT_EQ(result, 0);
@@ -285,6 +287,10 @@ TEST_F(FavouriteTest, PaintEditorTakesTheSelectedFavourite)
         form.btnPaint2->click();
         EXPECT_EQ(form.NBook->PageIndex(), 2);
         EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x200000));
+        EXPECT_TRUE(form.lbXY->isVisible());
+        // The preview shows it too (inside its dotted frame).
+        const QImage preview = form.PaintBox1->Surface().Image();
+        EXPECT_EQ(preview.pixel(5, 7) & 0xffffffu, GlyphImage(16, 16, 0x200000).pixel(5, 7) & 0xffffffu);
         form.btnCancel3->click();
     });
 }
