@@ -54,6 +54,8 @@ TEST_F(FavouriteTest, ThePageShowsItsBarGridAndListAsDesigned)
     RunEditor(0, [&](TwbPictavo &form) {
         EXPECT_EQ(form.DockBar4->DockPosition(), vcl::dkTop);
         EXPECT_EQ(form.DockBar4->Caption(), "DockBar4");
+        EXPECT_EQ(form.DockBar4->Options(),
+                  vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable);
         const QPoint first = form.btnFListOk->pos();
         for (const auto &[name, left] : places) {
             auto *button = Control<QWidget>(form, name);

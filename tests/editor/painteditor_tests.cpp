@@ -69,6 +69,12 @@ TEST_F(PaintEditorTest, ThePageShowsItsBarsPainterAndPaletteAsDesigned)
         EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
         EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
         EXPECT_EQ(form.DockBar3->Caption(), "Color");
+        const vcl::TDockOptions sideDocking =
+            vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;
+        EXPECT_EQ(form.DockBar1->Options(), sideDocking);
+        EXPECT_EQ(form.DockBar2->Options(), sideDocking);
+        EXPECT_EQ(form.DockBar3->Options(), vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+        EXPECT_FALSE(form.DockBar3->Allows(vcl::dkLeft)) << "the colour bar docks at the top or bottom only";
         const QPoint first = form.btnPainterOk->pos();
         for (const BarPlace &c : commands) {
             auto *button = Control<QWidget>(form, c.name);
