@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace vcl {
 
@@ -28,6 +29,18 @@ void TDockSite::ShowFloatingBars(bool show)
         if (!bar->isFloating())
             continue;
         if (show && bar->hiddenWithPage_) {
+            if (bar->cornerPending_) {
+                // The page's place on screen is known once its window has
+                // laid it out, after this show.
+                QTimer::singleShot(0, bar, [bar] {
+                    if (bar->hiddenWithPage_ && bar->isFloating() && bar->site_->isVisible()) {
+                        bar->hiddenWithPage_ = false;
+                        bar->PlaceFloating();
+                        bar->show();
+                    }
+                });
+                continue;
+            }
             bar->hiddenWithPage_ = false;
             bar->show();
         } else if (!show && bar->isVisible()) {
@@ -113,13 +126,18 @@ void TDockBar::SetFloatingBounds(int left, int top, int width, int height)
         PlaceFloating();
 }
 
+// Without bounds of its own a floating bar goes to its page's corner, once
+// the page is on screen; from then on it stays where the user puts it.
 void TDockBar::PlaceFloating()
 {
+    const QSize hint = sizeHint();
     if (floatingBounds_.isNull()) {
-        move(site_->mapToGlobal(QPoint(0, 0)));
+        cornerPending_ = !site_->isVisible();
+        if (!cornerPending_)
+            move(site_->mapToGlobal(QPoint(0, 0)));
+        resize(std::max(width(), hint.width()), std::max(height(), hint.height()));
         return;
     }
-    const QSize hint = sizeHint();
     setGeometry(floatingBounds_.left(), floatingBounds_.top(), std::max(floatingBounds_.width(), hint.width()),
                 std::max(floatingBounds_.height(), hint.height()));
 }

@@ -90,6 +90,8 @@ private:
     TDockOptions options_;
     QRect floatingBounds_;
     bool hiddenWithPage_ = false;
+    // Floated before its page was shown, so not yet placed on screen.
+    bool cornerPending_ = false;
 };
 
 } // namespace vcl

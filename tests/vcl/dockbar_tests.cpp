@@ -102,14 +102,31 @@ TEST_F(DockPage, FloatingBarHidesWithItsPageAndWindow)
     EXPECT_EQ(sideBar->DockPosition(), dkTop);
 }
 
+// As when the settings float a bar before the window is first shown: with
+// no bounds of its own it appears at its page's corner, at its full size,
+// and stays where the user then puts it.
 TEST_F(DockPage, BarFloatedWhileItsPageIsHiddenAppearsWithThePage)
 {
+    for (int i = 0; i < 8; ++i)
+        sideBar->AddGap(20);
+    window.move(200, 150);
+    ASSERT_TRUE(sideBar->SetDockPosition(dkFloat));
+    EXPECT_FALSE(sideBar->isVisible());
     window.show();
+    book->SetPageIndex(1); // hidden again before it could be placed
+    book->SetPageIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sideBar->isVisible());
+    EXPECT_EQ(sideBar->pos(), page0->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GE(sideBar->width(), sideBar->sizeHint().width());
+    EXPECT_GE(sideBar->height(), sideBar->sizeHint().height());
+
+    sideBar->move(600, 500);
     book->SetPageIndex(1);
-    sideBar->SetDockPosition(dkFloat);
     EXPECT_FALSE(sideBar->isVisible());
     book->SetPageIndex(0);
     EXPECT_TRUE(sideBar->isVisible());
+    EXPECT_EQ(sideBar->pos(), QPoint(600, 500));
 }
 
 // Enter and Esc go to the form's default and cancel buttons, a key the form
