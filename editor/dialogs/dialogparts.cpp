@@ -22,13 +22,13 @@ void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, i
     }
 }
 
-vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top)
+vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top, int margin)
 {
     auto *button = new vcl::TBitBtn(parent);
     button->SetName(name);
     button->SetCaption(caption);
     button->SetBounds(left, top, 89, 26);
-    button->SetMargin(5);
+    button->SetMargin(margin);
     const QImage picture = ButtonPicture(name);
     if (!picture.isNull()) {
         gdi::TBitmap glyph;

@@ -14,8 +14,12 @@ namespace dialogparts {
 
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
 
-// An 89 x 26 bitmap button with its picture and a glyph margin of 5.
-vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top);
+// The glyph margin of the options and new-size dialogs' buttons.
+constexpr int GlyphMargin = 5;
+// An 89 x 26 bitmap button with its picture; a margin of -1 centres glyph
+// and caption together, as the platform's button does by default.
+vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top,
+                     int margin = -1);
 vcl::TSpinEdit *SpinEdit(QWidget *parent, const char *name, int left, int top, int width, int min, int max,
                          int value);
 // A label at a place; a width makes it a fixed, right-aligned one.

@@ -51,12 +51,12 @@ TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
     SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, 24, 50, 24);
     Label4 = Label(GroupBox3, "Label4", "Col &height:", 2, 52, SpinEdit4, 70);
 
-    btnOk = Button(this, "btnOk", "&Ok", 172, 12);
+    btnOk = Button(this, "btnOk", "&Ok", 172, 12, GlyphMargin);
     btnOk->SetDefault(true);
     btnOk->OnClick = [this](vcl::TObject *sender) { btnOkClick(sender); };
-    btnCancel = Button(this, "btnCancel", "&Cancel", 172, 54);
+    btnCancel = Button(this, "btnCancel", "&Cancel", 172, 54, GlyphMargin);
     btnCancel->OnClick = [this](vcl::TObject *sender) { btnCancelClick(sender); };
-    btnDefault = Button(this, "btnDefault", "&Default", 172, 96);
+    btnDefault = Button(this, "btnDefault", "&Default", 172, 96, GlyphMargin);
     btnDefault->OnClick = [this](vcl::TObject *sender) { btnDefaultClick(sender); };
 }
 

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -88,6 +90,9 @@ TEST_P(DialogLayout, PlacesEveryControl)
     EXPECT_EQ(dialog->Name(), form.name);
     EXPECT_EQ(dialog->Caption(), form.caption);
     EXPECT_EQ(dialog->size(), QSize(form.width, form.height));
+    const QPoint offCentre = dialog->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on the screen";
+    EXPECT_EQ(dialog->font().pixelSize(), 13);
     for (const ControlCase &c : form.controls) {
         SCOPED_TRACE(c.name);
         auto *control = dialog->findChild<QWidget *>(c.name);
@@ -101,5 +106,45 @@ TEST_P(DialogLayout, PlacesEveryControl)
 
 INSTANTIATE_TEST_SUITE_P(Forms, DialogLayout, ::testing::ValuesIn(kForms),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct ButtonRole {
+    const char *button;
+    bool isDefault, isCancel;
+    vcl::TModalResult result;
+    int margin;
+};
+
+struct FormButtons {
+    const char *form;
+    std::vector<ButtonRole> buttons;
+};
+
+// The options dialog's buttons set their results in their handlers, and its
+// Cancel is not the cancel button.
+const FormButtons kButtons[] = {
+    {"wbDir", {{"BitBtn1", true, false, vcl::mrOk, -1}, {"btnCancel", false, true, vcl::mrCancel, -1}}},
+    {"dlgOptions",
+     {{"btnOk", true, false, vcl::mrNone, 5},
+      {"btnCancel", false, false, vcl::mrNone, 5},
+      {"btnDefault", false, false, vcl::mrNone, 5}}},
+    {"wbNeu", {{"BitBtn1", true, false, vcl::mrOk, 5}, {"BitBtn2", false, true, vcl::mrCancel, 5}}},
+};
+
+TEST_F(DialogLayout, ButtonsHaveTheirRoles)
+{
+    for (const FormButtons &form : kButtons) {
+        const std::unique_ptr<vcl::TForm> dialog = Create(form.form);
+        for (const ButtonRole &b : form.buttons) {
+            SCOPED_TRACE(std::string(form.form) + "." + b.button);
+            auto *button = dialog->findChild<vcl::TBitBtn *>(b.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->Default(), b.isDefault);
+            EXPECT_EQ(button->Cancel(), b.isCancel);
+            EXPECT_EQ(button->ModalResult(), b.result);
+            EXPECT_EQ(button->Margin(), b.margin);
+            EXPECT_EQ(button->toolTip(), "");
+        }
+    }
+}
 
 } // namespace
