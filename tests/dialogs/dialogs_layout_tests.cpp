@@ -90,7 +90,8 @@ TEST_P(DialogLayout, PlacesEveryControl)
     EXPECT_EQ(dialog->Name(), form.name);
     EXPECT_EQ(dialog->Caption(), form.caption);
     EXPECT_EQ(dialog->size(), QSize(form.width, form.height));
-    const QPoint offCentre = dialog->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QPoint offCentre = dialog->geometry().center() - screenCentre;
     EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on the screen";
     EXPECT_EQ(dialog->font().pixelSize(), 13);
     for (const ControlCase &c : form.controls) {
