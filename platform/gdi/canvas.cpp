@@ -397,9 +397,11 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas &src, int 
                          int srcWidth, int srcHeight)
 {
     const QImage pixels = src.target_.Image();
-    const TRect dest = ClampRect({x, y, width, height}), from = ClampRect({srcX, srcY, srcWidth, srcHeight});
-    Blit(pixels, {dest.Left, dest.Top, dest.Left + dest.Right, dest.Top + dest.Bottom},
-         {from.Left, from.Top, from.Left + from.Right, from.Top + from.Bottom}, nullptr);
+    // Clamped each, so that the corners cannot overflow.
+    const auto box = [](int left, int top, int w, int h) {
+        return TRect{Clamp(left), Clamp(top), Clamp(left) + Clamp(w), Clamp(top) + Clamp(h)};
+    };
+    Blit(pixels, box(x, y, width, height), box(srcX, srcY, srcWidth, srcHeight), nullptr);
 }
 
 QFont TCanvas::QtFont() const

@@ -2,7 +2,8 @@
 // The class library's canvas over a bitmap, reproducing the Windows raster rules
 // pixel for pixel (end points left out, brush rule, not-xor mixing, surface
 // flood fill, integer stretch). Everything is clipped to the target bitmap;
-// coordinates beyond +-1048576 are clamped there.
+// coordinates beyond +-1048576 are clamped there, and pens are at most 32767
+// pixels wide.
 #include "platform/gdi/color.h"
 #include "platform/gdi/geometry.h"
 
