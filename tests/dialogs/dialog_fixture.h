@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// The ways of leaving a dialog without OK.
+enum class Leave { CancelButton, Escape, CloseBox };
+
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,6 +48,21 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 20000));
             answer(*dialog);
         }, nullptr, 20000);
+    }
+
+    static void LeaveBy(Leave leave, QWidget &dialog, QWidget *cancelButton)
+    {
+        switch (leave) {
+        case Leave::CancelButton:
+            QTest::mouseClick(cancelButton, Qt::LeftButton);
+            break;
+        case Leave::Escape:
+            PressEscape(dialog);
+            break;
+        case Leave::CloseBox:
+            dialog.close();
+            break;
+        }
     }
 
     // Esc as the user types it: to the control that has the focus.

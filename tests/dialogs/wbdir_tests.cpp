@@ -37,8 +37,6 @@ TEST_F(WbDir, OkTakesTheChosenDriveAndDirectory)
     EXPECT_TRUE(errors_.messages.empty());
 }
 
-enum class Leave { CancelButton, Escape, CloseBox };
-
 class WbDirCancel : public DialogFixture, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(WbDirCancel, LeavesTheDirectory)
@@ -46,17 +44,7 @@ TEST_P(WbDirCancel, LeavesTheDirectory)
     std::string dir = "C:\\glyphs";
     Answer<TwbDir>([leave = GetParam()](TwbDir &dialog) {
         dialog.DirBox->SetDirectory("D:\\sub");
-        switch (leave) {
-        case Leave::CancelButton:
-            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
-            break;
-        case Leave::Escape:
-            PressEscape(dialog);
-            break;
-        case Leave::CloseBox:
-            dialog.close();
-            break;
-        }
+        LeaveBy(leave, dialog, dialog.btnCancel);
     });
     EXPECT_FALSE(ExecuteDirDialog(&owner_, dir));
     EXPECT_EQ(dir, "C:\\glyphs");

@@ -43,17 +43,21 @@ TEST_F(WbNeu, LabelsFocusTheirFields)
     EXPECT_FALSE(ExecuteNewDialog(&owner_, width, height));
 }
 
-TEST_F(WbNeu, EscapeLeavesTheSize)
+class WbNeuCancel : public DialogFixture, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(WbNeuCancel, LeavesTheSize)
 {
     int width = 16;
     int height = 16;
-    Answer<TwbNeu>([](TwbNeu &dialog) {
+    Answer<TwbNeu>([leave = GetParam()](TwbNeu &dialog) {
         dialog.SpinEdit1->SetValue(99);
-        PressEscape(dialog);
+        LeaveBy(leave, dialog, dialog.BitBtn2);
     });
     EXPECT_FALSE(ExecuteNewDialog(&owner_, width, height));
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 16);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, WbNeuCancel, ::testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox));
 
 } // namespace
