@@ -16,6 +16,10 @@
 #   pick        a click on the second glyph shows it in the preview, on the
 #               test button and in the painter; a double click on it ends
 #               the call with that glyph
+#   directory   the directory dialog enters the glyph folder's sub-folder
+#               and its OK lists it; the options dialog sets the list to
+#               three columns; a glyph of the sub-folder is clicked and
+#               Enter returns it; both settings are kept in DELPHI.INI
 #   tools       on the paint editor page, a white picture in a black frame
 #               is drawn on with every tool (chosen by their keys); the
 #               screen shows what the page's OK then returns, and each
@@ -74,6 +78,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 incoming=$work/incoming.bmp result=$work/result.bmp
 cp "$source_dir/resources/glyphs/star.bmp" "$incoming"
+if [ "$case_name" = directory ]; then
+  mkdir "$glyphs/sub"
+  cp "$source_dir/resources/glyphs/button_help.bmp" "$glyphs/sub/deeper.bmp"
+fi
 if [ "$case_name" = tools ]; then
   convert -size 48x24 xc:white -fill none -stroke black -draw "rectangle 0,0 47,23" \
     -type TrueColor "BMP3:$glyphs/a_first.bmp"
@@ -159,6 +167,29 @@ case $case_name in
     read -r x y < <(find_on_screen "$glyphs/b_second.bmp" find-wider) || fail "the glyph list is not shown again"
     xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click --repeat 2 --delay 100 1
     ;;
+  directory)
+    # dialog TITLE PICTURE WHAT: opens the dialog with the toolbar button
+    # that shows PICTURE; prints the dialog's window.
+    dialog() {
+      convert "$source_dir/resources/buttons/$2" -crop 16x16+0+0 +repage "$work/button.png"
+      click_picture "$work/button.png" "$3" >/dev/null
+      wait_for_window "$1" 20 "$pid" || fail "the $1 dialog did not open"
+    }
+    box=$(dialog "Change Directory" folder_open.png "the button that changes the directory")
+    # The directory box (118,4) lists G:\ and then sub, 16 pixels a line.
+    xdotool mousemove --window "$box" 150 28 click --repeat 2 --delay 100 1
+    sleep 0.5
+    press_key "$box" Return
+    box=$(dialog Options gear.png "the options button")
+    # The glyph list's column count has the focus.
+    press_key "$box" ctrl+a
+    xdotool type 3
+    press_key "$box" Return
+    sleep 0.5
+    # Now the list of the sub-folder, in three columns.
+    click_picture "$glyphs/sub/deeper.bmp" "the sub-folder's glyph" find-wider
+    press_key "$window" Return
+    ;;
   tools)
     press_key "$window" alt+p
     # The painter shows the picture above its preview.
@@ -242,6 +273,12 @@ case $case_name in
     changed=$("$picture_tool" diff "$result" "$glyphs/a_first.bmp") || fail "the result has another size"
     [ "$changed" = "$(printf '%s\n' '4 7' '5 7' '6 7' '7 7' '8 7')" ] ||
       fail "the result differs from the glyph elsewhere than the stroke: $changed"
+    ;;
+  directory)
+    [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
+    same_pixels "$result" "$glyphs/sub/deeper.bmp" || fail "the result is not the sub-folder's glyph"
+    grep -q '^Dir=G:\\sub' "$windir/DELPHI.INI" || fail "the new directory was not kept in DELPHI.INI"
+    grep -q '^Grid1ColCount=3$' "$windir/DELPHI.INI" || fail "the column count was not kept in DELPHI.INI"
     ;;
   pick)
     [ "$status" -eq 0 ] || fail "the double click ended with status $status, not 0"
