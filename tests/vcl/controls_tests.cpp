@@ -189,6 +189,25 @@ TEST(Label, AmpersandMarksAMnemonicOnlyWithAFocusControl)
     EXPECT_EQ(label.Caption(), "A && B");
 }
 
+// Alt and the marked letter move the keyboard to the label's control.
+TEST(Label, MnemonicFocusesTheFocusControl)
+{
+    QWidget form;
+    auto *label = new TLabel(&form);
+    auto *spin = new TSpinEdit(&form);
+    auto *other = new QLineEdit(&form);
+    spin->move(0, 30);
+    other->move(0, 60);
+    label->SetFocusControl(spin);
+    label->SetCaption("Col &height:");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(spin->hasFocus());
+}
+
 TEST(Label, AutoSizeFitsTheCaptionAndFontFixedSizeKeepsItsBounds)
 {
     TLabel fitted;
