@@ -377,6 +377,22 @@ TEST_F(PaintEditorTest, ClipboardKeysCopyCutAndPasteTheSelection)
     });
 }
 
+TEST_F(PaintEditorTest, ClipboardButtonsWithoutASelectionOrAPictureDoNothing)
+{
+    const QImage incoming = GlyphImage(8, 8, 0x102030);
+    RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
+        QApplication::clipboard()->clear();
+        for (vcl::TSpeedButton *button : {form.btnPntCopy, form.btnPntCut, form.btnPntPaste}) {
+            button->click();
+            EXPECT_FALSE(form.Painter1->Model().State().SelectionFloating) << button->Name();
+            EXPECT_EQ(form.Painter1->Glyph().Image(), incoming) << button->Name();
+        }
+        EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+        EXPECT_TRUE(Errors().empty());
+        form.btnCancel3->click();
+    });
+}
+
 TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
 {
     RunEditor(0, [](TwbPictavo &form) {
