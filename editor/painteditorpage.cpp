@@ -91,7 +91,9 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
         button->OnClick = command;
 
     DockBar2 = formparts::PageBar(page, "DockBar2", "DockBar2", formparts::PageBarOptions);
-    DockBar2->SetFloatingBounds(0, 0, 10, 10);
+    // Afloat it grows to its tools' size; with no place designed for it, it
+    // floats beside the window's first place, above the colour bar.
+    DockBar2->SetFloatingBounds(441, 481, 10, 10);
     for (const ToolButton &tool : ToolButtons) {
         vcl::TSpeedButton *button = formparts::SpeedButton(DockBar2, tool.name, tool.hint);
         button->SetGroupIndex(ToolGroup);

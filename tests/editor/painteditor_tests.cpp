@@ -119,6 +119,24 @@ TEST_F(PaintEditorTest, ThePageShowsItsBarsPainterAndPaletteAsDesigned)
     });
 }
 
+TEST_F(PaintEditorTest, FloatingBarsShowAllTheirControlsBesideTheWindow)
+{
+    Store("DockBar2", "Mode", "0");
+    Store("DockBar3", "Mode", "0");
+    RunEditor(0, [](TwbPictavo &form) {
+        ASSERT_TRUE(form.DockBar2->isFloating());
+        ASSERT_TRUE(form.DockBar3->isFloating());
+        EXPECT_EQ(form.DockBar2->geometry().topLeft(), QPoint(441, 481));
+        EXPECT_EQ(form.DockBar3->geometry(), QRect(441, 541, 418, 54));
+        for (vcl::TDockBar *bar : {form.DockBar2, form.DockBar3})
+            EXPECT_FALSE(bar->frameGeometry().intersects(form.frameGeometry())) << bar->Name();
+        EXPECT_FALSE(form.DockBar2->frameGeometry().intersects(form.DockBar3->frameGeometry()));
+        EXPECT_EQ(form.btnToolMarkieren->visibleRegion().boundingRect(), QRect(0, 0, 26, 26));
+        EXPECT_EQ(form.ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
+        form.btnCancel3->click();
+    });
+}
+
 struct PaintZoomCase {
     int start;
     bool zoomIn; // else out
