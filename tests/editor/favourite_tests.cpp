@@ -157,6 +157,33 @@ TEST_F(FavouriteTest, UpTwiceMovesTheThirdEntryFirstAndKeepsItSelected)
     EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\glyphs\\c.bmp");
 }
 
+struct MoveCase {
+    int selected; // -1: no line selected
+    bool up;      // else down
+    const char *names;
+    int selectedAfter;
+};
+
+TEST_F(FavouriteTest, UpAndDownMoveTheSelectedLineWithinTheList)
+{
+    const MoveCase cases[] = {
+        {1, false, "acb", 2}, {1, true, "bac", 0}, {0, true, "abc", 0},
+        {2, false, "abc", 2}, {-1, true, "abc", -1}, {-1, false, "abc", -1},
+    };
+    StoreFavourites("abc");
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + (c.up ? " up" : " down"));
+        RunEditor(0, [&](TwbPictavo &form) {
+            form.ListBox1->SetItemIndex(c.selected);
+            (c.up ? form.btnUp : form.btnDown)->click();
+            EXPECT_EQ(Names(form), c.names);
+            EXPECT_EQ(form.ListBox1->ItemIndex(), c.selectedAfter);
+            form.btnCancel2->click();
+        });
+        StoreFavourites("abc");
+    }
+}
+
 TEST_F(FavouriteTest, AClickInTheGridSelectsItsLineAndLoadsThePainterOnly)
 {
     StoreFavourites("abcd");
