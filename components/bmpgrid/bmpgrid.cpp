@@ -4,7 +4,6 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
-#include "platform/rtl/text.h"
 #include "vcl/messagebox.h"
 
 #include <algorithm>
@@ -69,14 +68,14 @@ TBmpGrid::~TBmpGrid() = default;
 
 void TBmpGrid::SetDirectory(const std::string &directory)
 {
-    const std::string stored = rtl::Text(directory);
-    if (stored == directory_)
+    if (directory == directory_)
         return;
-    directory_ = stored;
     try {
         // Makes a named drive current first; a bare drive or empty text
-        // changes no directory.
-        rtl::ChDir(directory_);
+        // changes no directory. A text too long to hold is refused whole,
+        // since a cut one could name another folder.
+        rtl::ChDir(directory);
+        directory_ = directory;
     } catch (const rtl::Exception &) {
         directory_ = rtl::GetDir(0);
     }

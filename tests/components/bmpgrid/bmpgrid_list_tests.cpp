@@ -120,21 +120,39 @@ TEST_F(BmpGridList, SameDirectoryTextDoesNotRescan)
     EXPECT_EQ(Entries(grid), (std::vector<std::string>{"C:\\glyphs\\a.bmp", "C:\\glyphs\\b.bmp"}));
 }
 
-TEST_F(BmpGridList, DirectoryIsCutTo255CharactersBeforeTheComparison)
+TEST_F(BmpGridList, TooLongDirectoryIsRefusedNotCut)
 {
-    const std::string deep = "C:\\" + std::string(252, 'd');
-    ASSERT_TRUE(QDir(QString::fromStdString(Host("c"))).mkdir(QString(252, 'd')));
-    rtl::TStringList list;
+    WriteGlyph("c/glyphs/g.bmp", kGlyph);
+    // The first 255 characters of the long text name this folder.
+    const std::string deep = std::string(252, 'd');
+    ASSERT_TRUE(QDir(QString::fromStdString(Host("c"))).mkdir(QString::fromStdString(deep)));
+    ASSERT_TRUE(QDir(QString::fromStdString(Host("c/glyphs"))).mkdir(QString(246, 'r')));
+    const std::string refused[] = {
+        "C:\\" + deep + "\\cut off",
+        std::string(246, 'r'), // fits by itself, but not after C:\glyphs
+    };
+    for (const std::string &written : refused) {
+        SCOPED_TRACE(written.size());
+        TBmpGrid grid;
+        grid.SetInitFileList(true);
+        grid.SetDirectory("C:\\glyphs");
+        grid.SetDirectory(written);
+        EXPECT_EQ(grid.Directory(), "C:\\glyphs");
+        EXPECT_EQ(rtl::GetDir(0), "C:\\glyphs");
+        EXPECT_EQ(Entries(grid), std::vector<std::string>{"C:\\glyphs\\g.bmp"});
+        EXPECT_TRUE(errors_.messages.empty());
+    }
+}
+
+TEST_F(BmpGridList, DirectoryOf255CharactersIsEntered)
+{
+    const std::string name = std::string(252, 'd');
+    ASSERT_TRUE(QDir(QString::fromStdString(Host("c"))).mkdir(QString::fromStdString(name)));
+    const std::string full = "C:\\" + name;
     TBmpGrid grid;
-    grid.SetUseInternalList(false);
-    grid.SetInitFileList(true);
-    grid.SetExtFileList(&list);
-    grid.SetDirectory(deep + "\\cut off");
-    EXPECT_EQ(grid.Directory(), deep);
-    EXPECT_EQ(rtl::GetDir(0), deep);
-    list.Add("added since");
-    grid.SetDirectory(deep + "\\cut off"); // the same text once cut: no rescan to empty the list
-    EXPECT_EQ(list.Count(), 1);
+    grid.SetDirectory(full);
+    EXPECT_EQ(grid.Directory(), full);
+    EXPECT_EQ(rtl::GetDir(0), full);
 }
 
 struct DirectoryCase {
