@@ -92,6 +92,11 @@ std::string ZoomCaption(int zoom)
     return std::to_string(zoom) + "x";
 }
 
+std::string FormatCaption(int width, int height)
+{
+    return std::to_string(height) + " x " + std::to_string(width);
+}
+
 void FillBar(vcl::TDockBar *bar, std::initializer_list<BarItem> items)
 {
     int right = 4; // where the bar's own margin puts the first control

@@ -34,6 +34,8 @@ vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top);
 
 // A zoom read-out: "2x".
 std::string ZoomCaption(int zoom);
+// A glyph size read-out, height first: "16 x 32".
+std::string FormatCaption(int width, int height);
 
 // Lays the controls along a toolbar at their designed left positions.
 struct BarItem {

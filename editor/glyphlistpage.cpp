@@ -14,11 +14,6 @@ namespace {
 constexpr int MinZoom = 1;
 constexpr int MaxZoom = 4;
 
-std::string FormatOf(int width, int height)
-{
-    return std::to_string(height) + " x " + std::to_string(width);
-}
-
 // One zoom click: the opposite button comes back, and the factor stops at its
 // limit with this button disabled. A stored factor outside 1..4 is only
 // tested after the step: plus on 7 gives 4, minus on 7 gives 6.
@@ -153,7 +148,7 @@ void TwbPictavo::TakeListGlyph()
     lbStatusLine->SetCaption(fileName);
     ListGlyphWidth = rtl::Int16(picture.Width());
     ListGlyphHeight = rtl::Int16(picture.Height());
-    lbBitmapFormat->SetCaption(FormatOf(ListGlyphWidth, ListGlyphHeight));
+    lbBitmapFormat->SetCaption(formparts::FormatCaption(ListGlyphWidth, ListGlyphHeight));
 
     // A strip taller than wide or of more than four images is still a
     // picture: the test buttons show it with the nearest count they take.

@@ -96,7 +96,7 @@ void TwbPictavo::FormShow()
     }
     ButtonGlyphWidth = rtl::Int16(buttonGlyph.Width());
     ButtonGlyphHeight = rtl::Int16(buttonGlyph.Height());
-    lbBitmapFormatOrg->SetCaption(std::to_string(ButtonGlyphHeight) + " x " + std::to_string(ButtonGlyphWidth));
+    lbBitmapFormatOrg->SetCaption(formparts::FormatCaption(ButtonGlyphWidth, ButtonGlyphHeight));
 
     NBook->SetPageIndex(StartPage);
     lbStatusLine->SetVisible(true);
