@@ -24,7 +24,9 @@
 #               is drawn on with every tool (chosen by their keys); the
 #               screen shows what the page's OK then returns, and each
 #               tool's mark is in it
-# Each run has its own Windows directory and glyph folder.
+# Each run has its own Windows directory and glyph folder. Every step waits
+# for what it needs to see (a window, a picture on the screen, the end of the
+# host) with a generous bound, so a loaded machine only makes a run slower.
 set -euo pipefail
 case_name=$1 host=$2 source_dir=$3 out_dir=$4 picture_tool=${5:-}
 
@@ -89,14 +91,50 @@ fi
 args=("$incoming" -o "$result")
 [ "$case_name" = enter-over ] && args=("$incoming")
 
+# within SECONDS COMMAND...: runs COMMAND every half second until it succeeds;
+# fails when SECONDS pass first.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.5
+  done
+}
+
+same_pixels() {
+  compare -metric AE "$1" "$2" null: 2>/dev/null
+}
+
 start_xvfb
-timeout 60 "$host" "${args[@]}" >"$work/host.log" 2>&1 &
+timeout 100 "$host" "${args[@]}" >"$work/host.log" 2>&1 &
 pid=$!
-window=$(wait_for_window Pictavo 40 "$pid") || {
+window=$(wait_for_window Pictavo 60 "$pid") || {
   cat "$work/host.log" >&2
   fail "the editor window did not appear"
 }
-sleep 1
+
+host_ended() {
+  ! kill -0 "$pid" 2>/dev/null
+}
+
+# seen PICTURE MODE COUNT: the window shows the picture in at least COUNT
+# places; they are left in $work/places.
+seen() {
+  screenshot "$work/page.png" "$window"
+  "$picture_tool" "$2" "$work/page.png" "$1" >"$work/places"
+  [ "$(wc -l <"$work/places")" -ge "$3" ]
+}
+
+# find_on_screen PICTURE [MODE [COUNT]]: the places where the window shows
+# it, once it shows it in COUNT (default 1) places.
+find_on_screen() {
+  within 30 seen "$1" "${2:-find}" "${3:-1}" || return 1
+  cat "$work/places"
+}
+
+# The glyph list shows its first glyph: the window is painted and ready.
+find_on_screen "$glyphs/a_first.bmp" find-wider >/dev/null || fail "the glyph list is not painted"
 shot=$out_dir/screenshot-$case_name.png
 screenshot "$shot"
 colours=$(convert "$shot" -format %k info:)
@@ -118,20 +156,44 @@ drag() {
   sleep 0.2
 }
 
-# find_on_screen PICTURE [find-wider]: the places where the window shows it,
-# waiting up to ten seconds for them to be painted.
-find_on_screen() {
-  local tries places
-  for tries in $(seq 1 20); do
-    sleep 0.5
-    screenshot "$work/page.png" "$window"
-    places=$("$picture_tool" "${2:-find}" "$work/page.png" "$1")
-    if [ -n "$places" ]; then
-      echo "$places"
-      return 0
-    fi
+# changed_from PICTURE: the window no longer looks like it; the new look is
+# left in $work/now.png.
+changed_from() {
+  screenshot "$work/now.png" "$window"
+  ! same_pixels "$work/now.png" "$1"
+}
+
+# still: the window looks as it did at the last look.
+still() {
+  cp "$work/now.png" "$work/last.png"
+  sleep 0.3
+  screenshot "$work/now.png" "$window"
+  same_pixels "$work/now.png" "$work/last.png"
+}
+
+# press_and_see KEY WHAT: a key that changes the window (a page, a zoom
+# step); waits for the change and then for the window to stay still.
+press_and_see() {
+  screenshot "$work/before.png" "$window"
+  press_key "$window" "$1"
+  within 30 changed_from "$work/before.png" || fail "$2 did not change the window"
+  within 10 still || true
+}
+
+# finish_with KEY: the key that ends the call, pressed again should the host
+# not have seen it.
+finish_with() {
+  local tries
+  for tries in 1 2 3; do
+    press_key "$window" "$1"
+    within 20 host_ended && return 0
   done
-  return 1
+  fail "the host did not end after $1"
+}
+
+# window_gone WINDOW: a dialog's window is no longer shown.
+window_gone() {
+  ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 
 # click_picture PICTURE WHAT [find-wider]: a click on the first place that
@@ -144,12 +206,13 @@ click_picture() {
 }
 
 case $case_name in
-  escape) press_key "$window" Escape ;;
+  escape) finish_with Escape ;;
   paint)
-    press_key "$window" alt+p
+    press_and_see alt+p "the paint editor's key"
     # The painter and its preview both show the glyph at zoom 1; a stroke on
     # the preview does nothing, so stroke wherever the glyph is seen.
-    places=$(find_on_screen "$glyphs/a_first.bmp") || fail "the paint editor does not show the list's first glyph"
+    places=$(find_on_screen "$glyphs/a_first.bmp" find 2) ||
+      fail "the paint editor and its preview do not both show the list's first glyph"
     echo "glyph seen at: $places"
     while read -r x y; do
       drag "$window" $((x + 4)) $((y + 7)) $((x + 8)) $((y + 7))
@@ -159,11 +222,11 @@ case $case_name in
     ;;
   pick)
     click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
-    [ "$(find_on_screen "$glyphs/b_second.bmp" | wc -l)" -ge 2 ] ||
+    find_on_screen "$glyphs/b_second.bmp" find 2 >/dev/null ||
       fail "the preview and the test button do not both show the clicked glyph"
-    press_key "$window" alt+p
+    press_and_see alt+p "the paint editor's key"
     find_on_screen "$glyphs/b_second.bmp" >/dev/null || fail "the painter does not show the clicked glyph"
-    press_key "$window" alt+g
+    press_and_see alt+g "the glyph list's key"
     read -r x y < <(find_on_screen "$glyphs/b_second.bmp" find-wider) || fail "the glyph list is not shown again"
     xdotool mousemove --window "$window" $((x + 8)) $((y + 8)) click --repeat 2 --delay 100 1
     ;;
@@ -173,28 +236,28 @@ case $case_name in
     dialog() {
       convert "$source_dir/resources/buttons/$2" -crop 16x16+0+0 +repage "$work/button.png"
       click_picture "$work/button.png" "$3" >/dev/null
-      wait_for_window "$1" 20 "$pid" || fail "the $1 dialog did not open"
+      wait_for_window "$1" 30 "$pid" || fail "the $1 dialog did not open"
     }
     box=$(dialog "Change Directory" folder_open.png "the button that changes the directory")
     # The directory box (118,4) lists G:\ and then sub, 16 pixels a line.
     xdotool mousemove --window "$box" 150 28 click --repeat 2 --delay 100 1
-    sleep 0.5
     press_key "$box" Return
+    within 30 window_gone "$box" || fail "the Change Directory dialog did not close"
     box=$(dialog Options gear.png "the options button")
     # The glyph list's column count has the focus.
     press_key "$box" ctrl+a
     xdotool type 3
     press_key "$box" Return
-    sleep 0.5
+    within 30 window_gone "$box" || fail "the Options dialog did not close"
     # Now the list of the sub-folder, in three columns.
     click_picture "$glyphs/sub/deeper.bmp" "the sub-folder's glyph" find-wider
-    press_key "$window" Return
+    finish_with Return
     ;;
   tools)
-    press_key "$window" alt+p
+    press_and_see alt+p "the paint editor's key"
     # The painter shows the picture above its preview.
-    read -r left top < <(find_on_screen "$glyphs/a_first.bmp" | sort -n -k2 | head -n 1) ||
-      fail "the paint editor does not show the list's first glyph"
+    read -r left top < <(find_on_screen "$glyphs/a_first.bmp" find 2 | sort -n -k2 | head -n 1) ||
+      fail "the paint editor and its preview do not both show the list's first glyph"
     # at X Y / stroke X1 Y1 X2 Y2: on the picture's pixels, at zoom 1.
     at() {
       xdotool mousemove --window "$window" $((left + $1)) $((top + $2)) click "${3:-1}"
@@ -217,8 +280,8 @@ case $case_name in
     tool f; stroke 5 9 10 9
     # Lift the filled rectangle and drag it; a zoom step merges it.
     tool m; stroke 2 5 13 13; stroke 7 8 27 18
-    tool plus; tool minus
-    sleep 1
+    press_and_see plus "the zoom-in key"
+    press_and_see minus "the zoom-out key"
     screenshot "$work/painted.png" "$window"
     convert "$work/painted.png" -crop "48x24+$left+$top" +repage "$work/shown.png"
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
@@ -230,21 +293,16 @@ case $case_name in
     convert "$source_dir/resources/buttons/star-small_plus.png" -crop 16x16+0+0 +repage "$work/add.png"
     click_picture "$work/add.png" "the button that adds a favourite"
     click_picture "$glyphs/a_first.bmp" "the first glyph in the list" find-wider
-    press_key "$window" alt+f
-    sleep 1
-    press_key "$window" Return
+    press_and_see alt+f "the favourite list's key"
+    finish_with Return
     ;;
-  *) press_key "$window" Return ;;
+  *) finish_with Return ;;
 esac
 status=0
 wait "$pid" || status=$?
 cat "$work/host.log"
 # Kept beside the screenshot for a look after a failure.
 [ ! -e "$result" ] || cp "$result" "$out_dir/result-$case_name.bmp"
-
-same_pixels() {
-  compare -metric AE "$1" "$2" null: 2>/dev/null
-}
 case $case_name in
   escape)
     [ "$status" -eq 1 ] || fail "Escape ended with status $status, not 1"
