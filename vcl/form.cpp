@@ -104,6 +104,12 @@ void TForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    // A focused button takes Enter itself, as the class library's buttons do.
+    auto *focused = qobject_cast<TBitBtn *>(focusWidget());
+    if (enter && focused && focused->isVisible()) {
+        focused->click();
+        return;
+    }
     for (TBitBtn *button : findChildren<TBitBtn *>()) {
         if ((enter ? button->Default() : button->Cancel()) && button->isVisible()) {
             if (button->isEnabled())

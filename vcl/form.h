@@ -1,10 +1,10 @@
 #pragma once
 // The class library's modal form on QDialog. ModalResult keeps the original's
 // values; setting it ends the modal run once the running handler returns, as
-// the original's message loop did. Enter clicks the visible default button;
-// Esc clicks the visible cancel button, else cancels unless the form swallows
-// Esc; the close box cancels. A form calls its own FormCreate at the end of
-// its constructor.
+// the original's message loop did. Enter clicks the focused button, else the
+// visible default button; Esc clicks the visible cancel button, else cancels
+// unless the form swallows Esc; the close box cancels. A form calls its own
+// FormCreate at the end of its constructor.
 #include "vcl/application.h"
 #include "vcl/control.h"
 

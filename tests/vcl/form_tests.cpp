@@ -3,6 +3,7 @@
 #include "vcl/form.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,7 +89,9 @@ TEST_F(ModalForm, KeysAndCloseBoxGiveTheirResults)
         EXPECT_EQ(RunWith(c.act), c.expected) << c.name;
 }
 
-TEST_F(ModalForm, EnterGoesToTheVisibleDefaultButton)
+// Enter presses the focused button; with the focus on any other control, the
+// visible default button.
+TEST_F(ModalForm, EnterGoesToTheFocusedButtonElseTheVisibleDefault)
 {
     ok->SetDefault(false);
     auto *hiddenPage = new QWidget(&form);
@@ -101,11 +104,31 @@ TEST_F(ModalForm, EnterGoesToTheVisibleDefaultButton)
     visibleDefault->SetModalResult(mrRetry);
     auto *plain = new TBitBtn(&form);
     plain->SetModalResult(mrNo);
-    EXPECT_EQ(RunWith([&](QWidget *w) {
-                  plain->setFocus(); // a focused plain button lets Enter pass
-                  QTest::keyClick(w, Qt::Key_Return);
+    auto *edit = new QLineEdit(&form);
+    edit->move(0, 80);
+    struct Case {
+        QWidget *focus;
+        TModalResult expected;
+    };
+    for (const Case c : {Case{plain, mrNo}, Case{cancel, mrCancel}, Case{edit, mrRetry}}) {
+        EXPECT_EQ(RunWith([&](QWidget *) {
+                      c.focus->setFocus();
+                      QTest::keyClick(c.focus, Qt::Key_Return);
+                  }),
+                  c.expected)
+            << c.focus->metaObject()->className() << " " << c.expected;
+    }
+}
+
+TEST_F(ModalForm, TabToCancelAndEnterCancels)
+{
+    EXPECT_EQ(RunWith([&](QWidget *) {
+                  ok->setFocus();
+                  QTest::keyClick(ok, Qt::Key_Tab);
+                  ASSERT_TRUE(cancel->hasFocus());
+                  QTest::keyClick(cancel, Qt::Key_Return);
               }),
-              mrRetry);
+              mrCancel);
 }
 
 TEST_F(ModalForm, EscapeRunsTheCancelButtonsHandler)
