@@ -46,10 +46,20 @@ TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
 
 void TPaintBox::FitSurface()
 {
-    if (surface_.Width() != width() || surface_.Height() != height()) {
-        surface_.SetWidth(width());
-        surface_.SetHeight(height());
-    }
+    const QRect old(0, 0, surface_.Width(), surface_.Height());
+    if (old.size() == size())
+        return;
+    const QRect kept = old.intersected(rect());
+    surface_.SetWidth(width());
+    surface_.SetHeight(height());
+    if (surface_.Empty())
+        return;
+    // Until the owner draws there, new pixels show the control's colour, which
+    // is its parent's unless set.
+    QPainter painter(&surface_.MutableImage());
+    const QColor color = palette().color(QPalette::Window);
+    painter.fillRect(QRect(kept.width(), 0, width() - kept.width(), height()), color);
+    painter.fillRect(QRect(0, kept.height(), kept.width(), height() - kept.height()), color);
 }
 
 gdi::TCanvas &TPaintBox::Canvas()

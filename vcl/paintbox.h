@@ -22,7 +22,7 @@ public:
     explicit TPaintBox(QWidget *parent = nullptr);
 
     // The surface is kept at the control's size (old pixels stay at 0,0, new
-    // ones are white).
+    // ones take the control's colour).
     gdi::TCanvas &Canvas();
     const gdi::TBitmap &Surface() const { return surface_; }
 

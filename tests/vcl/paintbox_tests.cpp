@@ -59,6 +59,22 @@ TEST_F(PaintBoxTest, CanvasDrawsIntoTheRetainedSurfaceAtTheControlsSize)
               "rrrrrb\n");
 }
 
+// Before its owner draws, a paint box shows its parent's colour, also on the
+// part a resize adds.
+TEST(PaintBox, UndrawnPixelsShowTheParentsColour)
+{
+    TControl<QWidget> pane;
+    pane.SetColor(gdi::clGray);
+    auto *box = new TPaintBox(&pane);
+    box->resize(3, 2);
+    pane.show();
+    const vcl_test::Legend legend = {{gdi::clGray, 'g'}, {gdi::clRed, 'r'}};
+    EXPECT_EQ(vcl_test::Picture(box->grab().toImage(), 0, 0, 3, 2, legend), "ggg\nggg\n");
+    box->Canvas().SetPixel(2, 1, gdi::clRed);
+    box->resize(4, 3);
+    EXPECT_EQ(vcl_test::Picture(box->grab().toImage(), 0, 0, 4, 3, legend), "gggg\nggrg\ngggg\n");
+}
+
 TEST_F(PaintBoxTest, MouseEventsCarryButtonShiftAndPosition)
 {
     struct Seen {
