@@ -4,10 +4,15 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace vcl {
 
 namespace {
+
+// Pixels between a glyph and its caption.
+constexpr int kGlyphSpacing = 4;
 
 QButtonGroup *GroupOf(QWidget *parent, int index)
 {
@@ -35,6 +40,43 @@ void TBitBtn::Clicked()
     }
     if (OnClick)
         Guarded([this] { OnClick(this); });
+}
+
+void TBitBtn::SetMargin(int margin)
+{
+    margin_ = margin;
+    update();
+}
+
+void TBitBtn::paintEvent(QPaintEvent *event)
+{
+    if (margin_ < 0) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The style draws face and focus; glyph and caption go where the margin
+    // puts them, shifted while the button is down as the style shifts them.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QIcon icon = option.icon;
+    const QString caption = option.text;
+    option.icon = QIcon();
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    QRect contents = rect();
+    if (isDown())
+        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const QSize glyph = icon.isNull() ? QSize(0, 0) : iconSize();
+    const QRect glyphRect(QPoint(contents.left() + margin_, contents.top() + (contents.height() - glyph.height()) / 2),
+                          glyph);
+    if (!icon.isNull())
+        icon.paint(&painter, glyphRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const int captionLeft = glyphRect.right() + 1 + (icon.isNull() ? 0 : kGlyphSpacing);
+    style()->drawItemText(&painter, contents.adjusted(captionLeft - contents.left(), 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
+                          QPalette::ButtonText);
 }
 
 TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)

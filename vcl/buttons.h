@@ -57,8 +57,10 @@ class TBitBtn : public TGlyphButton<QPushButton> {
 public:
     explicit TBitBtn(QWidget *parent = nullptr);
 
+    // Pixels from the left edge to the glyph, the caption following it; -1
+    // centres glyph and caption together.
     int Margin() const { return margin_; }
-    void SetMargin(int margin) { margin_ = margin; }
+    void SetMargin(int margin);
 
     // Kept apart from Qt's one default button per dialog, so every page of a
     // notebook can have its own; the form gives Enter to the visible one.
@@ -72,6 +74,9 @@ public:
     void SetModalResult(TModalResult result) { modalResult_ = result; }
 
     TNotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Clicked();

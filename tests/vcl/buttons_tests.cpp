@@ -85,6 +85,38 @@ TEST(BitBtn, IsNoQtDefaultButtonAndShowsItsHint)
     EXPECT_EQ(button.toolTip(), "Ok");
 }
 
+// The leftmost column of the glyph as shown, -1 when it is not shown.
+int GlyphLeft(QWidget &button)
+{
+    const QImage shown = button.grab().toImage();
+    for (int x = 0; x < shown.width(); ++x) {
+        for (int y = 0; y < shown.height(); ++y) {
+            if (shown.pixel(x, y) == 0xffff0000)
+                return x;
+        }
+    }
+    return -1;
+}
+
+TEST(BitBtn, MarginPlacesTheGlyphFromTheLeftEdgeOrCentresIt)
+{
+    TBitBtn button;
+    button.resize(89, 26);
+    gdi::TBitmap glyph;
+    glyph.SetImage(ImageOf({"RRRR", "RRRR", "RRRR", "WRRR"}));
+    button.SetGlyph(glyph);
+    struct Case {
+        int margin;
+        const char *caption;
+        int left;
+    };
+    for (const Case c : {Case{5, "", 5}, Case{0, "&OK", 0}, Case{12, "&OK", 12}, Case{-1, "", (89 - 4) / 2}}) {
+        button.SetMargin(c.margin);
+        button.SetCaption(c.caption);
+        EXPECT_NEAR(GlyphLeft(button), c.left, c.margin < 0 ? 1 : 0) << c.margin;
+    }
+}
+
 struct SpeedGroup : ::testing::Test {
     QWidget bar;
     TSpeedButton *buttons[3] = {new TSpeedButton(&bar), new TSpeedButton(&bar), new TSpeedButton(&bar)};
