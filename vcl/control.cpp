@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLayout>
 #include <QResizeEvent>
 #include <QSet>
@@ -87,10 +88,18 @@ void SetFont(QWidget *control, const gdi::TFont &font)
     qfont.setPixelSize(font.PixelSize);
     qfont.setBold(font.Bold);
     control->setFont(qfont);
+    SetFontColor(control, font.Color);
+}
+
+// The disabled colours stay the style's, so a disabled control greys out.
+void SetFontColor(QWidget *control, gdi::TColor color)
+{
     QPalette palette = control->palette();
-    const QColor color = gdi::ToQColor(gdi::ColorToRGB(font.Color));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, color);
+    const QColor qcolor = gdi::ToQColor(gdi::ColorToRGB(color));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, qcolor);
+    }
     control->setPalette(palette);
 }
 
@@ -99,9 +108,10 @@ gdi::TFont Font(const QWidget *control)
     gdi::TFont font;
     const QFont &qfont = control->font();
     font.Name = qfont.family().toStdString();
-    font.PixelSize = qfont.pixelSize();
+    // A font given in points has no pixel size of its own.
+    font.PixelSize = QFontInfo(qfont).pixelSize();
     font.Bold = qfont.bold();
-    font.Color = gdi::FromQRgb(control->palette().color(QPalette::WindowText).rgb());
+    font.Color = gdi::FromQRgb(control->palette().color(QPalette::Active, QPalette::WindowText).rgb());
     return font;
 }
 

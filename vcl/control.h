@@ -41,6 +41,7 @@ namespace detail {
 void SetAlign(QWidget *control, TAlign align);
 TAlign Align(const QWidget *control);
 void SetFont(QWidget *control, const gdi::TFont &font);
+void SetFontColor(QWidget *control, gdi::TColor color);
 gdi::TFont Font(const QWidget *control);
 void SetColor(QWidget *control, gdi::TColor color);
 gdi::TColor Color(const QWidget *control);

@@ -77,9 +77,9 @@ void TLabel::changeEvent(QEvent *event)
 
 void TLabel::SetFontColor(gdi::TColor color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, gdi::ToQColor(gdi::ColorToRGB(color)));
-    setPalette(palette);
+    detail::SetFontColor(this, color);
+    // Inside a toolbar a label would otherwise paint in the button text role.
+    setForegroundRole(QPalette::WindowText);
 }
 
 void TLabel::SetTransparent(bool transparent)

@@ -20,11 +20,21 @@ TSpinEdit::TSpinEdit(QWidget *parent) : TControl<QSpinBox>(parent)
 
 int TSpinEdit::Value() const
 {
+    return ValueOf(lineEdit()->text());
+}
+
+int TSpinEdit::ValueOf(const QString &text) const
+{
     bool isNumber = false;
-    const int typed = lineEdit()->text().trimmed().toInt(&isNumber);
+    const int typed = text.trimmed().toInt(&isNumber);
     if (!isNumber)
         return minimum();
     return std::clamp(typed, minimum(), maximum());
+}
+
+void TSpinEdit::fixup(QString &input) const
+{
+    input = QString::number(ValueOf(input));
 }
 
 QValidator::State TSpinEdit::validate(QString &input, int &pos) const
@@ -34,13 +44,6 @@ QValidator::State TSpinEdit::validate(QString &input, int &pos) const
     if (state == QValidator::Invalid && number.match(input).hasMatch())
         return QValidator::Intermediate;
     return state;
-}
-
-void TSpinEdit::focusOutEvent(QFocusEvent *event)
-{
-    const int value = Value();
-    QSpinBox::focusOutEvent(event);
-    setValue(value);
 }
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #pragma once
-// The sample spin edit on QSpinBox. A typed value is brought into range when
-// the field is left; text that is not a number reads as the minimum.
+// The sample spin edit on QSpinBox. A typed value is brought into range on
+// Enter and when the field is left; text that is not a number reads as the
+// minimum.
 #include "vcl/control.h"
 
 #include <QSpinBox>
@@ -22,10 +23,13 @@ public:
     TNotifyEvent OnChange;
 
 protected:
-    // Leaving the field brings what was typed into range.
-    void focusOutEvent(QFocusEvent *event) override;
     // Numbers outside the range may be typed, as far as nine digits.
     QValidator::State validate(QString &input, int &pos) const override;
+    // Enter and leaving the field clamp a typed number into range.
+    void fixup(QString &input) const override;
+
+private:
+    int ValueOf(const QString &text) const;
 };
 
 } // namespace vcl

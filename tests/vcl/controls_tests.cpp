@@ -1,4 +1,5 @@
 #include "tests/vcl/modal_driver.h"
+#include "vcl/buttons.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
 #include "vcl/image.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "tests/vcl/picture.h"
@@ -38,8 +40,9 @@ TEST(SpinEdit, ValueReadsTextThatIsNoNumberAsTheMinimum)
     }
 }
 
-// As the user does it: select the text, type, and Tab to the next field.
-TEST(SpinEdit, LeavingTheFieldBringsTheTextIntoRange)
+// As the user does it: select the text, type, and leave the field or press
+// Enter in it; what is read while typing is already in range.
+TEST(SpinEdit, LeavingTheFieldOrEnterBringsTheTextIntoRange)
 {
     QWidget form;
     auto *spin = new TSpinEdit(&form);
@@ -55,18 +58,25 @@ TEST(SpinEdit, LeavingTheFieldBringsTheTextIntoRange)
         int start;
         const char *shown;
     };
-    for (const Case c : {Case{"", 7, "2"}, Case{"-", 7, "2"}, Case{"99", 7, "20"}, Case{"1", 7, "2"},
-                         Case{"12", 7, "12"}, Case{"", 2, "2"}, Case{"-5", 7, "2"},
-                         Case{"1234567890123", 7, "20"}}) {
-        spin->SetValue(c.start);
-        spin->setFocus();
-        ASSERT_TRUE(spin->hasFocus());
-        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(spin, Qt::Key_Backspace);
-        QTest::keyClicks(spin, c.typed);
-        next->setFocus();
-        EXPECT_EQ(spin->text(), c.shown) << '"' << c.typed << '"';
-        EXPECT_EQ(spin->Value(), QString(c.shown).toInt()) << '"' << c.typed << '"';
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"leave", [&] { next->setFocus(); }},
+        {"Enter", [&] { QTest::keyClick(spin, Qt::Key_Return); }},
+    };
+    for (const auto &[way, finish] : ways) {
+        for (const Case c : {Case{"", 7, "2"}, Case{"-", 7, "2"}, Case{"99", 7, "20"}, Case{"1", 7, "2"},
+                             Case{"12", 7, "12"}, Case{"", 2, "2"}, Case{"-5", 7, "2"},
+                             Case{"1234567890123", 7, "20"}}) {
+            spin->SetValue(c.start);
+            spin->setFocus();
+            ASSERT_TRUE(spin->hasFocus());
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(spin, Qt::Key_Backspace);
+            QTest::keyClicks(spin, c.typed);
+            EXPECT_EQ(spin->Value(), QString(c.shown).toInt()) << way << " \"" << c.typed << '"';
+            finish();
+            EXPECT_EQ(spin->text(), c.shown) << way << " \"" << c.typed << '"';
+            EXPECT_EQ(spin->Value(), QString(c.shown).toInt()) << way << " \"" << c.typed << '"';
+        }
     }
 }
 
@@ -220,6 +230,67 @@ TEST(Label, AutoSizeFitsTheCaptionAndFontFixedSizeKeepsItsBounds)
     fixed.SetBounds(4, 4, 349, 13);
     fixed.SetCaption("C:\\glyphs\\a very long file name that does not fit.bmp");
     EXPECT_EQ(fixed.geometry(), QRect(4, 4, 349, 13));
+}
+
+// A label in a toolbar would take the toolbar's button text colour.
+TEST(Label, FontColourShowsAlsoInAToolbar)
+{
+    QToolBar bar;
+    auto *label = new TLabel;
+    label->SetCaption("IHI");
+    label->SetFontColor(gdi::clBlue);
+    bar.addWidget(label);
+    bar.show();
+    const QImage shown = label->grab().toImage();
+    int bluePixels = 0; // the text's, smoothed at the edges
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            bluePixels += qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
+        }
+    }
+    EXPECT_GT(bluePixels, 10);
+}
+
+// Enabled controls show the font colour; disabled ones grey out as the style
+// greys them, also when the colour came from their form.
+TEST(Control, FontColourLeavesTheDisabledLookToTheStyle)
+{
+    TControl<QWidget> form;
+    gdi::TFont font;
+    font.Color = gdi::clRed;
+    form.SetFont(font);
+    auto *button = new TBitBtn(&form);
+    auto *label = new TLabel(&form);
+    label->SetFontColor(gdi::clBlue);
+    const QPalette &style = QApplication::palette();
+    struct Case {
+        QWidget *control;
+        QPalette::ColorRole role;
+        gdi::TColor color;
+    };
+    for (const Case c : {Case{button, QPalette::ButtonText, gdi::clRed}, Case{button, QPalette::Text, gdi::clRed},
+                         Case{label, QPalette::WindowText, gdi::clBlue}}) {
+        c.control->setEnabled(false);
+        const QPalette &palette = c.control->palette();
+        EXPECT_EQ(gdi::FromQRgb(palette.color(QPalette::Active, c.role).rgb()), c.color) << c.role;
+        EXPECT_EQ(gdi::FromQRgb(palette.color(QPalette::Inactive, c.role).rgb()), c.color) << c.role;
+        EXPECT_EQ(palette.color(QPalette::Disabled, c.role), style.color(QPalette::Disabled, c.role)) << c.role;
+    }
+}
+
+// A font given in points reports its size in pixels (96 dots per inch here).
+TEST(Control, FontReportsThePixelSizeAlsoOfAFontInPoints)
+{
+    TLabel label;
+    QFont points = label.font();
+    points.setPointSize(12);
+    label.setFont(points);
+    EXPECT_EQ(label.Font().PixelSize, 16);
+    gdi::TFont pixels;
+    pixels.PixelSize = 20;
+    label.SetFont(pixels);
+    EXPECT_EQ(label.Font().PixelSize, 20);
 }
 
 TEST(Image, StretchesItsPictureByWholePixels)
