@@ -208,14 +208,15 @@ TEST_F(TPainterTest, ColorGridChangeSetsBothColours)
 TEST_F(TPainterTest, PreviewShowsTheWholeBitmapWithTheShownPartFramed)
 {
     vcl::TPaintBox preview(&form);
+    preview.SetColor(gdi::clSilver); // what the preview shows where the bitmap is not
     preview.setGeometry(450, 0, 12, 8);
     painter->SetPreView(&preview);
     SetGlyph({"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr"});
     EXPECT_EQ(Ascii(preview.Surface(), 0, 0, 12, 4), Rows({
-                                                         "r###rrr###..",
-                                                         "rrrrrrrrrr..",
-                                                         "r###rrr###..",
-                                                         "............",
+                                                         "r###rrr###ss",
+                                                         "rrrrrrrrrrss",
+                                                         "r###rrr###ss",
+                                                         "ssssssssssss",
                                                      }));
 }
 
