@@ -78,9 +78,6 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     lbZoom3->SetBounds(6, 5, 21, 16);
     lbZoom3->SetAlignment(vcl::taRightJustify);
     lbZoom3->SetFontColor(gdi::clBlue);
-    // Inside a toolbar a label paints in the button text colour, which would
-    // make the read-out black.
-    lbZoom3->setForegroundRole(QPalette::WindowText);
     formparts::FillBar(DockBar1, {{btnPainterOk, 4}, {btnCancel3, 30}, {btnPntClear, 60}, {btnPntNew, 86},
                                   {btnPainterLoad, 112}, {btnPainterSave, 138}, {btnPntCopy, 168},
                                   {btnPntPaste, 194}, {btnPntCut, 220}, {btnPntUndo, 246}, {btnPntGrid, 276},
