@@ -5,7 +5,6 @@
 #include "editor/wbpictavo.h"
 
 #include <QKeySequence>
-#include <QPalette>
 #include <QShortcut>
 
 namespace {
