@@ -90,14 +90,14 @@ void DrawArt(QImage &image, const Art &art)
 }
 
 // "a+b@r1": picture a, then b turned a quarter clockwise over it; "@m" mirrors.
-QImage Picture(const std::string &spec, QRgb background)
+QImage Picture(const std::string &recipe, QRgb background)
 {
     QImage picture(kSize, kSize, QImage::Format_RGB32);
     picture.fill(background);
     size_t start = 0;
-    while (start <= spec.size()) {
-        const size_t plus = spec.find('+', start);
-        const std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    while (start <= recipe.size()) {
+        const size_t plus = recipe.find('+', start);
+        const std::string part = recipe.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         const size_t at = part.find('@');
         const std::string name = part.substr(0, at);
         const Art *art = FindArt(name);
@@ -114,13 +114,13 @@ QImage Picture(const std::string &spec, QRgb background)
             else if (change.size() == 2 && change[0] == 'r' && change[1] >= '1' && change[1] <= '3')
                 layer = layer.transformed(QTransform().rotate(90.0 * (change[1] - '0')));
             else
-                throw std::runtime_error("unknown change @" + change + " in " + spec);
+                throw std::runtime_error("unknown change @" + change + " in " + recipe);
         }
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const QRgb c = layer.pixel(x, y);
                 if (c == background)
-                    throw std::runtime_error(spec + ": the picture uses its background colour");
+                    throw std::runtime_error(recipe + ": the picture uses its background colour");
                 if (c != clear)
                     picture.setPixel(x, y, c);
             }
@@ -265,8 +265,8 @@ void WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 void WriteGlyph(const std::string &dir, const GlyphFile &glyph)
 {
     std::vector<QImage> images;
-    for (const char *spec : glyph.pictures) {
-        QImage picture = Picture(spec, glyph.background);
+    for (const char *recipe : glyph.pictures) {
+        QImage picture = Picture(recipe, glyph.background);
         if (glyph.bits == 24)
             picture = Shaded(picture, glyph.background);
         images.push_back(picture);
