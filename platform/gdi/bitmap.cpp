@@ -32,7 +32,7 @@ namespace {
 
 void CheckSize(int width, int height)
 {
-    if (width > kMaxBitmapSide || height > kMaxBitmapSide || int64_t(width) * height > kMaxBitmapPixels)
+    if (!WithinBitmapLimits(width, height))
         throw rtl::EInvalidGraphic("Bitmap too large: " + std::to_string(width) + " x " +
                                    std::to_string(height) + " pixels");
 }

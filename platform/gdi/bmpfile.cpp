@@ -1,5 +1,6 @@
 #include "platform/gdi/bmpfile.h"
 
+#include "platform/gdi/handles.h"
 #include "platform/rtl/errors.h"
 
 #include <QSaveFile>
@@ -18,15 +19,8 @@ namespace gdi {
 
 namespace {
 
-constexpr int64_t kMaxSide = 32767;
-constexpr int64_t kMaxPixels = int64_t(64) << 20; // 256 MiB of RGB32 pixels
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kOpaque = 0xff000000u;
-
-bool WithinLimits(int64_t width, int64_t height)
-{
-    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
-}
 
 enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
@@ -122,7 +116,7 @@ private:
             Fail("plane count " + std::to_string(planes) + " is not 1");
         if (layout_.width <= 0 || layout_.height == 0)
             Fail("width or height is zero or negative");
-        if (!WithinLimits(layout_.width, layout_.height))
+        if (!WithinBitmapLimits(layout_.width, layout_.height))
             Fail("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
         CheckFormat(core, os2);
 
@@ -406,7 +400,7 @@ std::vector<uint8_t> EncodeBmp(const QImage &source)
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
         throw rtl::EInvalidGraphic("an empty bitmap cannot be saved");
     // A file the reader would refuse must not replace a readable one.
-    if (!WithinLimits(source.width(), source.height()))
+    if (!WithinBitmapLimits(source.width(), source.height()))
         throw rtl::EInvalidGraphic("bitmap too large to be saved");
     const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     const std::vector<uint32_t> colours = Palette(image);

@@ -52,8 +52,7 @@ int gdi_save_bitmap_file(uint16_t bitmap, const char *path)
 
 uint16_t gdi_create_bitmap(int width, int height, const uint32_t *pixels)
 {
-    if (width <= 0 || height <= 0 || width > gdi::kMaxBitmapSide || height > gdi::kMaxBitmapSide ||
-        int64_t(width) * height > gdi::kMaxBitmapPixels)
+    if (width <= 0 || height <= 0 || !gdi::WithinBitmapLimits(width, height))
         return 0;
     try {
         QImage image(width, height, QImage::Format_RGB32);

@@ -13,6 +13,10 @@ struct SharedImage; // a bitmap object's record: picture + handle
 // The largest picture: 16-bit sides, and no more pixels than a file may hold.
 constexpr int kMaxBitmapSide = 32767;
 constexpr int64_t kMaxBitmapPixels = int64_t(64) << 20;
+constexpr bool WithinBitmapLimits(int64_t width, int64_t height)
+{
+    return width <= kMaxBitmapSide && height <= kMaxBitmapSide && width * height <= kMaxBitmapPixels;
+}
 
 // The picture a handle names. Bitmap objects share it; copy on write replaces
 // the whole record, so picture and handle always move together.
