@@ -2,10 +2,9 @@
 
 #include "platform/gdi/handles.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/hostfile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -504,15 +503,7 @@ void WriteBmpFile(const std::string &hostPath, const QImage &image)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         FailIo(hostPath, "an empty bitmap cannot be saved");
     const std::vector<uint8_t> bytes = EncodeBmp(image);
-    // QSaveFile writes a temporary file beside the target, flushes it to disk
-    // and renames it over the target on commit; on failure the old file stays.
-    QSaveFile file(QString::fromStdString(hostPath));
-    if (!file.open(QIODevice::WriteOnly))
-        FailIo(hostPath, "cannot create file: " + file.errorString().toStdString());
-    if (file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-        FailIo(hostPath, "write failed: " + file.errorString().toStdString());
-    if (!file.commit())
-        FailIo(hostPath, "write failed: " + file.errorString().toStdString());
+    rtl::ReplaceHostFile(hostPath, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 } // namespace gdi

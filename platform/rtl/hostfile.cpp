@@ -57,7 +57,7 @@ std::string FollowLinks(const std::string &hostPath)
     Fail("write", hostPath, Reason(ELOOP));
 }
 
-void WriteAll(int fd, const std::string &bytes, const std::string &path)
+void WriteAll(int fd, std::string_view bytes, const std::string &path)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -122,7 +122,7 @@ bool ReadHostFile(const std::string &hostPath, std::string &bytes)
     return true;
 }
 
-void ReplaceHostFile(const std::string &hostPath, const std::string &bytes, bool createFolder)
+void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool createFolder)
 {
     const std::string target = FollowLinks(hostPath);
     struct stat info {};

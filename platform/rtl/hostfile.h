@@ -3,6 +3,7 @@
 // a full disk never leaves a half-written file.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -16,7 +17,7 @@ bool ReadHostFile(const std::string &hostPath, std::string &bytes);
 // (see HostFileAttr) is refused although a rename would succeed over it.
 // With createFolder, a missing folder is created first. Every failure raises
 // EInOutError and leaves the file as it was.
-void ReplaceHostFile(const std::string &hostPath, const std::string &bytes, bool createFolder = false);
+void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool createFolder = false);
 
 // Test seam: called with the temporary file's path once it is written, just
 // before the rename; returning true makes the replace fail there. Returns the

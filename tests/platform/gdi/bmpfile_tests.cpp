@@ -569,6 +569,27 @@ TEST_F(BmpFileTest, FailedWriteRaisesAndKeepsTheOldFile)
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder"))).isDir());
 }
 
+// A saved glyph stays where a link points, keeps its mode, and a read-only
+// one is not overwritten.
+TEST_F(BmpFileTest, WriteKeepsLinksAndModeAndRefusesReadOnlyFiles)
+{
+    const std::string target = Path("target.bmp"), link = Path("link.bmp");
+    gdi::WriteBmpFile(target, FromPicture("R"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("target.bmp", link.c_str()), 0);
+    gdi::WriteBmpFile(link, FromPicture("G"));
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
+
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_THROW(gdi::WriteBmpFile(target, FromPicture("B")), rtl::EInOutError);
+    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
+}
+
 TEST_F(BmpFileTest, ReadErrorsNameThePathAndTheReason)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
