@@ -1,24 +1,8 @@
 #include "editor/formparts.h"
 
-#include "resources/buttons/button_pictures.h"
+#include "editor/dialogs/dialogparts.h"
 
 namespace formparts {
-
-namespace {
-
-template <class Button>
-void LoadPicture(Button *button)
-{
-    const QImage picture = ButtonPicture(button->Name().c_str());
-    if (picture.isNull())
-        return;
-    gdi::TBitmap glyph;
-    glyph.SetImage(picture);
-    button->SetNumGlyphs(kButtonPictureImages);
-    button->SetGlyph(glyph);
-}
-
-} // namespace
 
 vcl::TSpeedButton *SpeedButton(QWidget *parent, const char *name, const char *hint, int size)
 {
@@ -27,7 +11,7 @@ vcl::TSpeedButton *SpeedButton(QWidget *parent, const char *name, const char *hi
     button->SetHint(hint);
     button->SetBounds(0, 0, size, size);
     button->setFixedSize(size, size);
-    LoadPicture(button);
+    dialogparts::LoadPicture(button);
     return button;
 }
 
@@ -53,7 +37,7 @@ vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::T
     button->SetHint(hint);
     button->setFixedSize(26, 26);
     button->SetModalResult(result);
-    LoadPicture(button);
+    dialogparts::LoadPicture(button);
     return button;
 }
 

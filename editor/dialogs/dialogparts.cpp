@@ -7,6 +7,32 @@
 
 namespace dialogparts {
 
+namespace {
+
+template <class Button>
+void LoadButtonPicture(Button *button)
+{
+    const QImage picture = ButtonPicture(button->Name().c_str());
+    if (picture.isNull())
+        return;
+    gdi::TBitmap glyph;
+    glyph.SetImage(picture);
+    button->SetNumGlyphs(kButtonPictureImages);
+    button->SetGlyph(glyph);
+}
+
+} // namespace
+
+void LoadPicture(vcl::TBitBtn *button)
+{
+    LoadButtonPicture(button);
+}
+
+void LoadPicture(vcl::TSpeedButton *button)
+{
+    LoadButtonPicture(button);
+}
+
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight)
 {
     form->SetName(name);
@@ -29,13 +55,7 @@ vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &capti
     button->SetCaption(caption);
     button->SetBounds(left, top, 89, 26);
     button->SetMargin(margin);
-    const QImage picture = ButtonPicture(name);
-    if (!picture.isNull()) {
-        gdi::TBitmap glyph;
-        glyph.SetImage(picture);
-        button->SetGlyph(glyph);
-        button->SetNumGlyphs(kButtonPictureImages);
-    }
+    LoadPicture(button);
     return button;
 }
 

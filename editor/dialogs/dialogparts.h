@@ -12,6 +12,11 @@
 
 namespace dialogparts {
 
+// Gives a button the picture of its objectName from the button resources; a
+// name without one leaves it plain. The editor's pages use these as well.
+void LoadPicture(vcl::TBitBtn *button);
+void LoadPicture(vcl::TSpeedButton *button);
+
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
 
 // The glyph margin of the options and new-size dialogs' buttons.
