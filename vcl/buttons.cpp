@@ -1,5 +1,4 @@
 #include "vcl/buttons.h"
-#include "vcl/application.h"
 #include "vcl/form.h"
 
 #include <QButtonGroup>
@@ -38,8 +37,7 @@ void TBitBtn::Clicked()
         if (TForm *form = ParentForm(this))
             form->SetModalResult(modalResult_);
     }
-    if (OnClick)
-        Guarded([this] { OnClick(this); });
+    RaiseEvent(OnClick, this);
 }
 
 void TBitBtn::SetMargin(int margin)
@@ -164,8 +162,7 @@ void TSpeedButton::Clicked()
 {
     if (isChecked())
         RaiseOthers();
-    if (OnClick)
-        Guarded([this] { OnClick(this); });
+    RaiseEvent(OnClick, this);
 }
 
 bool TSpeedButton::event(QEvent *event)

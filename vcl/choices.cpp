@@ -1,5 +1,4 @@
 #include "vcl/choices.h"
-#include "vcl/application.h"
 
 namespace vcl {
 
@@ -20,8 +19,7 @@ void TGroupBox::SetCaption(const std::string &caption)
 TRadioButton::TRadioButton(QWidget *parent) : TControl<QRadioButton>(parent)
 {
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick)
-            Guarded([this] { OnClick(this); });
+        RaiseEvent(OnClick, this);
     });
 }
 
@@ -38,8 +36,7 @@ void TRadioButton::SetCaption(const std::string &caption)
 TEdit::TEdit(QWidget *parent) : TControl<QLineEdit>(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            Guarded([this] { OnChange(this); });
+        RaiseEvent(OnChange, this);
     });
 }
 

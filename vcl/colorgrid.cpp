@@ -1,5 +1,4 @@
 #include "vcl/colorgrid.h"
-#include "vcl/application.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,8 +39,7 @@ void TColorGrid::SetForegroundIndex(int index)
         return;
     foreground_ = index;
     update();
-    if (OnChange)
-        Guarded([this] { OnChange(this); });
+    RaiseEvent(OnChange, this);
 }
 
 void TColorGrid::SetBackgroundIndex(int index)
@@ -50,8 +48,7 @@ void TColorGrid::SetBackgroundIndex(int index)
         return;
     background_ = index;
     update();
-    if (OnChange)
-        Guarded([this] { OnChange(this); });
+    RaiseEvent(OnChange, this);
 }
 
 QSize TColorGrid::Cells() const

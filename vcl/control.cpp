@@ -1,4 +1,5 @@
 #include "vcl/control.h"
+#include "vcl/application.h"
 #include "vcl/form.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,12 @@ gdi::TColor Color(const QWidget *control)
 }
 
 } // namespace detail
+
+void RaiseEvent(const TNotifyEvent &event, TObject *sender)
+{
+    if (event)
+        Guarded([&] { event(sender); });
+}
 
 void Realign(QWidget *parent)
 {

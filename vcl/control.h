@@ -17,6 +17,10 @@ using TObject = QObject;
 // serve several controls and tell them apart by identity.
 using TNotifyEvent = std::function<void(TObject *Sender)>;
 
+// Runs event for sender when one is set, through Guarded: an error escaping
+// it is reported and ends only the handler.
+void RaiseEvent(const TNotifyEvent &event, TObject *sender);
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -402,8 +402,7 @@ void TDrawGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, TGrid
 
 void TDrawGrid::Click()
 {
-    if (OnClick)
-        Guarded([this] { OnClick(this); });
+    RaiseEvent(OnClick, this);
 }
 
 void TDrawGrid::paintEvent(QPaintEvent *)
@@ -493,8 +492,7 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
         MoveCurrent(coord.X, coord.Y, false);
     // The release that follows is not another click.
     mouseSelecting_ = false;
-    if (OnDblClick)
-        Guarded([this] { OnDblClick(this); });
+    RaiseEvent(OnDblClick, this);
 }
 
 void TDrawGrid::focusInEvent(QFocusEvent *event)

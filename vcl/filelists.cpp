@@ -35,8 +35,7 @@ TDriveComboBox::TDriveComboBox(QWidget *parent) : TControl<QComboBox>(parent)
 {
     Update();
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (OnChange)
-            Guarded([this] { OnChange(this); });
+        RaiseEvent(OnChange, this);
     });
 }
 
@@ -91,8 +90,7 @@ void TDirectoryListBox::SetDirectory(const std::string &directory)
     QStringList parts = QString::fromStdString(directory_).split(QRegularExpression(QStringLiteral("[\\\\/]")),
                                                                   Qt::SkipEmptyParts);
     Fill(parts, Entries(directory_, QDir::Dirs));
-    if (OnChange)
-        Guarded([this] { OnChange(this); });
+    RaiseEvent(OnChange, this);
 }
 
 void TDirectoryListBox::SetDrive(char drive)

@@ -1,5 +1,4 @@
 #include "vcl/listbox.h"
-#include "vcl/application.h"
 
 namespace vcl {
 
@@ -9,8 +8,7 @@ TListBox::TListBox(QWidget *parent) : TControl<QListWidget>(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     changeToken_ = items_.AddChangeHandler([this] { ShowItems(); });
     connect(this, &QListWidget::itemClicked, this, [this] {
-        if (OnClick)
-            Guarded([this] { OnClick(this); });
+        RaiseEvent(OnClick, this);
     });
 }
 

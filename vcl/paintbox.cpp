@@ -76,8 +76,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
         // The owner's redraw fills a new surface; drawing while presenting
         // needs no further repaint.
         presenting_ = true;
-        if (OnPaint)
-            Guarded([this] { OnPaint(this); });
+        RaiseEvent(OnPaint, this);
         presenting_ = false;
     }
     if (surface_.Empty())

@@ -77,8 +77,7 @@ void TCustomPanel::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     Resize();
-    if (OnResize)
-        Guarded([this] { OnResize(this); });
+    RaiseEvent(OnResize, this);
 }
 
 void TCustomPanel::paintEvent(QPaintEvent *)

@@ -1,5 +1,4 @@
 #include "vcl/scrollbar.h"
-#include "vcl/application.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -13,12 +12,10 @@ TScrollBar::TScrollBar(QWidget *parent) : TControl<QScrollBar>(Qt::Horizontal, p
     setPageStep(1);
     resize(width(), Thickness());
     connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (OnChange)
-            Guarded([this] { OnChange(this); });
+        RaiseEvent(OnChange, this);
     });
     connect(this, &QAbstractSlider::actionTriggered, this, [this] {
-        if (OnScroll)
-            Guarded([this] { OnScroll(this); });
+        RaiseEvent(OnScroll, this);
     });
 }
 

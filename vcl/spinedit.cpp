@@ -1,5 +1,4 @@
 #include "vcl/spinedit.h"
-#include "vcl/application.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -13,8 +12,7 @@ TSpinEdit::TSpinEdit(QWidget *parent) : TControl<QSpinBox>(parent)
     setKeyboardTracking(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     connect(this, &QSpinBox::valueChanged, this, [this] {
-        if (OnChange)
-            Guarded([this] { OnChange(this); });
+        RaiseEvent(OnChange, this);
     });
 }
 

@@ -1,5 +1,4 @@
 #include "vcl/splitter.h"
-#include "vcl/application.h"
 
 #include <QResizeEvent>
 #include <algorithm>
@@ -17,8 +16,7 @@ TSplitter::TSplitter(Qt::Orientation orientation, QWidget *parent)
     setHandleWidth(4);
     connect(this, &QSplitter::splitterMoved, this, [this](int position) {
         position_ = position;
-        if (OnMoved)
-            Guarded([this] { OnMoved(this); });
+        RaiseEvent(OnMoved, this);
     });
 }
 
