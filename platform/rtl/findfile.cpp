@@ -37,6 +37,16 @@ bool Glob(const std::u32string &name, const std::u32string &pattern)
     return p == pattern.size();
 }
 
+// MatchesPattern over case-folded texts.
+bool MatchesFolded(const std::u32string &folded, const std::u32string &wanted)
+{
+    if (Glob(folded, wanted))
+        return true;
+    const bool anyExtension = wanted.size() >= 2 && wanted.compare(wanted.size() - 2, 2, U".*") == 0;
+    return anyExtension && folded.find(U'.') == std::u32string::npos
+        && Glob(folded, wanted.substr(0, wanted.size() - 2));
+}
+
 bool ShownByMask(int entryAttr, int mask)
 {
     return mask != faVolumeID && (entryAttr & (faHidden | faSysFile | faDirectory) & ~mask) == 0;
@@ -46,13 +56,7 @@ bool ShownByMask(int entryAttr, int mask)
 
 bool MatchesPattern(const std::string &name, const std::string &pattern)
 {
-    const std::u32string folded = FoldedText(name);
-    const std::u32string wanted = FoldedText(pattern);
-    if (Glob(folded, wanted))
-        return true;
-    const bool anyExtension = wanted.size() >= 2 && wanted.compare(wanted.size() - 2, 2, U".*") == 0;
-    return anyExtension && folded.find(U'.') == std::u32string::npos
-        && Glob(folded, wanted.substr(0, wanted.size() - 2));
+    return MatchesFolded(FoldedText(name), FoldedText(pattern));
 }
 
 int FindFirst(const std::string &path, int attr, TSearchRec &rec)
@@ -78,12 +82,13 @@ int FindFirst(const std::string &path, int attr, TSearchRec &rec)
         return errPathNotFound;
     }
 
+    const std::u32string wanted = FoldedText(pattern);
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return errno == ENOENT || errno == ENOTDIR ? errPathNotFound : errNoMoreFiles;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || !MatchesPattern(name, pattern))
+        if (name == "." || name == ".." || !MatchesFolded(FoldedText(name), wanted))
             continue;
         const int entryAttr = HostFileAttr(folder + (folder == "/" ? "" : "/") + name);
         if (ShownByMask(entryAttr, attr))
