@@ -120,17 +120,19 @@ char DriveOf(const DriveState &state, const std::string &path)
     return drive;
 }
 
+// The folder names of a drive's current directory, from its root.
+Parts CurrentParts(const DriveState &state, char drive)
+{
+    const auto current = state.directories.find(drive);
+    return current == state.directories.end() ? Parts() : current->second;
+}
+
 // The folder names of a path on its drive, from the drive's root.
 Parts Resolve(const DriveState &state, char drive, const std::string &path)
 {
     const std::string rest = NamesDrive(path) ? path.substr(2) : path;
     const bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    Parts parts;
-    if (!fromRoot) {
-        const auto current = state.directories.find(drive);
-        if (current != state.directories.end())
-            parts = current->second;
-    }
+    Parts parts = fromRoot ? Parts() : CurrentParts(state, drive);
     std::string::size_type start = 0;
     while (start <= rest.size()) {
         std::string::size_type end = rest.find_first_of("\\/", start);
@@ -267,8 +269,7 @@ std::string GetDir(int drive)
     std::lock_guard<std::mutex> lock(stateMutex);
     const DriveState &state = State();
     const char letter = drive == 0 ? state.current : static_cast<char>('A' + drive - 1);
-    const auto current = state.directories.find(letter);
-    return SystemOf(letter, current == state.directories.end() ? Parts() : current->second);
+    return SystemOf(letter, CurrentParts(state, letter));
 }
 
 std::string GetCurrentDir()
@@ -281,8 +282,7 @@ std::string CurrentHostDir()
     std::lock_guard<std::mutex> lock(stateMutex);
     const DriveState &state = State();
     const char drive = DriveOf(state, std::string());
-    const auto current = state.directories.find(drive);
-    return HostOf(state, drive, current == state.directories.end() ? Parts() : current->second);
+    return HostOf(state, drive, CurrentParts(state, drive));
 }
 
 std::string WindowsDirectory()
