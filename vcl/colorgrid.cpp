@@ -35,18 +35,19 @@ void TColorGrid::SetGridOrdering(TGridOrdering ordering)
 
 void TColorGrid::SetForegroundIndex(int index)
 {
-    if (index < 0 || index > 15 || index == foreground_)
-        return;
-    foreground_ = index;
-    update();
-    RaiseEvent(OnChange, this);
+    Choose(foreground_, index);
 }
 
 void TColorGrid::SetBackgroundIndex(int index)
 {
-    if (index < 0 || index > 15 || index == background_)
+    Choose(background_, index);
+}
+
+void TColorGrid::Choose(int &choice, int index)
+{
+    if (index < 0 || index > 15 || index == choice)
         return;
-    background_ = index;
+    choice = index;
     update();
     RaiseEvent(OnChange, this);
 }

@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Sets the foreground or background choice and reports the change.
+    void Choose(int &choice, int index);
     QSize Cells() const;
     QRect CellRect(int index) const;
 
