@@ -83,8 +83,6 @@ TDrawGrid::TDrawGrid(QWidget *parent) : TControl<QAbstractScrollArea>(parent)
     UpdateScrollBars();
 }
 
-TDrawGrid::~TDrawGrid() = default;
-
 TDrawGrid::Axis TDrawGrid::Columns() const
 {
     return Axis{colCount_, fixedCols_, leftCol_, std::max(0, defaultColWidth_),
@@ -269,10 +267,7 @@ void TDrawGrid::ScrollToCurrent()
         else if (col_ >= leftCol_ + colsShown)
             leftCol_ = col_ - colsShown + 1;
     }
-    topRow_ = std::clamp(topRow_, fixedRows_, Rows().MaxFirst());
-    leftCol_ = std::clamp(leftCol_, fixedCols_, Columns().MaxFirst());
-    UpdateScrollBars();
-    Invalidate();
+    ClampCurrent();
 }
 
 void TDrawGrid::UpdateScrollBars()
@@ -453,25 +448,28 @@ void TDrawGrid::keyPressEvent(QKeyEvent *event)
         Click();
 }
 
+// A point off the scrolling cells leaves the current cell where it is.
+void TDrawGrid::MoveCurrentTo(const QPoint &at, bool extend)
+{
+    const TGridCoord coord = MouseCoord(at.x(), at.y());
+    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
+        MoveCurrent(coord.X, coord.Y, extend);
+}
+
 void TDrawGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
-    const TGridCoord coord = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
-    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
-        MoveCurrent(coord.X, coord.Y, event->modifiers() & Qt::ShiftModifier);
+    MoveCurrentTo(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
     mouseSelecting_ = true;
 }
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent *event)
 {
     // A drag moves the current cell along; only goRangeSelect keeps the anchor.
-    if (!mouseSelecting_)
-        return;
-    const TGridCoord coord = MouseCoord(event->position().toPoint().x(), event->position().toPoint().y());
-    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
-        MoveCurrent(coord.X, coord.Y, true);
+    if (mouseSelecting_)
+        MoveCurrentTo(event->position().toPoint(), true);
 }
 
 void TDrawGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -486,10 +484,7 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint at = event->position().toPoint();
-    const TGridCoord coord = MouseCoord(at.x(), at.y());
-    if (coord.X >= fixedCols_ && coord.Y >= fixedRows_)
-        MoveCurrent(coord.X, coord.Y, false);
+    MoveCurrentTo(event->position().toPoint(), false);
     // The release that follows is not another click.
     mouseSelecting_ = false;
     RaiseEvent(OnDblClick, this);

@@ -59,7 +59,6 @@ class TDrawGrid : public TControl<QAbstractScrollArea> {
     Q_OBJECT
 public:
     explicit TDrawGrid(QWidget *parent = nullptr);
-    ~TDrawGrid() override;
 
     // Counts below 1 are raised to 1; fixed counts stay below the counts.
     int32_t ColCount() const { return colCount_; }
@@ -147,6 +146,7 @@ private:
     Axis Columns() const;
     Axis Rows() const;
     void MoveCurrent(int32_t col, int32_t row, bool extend);
+    void MoveCurrentTo(const QPoint &at, bool extend);
     void ClampCurrent();
     void ScrollToCurrent();
     void UpdateScrollBars();
