@@ -57,6 +57,12 @@ int TBitmap::Width() const { return image_ ? width_ : 0; }
 int TBitmap::Height() const { return image_ ? height_ : 0; }
 bool TBitmap::Empty() const { return !image_; }
 
+void TBitmap::MakeEmpty()
+{
+    image_.reset();
+    width_ = height_ = 0;
+}
+
 void TBitmap::SetWidth(int width) { Resize(width, height_); }
 void TBitmap::SetHeight(int height) { Resize(width_, height); }
 
@@ -92,8 +98,7 @@ void TBitmap::Assign(const TBitmap *source)
     if (source == this)
         return;
     if (!source) {
-        image_.reset();
-        width_ = height_ = 0;
+        MakeEmpty();
         return;
     }
     image_ = source->image_;
@@ -116,8 +121,7 @@ void TBitmap::SetHandle(HBITMAP handle)
 {
     PicturePtr picture = Handles::Lookup(handle);
     if (!picture || picture->pixels.isNull()) {
-        image_.reset();
-        width_ = height_ = 0;
+        MakeEmpty();
         return;
     }
     // Two records owning one handle would both draw on one picture unseen and
@@ -147,8 +151,7 @@ HBITMAP TBitmap::ReleaseHandle()
     }
     if (!handle) // the table is full: keep the picture
         return 0;
-    image_.reset();
-    width_ = height_ = 0;
+    MakeEmpty();
     return handle;
 }
 
@@ -181,8 +184,7 @@ const QImage &TBitmap::Image() const
 void TBitmap::SetImage(const QImage &image)
 {
     if (image.isNull() || image.width() == 0 || image.height() == 0) {
-        image_.reset();
-        width_ = height_ = 0;
+        MakeEmpty();
         return;
     }
     CheckSize(image.width(), image.height());

@@ -59,6 +59,8 @@ public:
 
 private:
     void Resize(int width, int height);
+    // Drops the picture and both sizes.
+    void MakeEmpty();
 
     std::shared_ptr<SharedImage> image_;
     int width_ = 0;
