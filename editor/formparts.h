@@ -32,6 +32,9 @@ vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, 
 // An image of a glyph at 2,2 in a lowered panel that clips it.
 vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top);
 
+// The range of the glyph list previews' zoom factors.
+constexpr int MinZoom = 1;
+constexpr int MaxZoom = 4;
 // A zoom read-out: "2x".
 std::string ZoomCaption(int zoom);
 // A glyph size read-out, height first: "16 x 32".

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int MinZoom = 1;
-constexpr int MaxZoom = 4;
-
 // One zoom click: the opposite button comes back, and the factor stops at its
 // limit with this button disabled. A stored factor outside 1..4 is only
 // tested after the step: plus on 7 gives 4, minus on 7 gives 6.
@@ -21,9 +18,9 @@ void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButto
 {
     opposite->SetEnabled(true);
     zoom = rtl::Add16(zoom, step);
-    const bool atLimit = step > 0 ? zoom >= MaxZoom : zoom <= MinZoom;
+    const bool atLimit = step > 0 ? zoom >= formparts::MaxZoom : zoom <= formparts::MinZoom;
     if (atLimit) {
-        zoom = step > 0 ? MaxZoom : MinZoom;
+        zoom = step > 0 ? formparts::MaxZoom : formparts::MinZoom;
         self->SetEnabled(false);
     }
 }

@@ -17,6 +17,15 @@ constexpr int DesignedClientHeight = 434;
 constexpr int StatusPanelHeight = 21;
 constexpr int StatusFontSize = 11;
 
+// A stored factor at a limit opens with that limit's button disabled.
+void DisableZoomAtLimit(int zoom, vcl::TSpeedButton *zoomIn, vcl::TSpeedButton *zoomOut)
+{
+    if (zoom == formparts::MaxZoom)
+        zoomIn->SetEnabled(false);
+    else if (zoom == formparts::MinZoom)
+        zoomOut->SetEnabled(false);
+}
+
 } // namespace
 
 TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
@@ -70,14 +79,8 @@ void TwbPictavo::FormCreate()
 
 void TwbPictavo::FormShow()
 {
-    if (Zoom1 == 4)
-        btnZoomP1->SetEnabled(false);
-    else if (Zoom1 == 1)
-        btnZoomM1->SetEnabled(false);
-    if (Zoom2 == 4)
-        btnZoomP2->SetEnabled(false);
-    else if (Zoom2 == 1)
-        btnZoomM2->SetEnabled(false);
+    DisableZoomAtLimit(Zoom1, btnZoomP1, btnZoomM1);
+    DisableZoomAtLimit(Zoom2, btnZoomP2, btnZoomM2);
     Grid1->SetDirectory(GlyphDir);
     Painter1->SetGrid(btnPntGrid->Down());
     lbXY->SetLeft(4);
