@@ -47,11 +47,7 @@ TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
     NBook->AddPage("&Paint editor", CreatePaintEditorPage());
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
 
-    StatusPanel = new vcl::TPanel(this);
-    StatusPanel->SetName("StatusPanel");
-    StatusPanel->SetBevelOuter(vcl::bvNone);
-    StatusPanel->SetBevelInner(vcl::bvLowered);
-    StatusPanel->SetHeight(StatusPanelHeight);
+    StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, StatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
     lbStatusLine = formparts::Label(StatusPanel, "lbStatusLine", "", 4, 4, StatusFontSize);
     lbStatusLine->SetAutoSize(false);
