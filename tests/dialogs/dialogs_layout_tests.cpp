@@ -99,8 +99,9 @@ TEST_P(DialogLayout, PlacesEveryControl)
         auto *control = dialog->findChild<QWidget *>(c.name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->pos(), QPoint(c.left, c.top));
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_EQ(control->size(), QSize(c.width, c.height));
+        }
         EXPECT_EQ(CaptionOf(control), c.caption);
     }
 }
