@@ -1,7 +1,6 @@
 // Arbitrary bytes never crash the INI reader; the bytes come back unchanged;
 // every key and value survives being written into a new file and read again;
 // and rewriting one value leaves every other one as it was.
-#include "platform/rtl/errors.h"
 #include "platform/rtl/inidocument.h"
 
 #include <cstdint>
