@@ -1,5 +1,6 @@
 #include "vcl/filelists.h"
 #include "vcl/application.h"
+#include "vcl/listbox.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 
@@ -119,8 +120,7 @@ void TDirectoryListBox::Fill(const QStringList &parts, const QStringList &subdir
 void TDirectoryListBox::SetItemHeight(int height)
 {
     itemHeight_ = height;
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(0, height));
+    SetLineHeights(this, height);
 }
 
 TFileListBox::TFileListBox(QWidget *parent) : TControl<QListWidget>(parent)
@@ -142,9 +142,8 @@ void TFileListBox::SetDirectory(const std::string &directory)
 void TFileListBox::Update()
 {
     clear();
-    const std::string directory = directory_.empty() ? rtl::GetCurrentDir() : directory_;
     const QStringList masks = QString::fromStdString(mask_).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &name : Entries(directory, QDir::Files, masks)) {
+    for (const QString &name : Entries(ListedDirectory(), QDir::Files, masks)) {
         auto *line = new QListWidgetItem(name, this);
         line->setSizeHint(QSize(0, 16));
     }
@@ -155,14 +154,17 @@ std::string TFileListBox::FileName() const
     const QList<QListWidgetItem *> selected = selectedItems();
     if (selected.isEmpty())
         return {};
-    const std::string directory = directory_.empty() ? rtl::GetCurrentDir() : directory_;
-    return Joined(directory, selected.first()->text().toStdString());
+    return Joined(ListedDirectory(), selected.first()->text().toStdString());
+}
+
+std::string TFileListBox::ListedDirectory() const
+{
+    return directory_.empty() ? rtl::GetCurrentDir() : directory_;
 }
 
 void TFileListBox::SetItemHeight(int height)
 {
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(0, height));
+    SetLineHeights(this, height);
 }
 
 } // namespace vcl

@@ -68,6 +68,9 @@ public:
     void Update();
 
 private:
+    // Directory, or the current directory while that is empty.
+    std::string ListedDirectory() const;
+
     std::string mask_ = "*.*";
     std::string directory_;
 };

@@ -2,6 +2,12 @@
 
 namespace vcl {
 
+void SetLineHeights(QListWidget *list, int height)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSizeHint(QSize(0, height));
+}
+
 TListBox::TListBox(QWidget *parent) : TControl<QListWidget>(parent)
 {
     setUniformItemSizes(true);
@@ -73,8 +79,7 @@ void TListBox::SetItemIndex(int index)
 void TListBox::SetItemHeight(int height)
 {
     itemHeight_ = height;
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(0, height));
+    SetLineHeights(this, height);
 }
 
 void TListBox::SetBorderNone(bool none)

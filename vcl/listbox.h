@@ -37,4 +37,7 @@ private:
     int itemHeight_ = 16;
 };
 
+// Gives every line of a list widget the height.
+void SetLineHeights(QListWidget *list, int height);
+
 } // namespace vcl
