@@ -37,22 +37,15 @@ QWidget *TwbPictavo::CreateFavouriteListPage()
     Split1->SetPosition(220);
     Split1->SetAlign(vcl::alClient);
 
-    Grid2 = new TBmpGrid(Split1->Section1());
-    Grid2->SetName("Grid2");
-    Grid2->SetBorderNone(true);
-    Grid2->SetColor(gdi::clSilver);
+    Grid2 = CreateGlyphGrid(Split1->Section1(), "Grid2");
     Grid2->SetColCount(8);
     Grid2->SetDefaultColWidth(49);
-    Grid2->SetFixedCols(0);
-    Grid2->SetFixedRows(0);
     Grid2->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
                       vcl::goDrawFocusSelected | vcl::goThumbTracking);
     Grid2->SetFitToWidth(false);
     Grid2->SetInitFileList(false);
     Grid2->SetUseInternalList(false);
     Grid2->SetAlign(vcl::alClient);
-    Grid2->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
-    Grid2->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
 
     ListBox1 = new vcl::TListBox(Split1->Section2());
     ListBox1->SetName("ListBox1");

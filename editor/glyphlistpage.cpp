@@ -87,19 +87,12 @@ QWidget *TwbPictavo::CreateGlyphListPage()
     PanelGrid1 = formparts::LoweredPanel(page->Client(), "PanelGrid1", 0, 0, 0, 0);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
-    Grid1 = new TBmpGrid(PanelGrid1);
-    Grid1->SetName("Grid1");
-    Grid1->SetBorderNone(true);
-    Grid1->SetColor(gdi::clSilver);
-    Grid1->SetFixedCols(0);
-    Grid1->SetFixedRows(0);
+    Grid1 = CreateGlyphGrid(PanelGrid1, "Grid1");
     Grid1->SetDefaultColWidth(124);
     Grid1->SetOptions(vcl::goHorzLine | vcl::goDrawFocusSelected | vcl::goRowSelect | vcl::goThumbTracking);
     Grid1->SetInitFileList(true);
     Grid1->SetFitToWidth(false);
     Grid1->SetAlign(vcl::alClient);
-    Grid1->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
-    Grid1->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
 
     QWidget *column = PreviewPanel;
     btnZoomP1 = formparts::SpeedButtonAt(column, "btnZoomP1", "Zoom in", 4, 4);
@@ -131,6 +124,19 @@ QWidget *TwbPictavo::CreateGlyphListPage()
                                       btnZoomM1, btnSaveAs, btnZoomP2, btnZoomM2, btnEditButtonBmp, btnSaveBtnBmp})
         button->OnClick = command;
     return page;
+}
+
+TBmpGrid *TwbPictavo::CreateGlyphGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new TBmpGrid(parent);
+    grid->SetName(name);
+    grid->SetBorderNone(true);
+    grid->SetColor(gdi::clSilver);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    grid->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
+    grid->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
+    return grid;
 }
 
 void TwbPictavo::TakeListGlyph()

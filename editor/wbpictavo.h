@@ -151,6 +151,9 @@ private:
     QWidget *CreateGlyphListPage();
     QWidget *CreateFavouriteListPage();
     QWidget *CreatePaintEditorPage();
+    // A borderless silver bitmap grid without fixed cells whose clicks go to
+    // GridClick and GridDblClick.
+    TBmpGrid *CreateGlyphGrid(QWidget *parent, const char *name);
     // A key that clicks the button while the page is shown.
     void AddShortcut(QWidget *page, const char *key, vcl::TSpeedButton *button);
     void AddFavourite(const std::string &fileName);
