@@ -9,11 +9,15 @@ namespace rtl {
 
 namespace {
 
+bool SortsBefore(const std::string &a, const std::string &b)
+{
+    return CompareText(a, b) < 0;
+}
+
 // First position whose text does not sort before `text`, and whether it is equal.
 bool SortedFind(const std::vector<std::string> &items, const std::string &text, int &index)
 {
-    const auto at = std::lower_bound(items.begin(), items.end(), text,
-        [](const std::string &item, const std::string &key) { return CompareText(item, key) < 0; });
+    const auto at = std::lower_bound(items.begin(), items.end(), text, SortsBefore);
     index = static_cast<int>(at - items.begin());
     return at != items.end() && CompareText(*at, text) == 0;
 }
@@ -59,8 +63,7 @@ void TStringList::SetSorted(bool sorted)
         return;
     sorted_ = sorted;
     if (sorted) {
-        std::stable_sort(items_.begin(), items_.end(),
-            [](const std::string &a, const std::string &b) { return CompareText(a, b) < 0; });
+        std::stable_sort(items_.begin(), items_.end(), SortsBefore);
         Changed();
     }
 }
