@@ -87,11 +87,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
-    TMouseButton button;
-    if (!OnMouseDown || !MouseButtonOf(event->button(), button))
-        return;
-    const QPoint at = event->position().toPoint();
-    Guarded([&] { OnMouseDown(this, button, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
+    RaiseButtonEvent(OnMouseDown, event);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent *event)
@@ -104,11 +100,17 @@ void TPaintBox::mouseMoveEvent(QMouseEvent *event)
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    RaiseButtonEvent(OnMouseUp, event);
+}
+
+// A button without a name in the class library raises nothing.
+void TPaintBox::RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event)
+{
     TMouseButton button;
-    if (!OnMouseUp || !MouseButtonOf(event->button(), button))
+    if (!handler || !MouseButtonOf(event->button(), button))
         return;
     const QPoint at = event->position().toPoint();
-    Guarded([&] { OnMouseUp(this, button, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
+    Guarded([&] { handler(this, button, ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y()); });
 }
 
 } // namespace vcl

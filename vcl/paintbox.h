@@ -39,6 +39,7 @@ protected:
 
 private:
     void FitSurface();
+    void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;
     QSize shownSize_{-1, -1};
