@@ -34,32 +34,28 @@ struct Arguments {
     std::string out;
 };
 
-// Returns false (after saying why) on a malformed command line.
-bool ParseArguments(int argc, char **argv, Arguments &args)
+// Empty when the command line is sound, else what is wrong with it.
+std::string ParseArguments(int argc, char **argv, Arguments &args)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o") {
-            if (i + 1 >= argc || !args.out.empty()) {
-                Fail(std::string(i + 1 >= argc ? "-o needs a file name" : "-o given twice") + "; " + kUsage);
-                return false;
-            }
+            if (i + 1 >= argc)
+                return "-o needs a file name";
+            if (!args.out.empty())
+                return "-o given twice";
             args.out = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            Fail("unknown option " + arg + "; " + kUsage);
-            return false;
+            return "unknown option " + arg;
         } else if (!args.glyph.empty()) {
-            Fail("only one glyph file may be given; " + std::string(kUsage));
-            return false;
+            return "only one glyph file may be given";
         } else {
             args.glyph = arg;
         }
     }
-    if (args.glyph.empty() && args.out.empty()) {
-        Fail(std::string("nowhere to save a new glyph; ") + kUsage);
-        return false;
-    }
-    return true;
+    if (args.glyph.empty() && args.out.empty())
+        return "nowhere to save a new glyph";
+    return std::string();
 }
 
 std::string ExecutableDir()
@@ -118,8 +114,9 @@ std::string TargetProblem(const std::string &path)
 int main(int argc, char **argv)
 {
     Arguments args;
-    if (!ParseArguments(argc, argv, args))
-        return kError;
+    const std::string misuse = ParseArguments(argc, argv, args);
+    if (!misuse.empty())
+        return Fail(misuse + "; " + kUsage);
     const std::string target = args.out.empty() ? args.glyph : args.out;
     const std::string problem = TargetProblem(target);
     if (!problem.empty())
