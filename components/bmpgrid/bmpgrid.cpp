@@ -47,11 +47,10 @@ std::string NameOf(const std::string &entry)
 } // namespace
 
 TBmpGrid::TBmpGrid(QWidget *owner)
-    : vcl::DrawGrid(owner), internalList_(std::make_unique<rtl::TStringList>()),
-      bitmap_(std::make_unique<gdi::TBitmap>())
+    : vcl::DrawGrid(owner)
 {
-    internalList_->SetSorted(true);
-    internalList_->SetDuplicates(rtl::dupIgnore);
+    internalList_.SetSorted(true);
+    internalList_.SetDuplicates(rtl::dupIgnore);
     SetDirectory("C:");
     SetUseInternalList(true);
     SetColCount(2);
@@ -63,8 +62,6 @@ TBmpGrid::TBmpGrid(QWidget *owner)
     SetWidth(255);
     ReadFileList();
 }
-
-TBmpGrid::~TBmpGrid() = default;
 
 void TBmpGrid::SetDirectory(const std::string &directory)
 {
@@ -121,21 +118,20 @@ void TBmpGrid::UpdateRowCount()
 
 void TBmpGrid::SetUseInternalList(bool use)
 {
-    if (use == useInternalList_)
+    if (use == UseInternalList())
         return;
-    useInternalList_ = use;
     if (use) {
-        fileList_ = internalList_.get();
+        fileList_ = &internalList_;
         ReadFileList();
     } else {
-        internalList_->Clear();
+        internalList_.Clear();
         fileList_ = nullptr;
     }
 }
 
 void TBmpGrid::SetExtFileList(rtl::TStringList *list)
 {
-    if (useInternalList_) {
+    if (UseInternalList()) {
         vcl::MessageDlg("Can not assign ExtFileList", vcl::mtError, vcl::mbOK);
         return;
     }
@@ -176,10 +172,10 @@ std::string TBmpGrid::FileName()
     fileName_ = listed ? fileList_->Strings(fileIndex_) : std::string();
     // An entry that cannot be loaded leaves no picture, never the previous
     // entry's one.
-    bitmap_->Assign(nullptr);
+    bitmap_.Assign(nullptr);
     if (!fileName_.empty()) {
         try {
-            bitmap_->LoadFromFile(fileName_);
+            bitmap_.LoadFromFile(fileName_);
         } catch (const rtl::Exception &) {
         }
     }
@@ -191,7 +187,7 @@ gdi::TBitmap *TBmpGrid::Bitmap()
     if (!fileList_ || fileList_->Count() == 0)
         return nullptr;
     FileName();
-    return bitmap_.get();
+    return &bitmap_;
 }
 
 void TBmpGrid::SwitchLayout()

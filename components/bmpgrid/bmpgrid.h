@@ -8,7 +8,6 @@
 #include "vcl/drawgrid.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class TBmpGrid : public vcl::DrawGrid {
@@ -16,7 +15,6 @@ class TBmpGrid : public vcl::DrawGrid {
 
 public:
     explicit TBmpGrid(QWidget *owner = nullptr);
-    ~TBmpGrid() override;
 
     const std::string &Directory() const { return directory_; }
     // Enters the directory (falling back silently to the current one) and
@@ -34,7 +32,7 @@ public:
     void SetExtFileList(rtl::TStringList *list);
     rtl::TStringList *FileList() const { return fileList_; }
 
-    bool UseInternalList() const { return useInternalList_; }
+    bool UseInternalList() const { return fileList_ == &internalList_; }
     void SetUseInternalList(bool use);
     bool InitFileList() const { return initFileList_; }
     void SetInitFileList(bool init);
@@ -67,14 +65,13 @@ private:
 
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
-    std::unique_ptr<rtl::TStringList> internalList_;
+    rtl::TStringList internalList_;
     bool fitToWidth_ = false;
     bool initFileList_ = false;
     std::string directory_;
     std::string fileName_;
-    std::unique_ptr<gdi::TBitmap> bitmap_;
+    gdi::TBitmap bitmap_;
     int16_t fileIndex_ = 0;
-    bool useInternalList_ = false; // construction turns it on
     int drawFailureCount_ = 0;
     std::string lastDrawFailure_;
 };
