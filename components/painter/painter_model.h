@@ -167,7 +167,6 @@ private:
     void LiftSelection();
     void Spray(int x, int y, gdi::TCanvas &canvas);
     void Fill();
-    void ReplacePicture(int width, int height);
 
     PainterDisplay &display_;
     int zoom_ = 1;

@@ -2,25 +2,19 @@
 // exchange, taking a loaded picture, and the zoom steps.
 #include "components/painter/painter_model.h"
 
-void PainterModel::ReplacePicture(int width, int height)
+// Takes no undo copy; a floating selection merges into the new picture.
+void PainterModel::NewBitmap(int width, int height)
 {
     work_.Assign(nullptr);
     work_.SetHeight(height);
     work_.SetWidth(width);
     UpdateLayout();
-    PaintAreaPaint();
-}
-
-// Takes no undo copy; a floating selection merges into the new picture.
-void PainterModel::NewBitmap(int width, int height)
-{
-    ReplacePicture(width, height);
 }
 
 void PainterModel::ClearBitmap()
 {
     undo_.Assign(&work_);
-    ReplacePicture(work_.Width(), work_.Height());
+    NewBitmap(work_.Width(), work_.Height());
 }
 
 // Drops a floating selection unmerged. A restored picture of another size gets
