@@ -2,6 +2,7 @@
 // section Pictavo with its encoding, its default, where a read goes and where
 // a write comes from; LoadSettings and SaveSettings both walk it.
 #include "editor/callstate.h"
+#include "editor/dialogs/dlgoptions.h"
 #include "editor/wbpictavo.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/inifile.h"
@@ -40,8 +41,8 @@ Value Number(int number) { return Value{number, {}}; }
 
 // The grids take what the options dialog offers; a hand-edited count or
 // height beyond that would make the grids unusable, not just odd.
-int ColCountInRange(int count) { return std::clamp(count, 2, 20); }
-int RowHeightInRange(int height) { return std::clamp(height, 24, 50); }
+int ColCountInRange(int count) { return std::clamp(count, MinGridColCount, MaxGridColCount); }
+int RowHeightInRange(int height) { return std::clamp(height, MinGridRowHeight, MaxGridRowHeight); }
 
 const Setting Settings[] = {
     {"Info", Encoding::Text, {}, nullptr,

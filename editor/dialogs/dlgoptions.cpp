@@ -40,15 +40,20 @@ TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
     rbDynamic->SetEnabled(false);
 
     GroupBox2 = GroupBox(this, "GroupBox2", " &Glyp list ", 70, 81);
-    SpinEdit1 = SpinEdit(GroupBox2, "SpinEdit1", 74, 16, 69, 2, 20, 2);
+    const GridOptions designed;
+    SpinEdit1 = SpinEdit(GroupBox2, "SpinEdit1", 74, 16, 69, MinGridColCount, MaxGridColCount,
+                         designed.Grid1ColCount);
     Label1 = Label(GroupBox2, "Label1", "&Col count:", 2, 22, SpinEdit1, 70);
-    SpinEdit3 = SpinEdit(GroupBox2, "SpinEdit3", 74, 46, 69, 24, 50, 24);
+    SpinEdit3 = SpinEdit(GroupBox2, "SpinEdit3", 74, 46, 69, MinGridRowHeight, MaxGridRowHeight,
+                         designed.Grid1RowHeight);
     Label3 = Label(GroupBox2, "Label3", "Col &height:", 2, 52, nullptr, 70);
 
     GroupBox3 = GroupBox(this, "GroupBox3", " &Favourite list ", 154, 81);
-    SpinEdit2 = SpinEdit(GroupBox3, "SpinEdit2", 76, 16, 69, 2, 20, 8);
+    SpinEdit2 = SpinEdit(GroupBox3, "SpinEdit2", 76, 16, 69, MinGridColCount, MaxGridColCount,
+                         designed.Grid2ColCount);
     Label2 = Label(GroupBox3, "Label2", "&Col count:", 2, 22, SpinEdit2, 70);
-    SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, 24, 50, 24);
+    SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, MinGridRowHeight, MaxGridRowHeight,
+                         designed.Grid2RowHeight);
     Label4 = Label(GroupBox3, "Label4", "Col &height:", 2, 52, SpinEdit4, 70);
 
     btnOk = Button(this, "btnOk", "&Ok", 172, 12, GlyphMargin);
@@ -72,11 +77,12 @@ void TdlgOptions::btnCancelClick(vcl::TObject *)
 
 void TdlgOptions::btnDefaultClick(vcl::TObject *)
 {
+    const GridOptions designed;
     rbDynamic->SetChecked(true);
-    SpinEdit1->SetValue(2);
-    SpinEdit2->SetValue(8);
-    SpinEdit3->SetValue(24);
-    SpinEdit4->SetValue(24);
+    SpinEdit1->SetValue(designed.Grid1ColCount);
+    SpinEdit2->SetValue(designed.Grid2ColCount);
+    SpinEdit3->SetValue(designed.Grid1RowHeight);
+    SpinEdit4->SetValue(designed.Grid2RowHeight);
 }
 
 bool ExecuteOptionsDialog(QWidget *owner, GridOptions &options)

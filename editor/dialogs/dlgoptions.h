@@ -44,6 +44,12 @@ struct GridOptions {
     bool DllLoadMode = false; // true: "Static"
 };
 
+// What the dialog offers; a stored setting beyond it is held to it too.
+constexpr int MinGridColCount = 2;
+constexpr int MaxGridColCount = 20;
+constexpr int MinGridRowHeight = 24;
+constexpr int MaxGridRowHeight = 50;
+
 // Runs the dialog owned by owner, filled from options; on OK options takes
 // the dialog's values and the result is true.
 bool ExecuteOptionsDialog(QWidget *owner, GridOptions &options);
