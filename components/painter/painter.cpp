@@ -27,6 +27,12 @@ MouseButton ButtonOf(vcl::TMouseButton button)
     }
 }
 
+void PutOnClipboard(const QImage &image)
+{
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image);
+}
+
 } // namespace
 
 TPainter::TPainter(QWidget *owner) : vcl::TCustomPanel(owner), model_(*this)
@@ -166,9 +172,7 @@ void TPainter::ApplyLayout()
 
 void TPainter::CopyToClipboard()
 {
-    const QImage image = model_.CopySelection();
-    if (!image.isNull())
-        QGuiApplication::clipboard()->setImage(image);
+    PutOnClipboard(model_.CopySelection());
 }
 
 void TPainter::PasteFromClipboard()
@@ -178,9 +182,7 @@ void TPainter::PasteFromClipboard()
 
 void TPainter::CutToClipboard()
 {
-    const QImage image = model_.CutSelection();
-    if (!image.isNull())
-        QGuiApplication::clipboard()->setImage(image);
+    PutOnClipboard(model_.CutSelection());
 }
 
 // A floating selection is not part of the file.
