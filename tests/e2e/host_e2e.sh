@@ -196,6 +196,13 @@ window_gone() {
   ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 
+# button_picture FILE: the normal look of a button picture of the resources,
+# where picture_tool can look for it; prints where it is.
+button_picture() {
+  convert "$source_dir/resources/buttons/$1" -crop 16x16+0+0 +repage "$work/button-$1"
+  echo "$work/button-$1"
+}
+
 # click_picture PICTURE WHAT [find-wider]: a click on the first place that
 # shows it.
 click_picture() {
@@ -217,8 +224,7 @@ case $case_name in
     while read -r x y; do
       drag "$window" $((x + 4)) $((y + 7)) $((x + 8)) $((y + 7))
     done <<<"$places"
-    convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
-    click_picture "$work/ok.png" "the paint editor's OK button"
+    click_picture "$(button_picture check.png)" "the paint editor's OK button"
     ;;
   pick)
     click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
@@ -234,8 +240,7 @@ case $case_name in
     # dialog TITLE PICTURE WHAT: opens the dialog with the toolbar button
     # that shows PICTURE; prints the dialog's window.
     dialog() {
-      convert "$source_dir/resources/buttons/$2" -crop 16x16+0+0 +repage "$work/button.png"
-      click_picture "$work/button.png" "$3" >/dev/null
+      click_picture "$(button_picture "$2")" "$3" >/dev/null
       wait_for_window "$1" 30 "$pid" || fail "the $1 dialog did not open"
     }
     box=$(dialog "Change Directory" folder_open.png "the button that changes the directory")
@@ -284,14 +289,12 @@ case $case_name in
     press_and_see minus "the zoom-out key"
     screenshot "$work/painted.png" "$window"
     convert "$work/painted.png" -crop "48x24+$left+$top" +repage "$work/shown.png"
-    convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
-    click_picture "$work/ok.png" "the paint editor's OK button"
+    click_picture "$(button_picture check.png)" "the paint editor's OK button"
     ;;
   favourite)
     # The glyph list draws its pictures one pixel wider.
     click_picture "$glyphs/b_second.bmp" "the second glyph in the list" find-wider
-    convert "$source_dir/resources/buttons/star-small_plus.png" -crop 16x16+0+0 +repage "$work/add.png"
-    click_picture "$work/add.png" "the button that adds a favourite"
+    click_picture "$(button_picture star-small_plus.png)" "the button that adds a favourite"
     click_picture "$glyphs/a_first.bmp" "the first glyph in the list" find-wider
     press_and_see alt+f "the favourite list's key"
     finish_with Return
