@@ -31,11 +31,7 @@ QWidget *TwbPictavo::CreateFavouriteListPage()
         button->OnClick = command;
     btnOptions2->OnClick = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
 
-    Split1 = new vcl::TSplitter(Qt::Vertical, page->Client());
-    Split1->SetName("Split1");
-    Split1->SetBarColor(gdi::clRed);
-    Split1->SetPosition(220);
-    Split1->SetAlign(vcl::alClient);
+    Split1 = formparts::PageSplitter(page, "Split1", 220);
 
     Grid2 = CreateGlyphGrid(Split1->Section1(), "Grid2");
     Grid2->SetColCount(8);

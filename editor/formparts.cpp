@@ -30,6 +30,16 @@ vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *capti
     return bar;
 }
 
+vcl::TSplitter *PageSplitter(vcl::TDockSite *page, const char *name, int position)
+{
+    auto *splitter = new vcl::TSplitter(Qt::Vertical, page->Client());
+    splitter->SetName(name);
+    splitter->SetBarColor(gdi::clRed);
+    splitter->SetPosition(position);
+    splitter->SetAlign(vcl::alClient);
+    return splitter;
+}
+
 vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::TModalResult result)
 {
     auto *button = new vcl::TBitBtn(parent);

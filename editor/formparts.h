@@ -6,6 +6,7 @@
 #include "vcl/image.h"
 #include "vcl/label.h"
 #include "vcl/panel.h"
+#include "vcl/splitter.h"
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,8 @@ vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *capti
 // The options of the pages' main toolbars.
 constexpr vcl::TDockOptions PageBarOptions =
     vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;
+// A page's red splitter, filling its client area, its bar at position.
+vcl::TSplitter *PageSplitter(vcl::TDockSite *page, const char *name, int position);
 // A bitmap button with a hint and the modal result it sets when clicked.
 vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::TModalResult result);
 // A label at a place; pixelSize 13 is the form's font.

@@ -111,11 +111,7 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     DockBar3->AddControl(ColorGrid1);
     DockBar3->SetDockPosition(vcl::dkBottom);
 
-    Split2 = new vcl::TSplitter(Qt::Vertical, page->Client());
-    Split2->SetName("Split2");
-    Split2->SetBarColor(gdi::clRed);
-    Split2->SetPosition(210);
-    Split2->SetAlign(vcl::alClient);
+    Split2 = formparts::PageSplitter(page, "Split2", 210);
 
     Painter1 = new TPainter(Split2->Section1());
     Painter1->SetName("Painter1");
