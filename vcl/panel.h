@@ -2,7 +2,6 @@
 // Panels and bevels on QFrame, drawn with the class library's 3-D edges: an
 // outer and an inner bevel, each raised or lowered, one pixel wide. Aligned
 // children sit inside the bevels.
-#include "vcl/application.h"
 #include "vcl/control.h"
 
 #include <QFrame>
