@@ -15,8 +15,7 @@ QWidget *TwbPictavo::CreateFavouriteListPage()
     DockBar4 = formparts::PageBar(page, "DockBar4", "DockBar4", formparts::PageBarOptions);
     btnFListOk = formparts::BitBtn(DockBar4, "btnFListOk", "Ok", vcl::mrOk);
     btnFListOk->SetDefault(true);
-    btnCancel2 = formparts::BitBtn(DockBar4, "btnCancel2", "Cancel", vcl::mrCancel);
-    btnCancel2->SetCancel(true);
+    btnCancel2 = formparts::CancelButton(DockBar4, "btnCancel2");
     btnUp = formparts::SpeedButton(DockBar4, "btnUp", "Up");
     btnDown = formparts::SpeedButton(DockBar4, "btnDown", "Down");
     btnClearEntry = formparts::SpeedButton(DockBar4, "btnClearEntry", "Delete entry");

@@ -51,6 +51,13 @@ vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::T
     return button;
 }
 
+vcl::TBitBtn *CancelButton(QWidget *parent, const char *name)
+{
+    vcl::TBitBtn *button = BitBtn(parent, name, "Cancel", vcl::mrCancel);
+    button->SetCancel(true);
+    return button;
+}
+
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    int pixelSize)
 {

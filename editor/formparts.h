@@ -27,6 +27,8 @@ constexpr vcl::TDockOptions PageBarOptions =
 vcl::TSplitter *PageSplitter(vcl::TDockSite *page, const char *name, int position);
 // A bitmap button with a hint and the modal result it sets when clicked.
 vcl::TBitBtn *BitBtn(QWidget *parent, const char *name, const char *hint, vcl::TModalResult result);
+// A page's Cancel button: it ends the call with Cancel and takes Esc.
+vcl::TBitBtn *CancelButton(QWidget *parent, const char *name);
 // A label at a place; pixelSize 13 is the form's font.
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    int pixelSize = 13);

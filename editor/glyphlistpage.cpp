@@ -69,8 +69,7 @@ QWidget *TwbPictavo::CreateGlyphListPage()
     DockBar5->SetFloatingBounds(0, 0, 124, 189);
     btnOk = formparts::BitBtn(DockBar5, "btnOk", "Ok", vcl::mrOk);
     btnOk->SetDefault(true);
-    btnCancel1 = formparts::BitBtn(DockBar5, "btnCancel1", "Cancel", vcl::mrCancel);
-    btnCancel1->SetCancel(true);
+    btnCancel1 = formparts::CancelButton(DockBar5, "btnCancel1");
     btnChangeDir = formparts::SpeedButton(DockBar5, "btnChangeDir", "Change directory");
     btnCopyToFavouriteList = formparts::SpeedButton(DockBar5, "btnCopyToFavouriteList", "Add to favourite list");
     btnPaint1 = formparts::SpeedButton(DockBar5, "btnPaint1", "Paint-Editor");

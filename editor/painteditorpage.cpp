@@ -55,8 +55,7 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };
     DockBar1 = formparts::PageBar(page, "DockBar1", "DockBar1", formparts::PageBarOptions);
     btnPainterOk = formparts::BitBtn(DockBar1, "btnPainterOk", "Ok", vcl::mrOk);
-    btnCancel3 = formparts::BitBtn(DockBar1, "btnCancel3", "Cancel", vcl::mrCancel);
-    btnCancel3->SetCancel(true);
+    btnCancel3 = formparts::CancelButton(DockBar1, "btnCancel3");
     btnPntClear = formparts::SpeedButton(DockBar1, "btnPntClear", "Clear all");
     btnPntNew = formparts::SpeedButton(DockBar1, "btnPntNew", "New");
     btnPainterLoad = formparts::SpeedButton(DockBar1, "btnPainterLoad", "Load bitmap");
