@@ -38,6 +38,7 @@ struct Setting {
 };
 
 Value Number(int number) { return Value{number, {}}; }
+Value Text(const std::string &text) { return Value{0, text}; }
 
 // The grids take what the options dialog offers; a hand-edited count or
 // height beyond that would make the grids unusable, not just odd.
@@ -46,7 +47,7 @@ int RowHeightInRange(int height) { return std::clamp(height, MinGridRowHeight, M
 
 const Setting Settings[] = {
     {"Info", Encoding::Text, {}, nullptr,
-     [](TwbPictavo &) { return Value{0, "Pictavo - glyph editor for buttons"}; }},
+     [](TwbPictavo &) { return Text("Pictavo - glyph editor for buttons"); }},
     {"Grid1ColCount", Encoding::Integer, Number(2),
      [](TwbPictavo &f, const Value &v) { f.Grid1->SetColCount(ColCountInRange(v.number)); },
      [](TwbPictavo &f) { return Number(f.Grid1->ColCount()); }},
@@ -59,9 +60,9 @@ const Setting Settings[] = {
     {"Grid2DefaultHeight", Encoding::Short, Number(24),
      [](TwbPictavo &f, const Value &v) { f.Grid2->SetDefaultRowHeight(RowHeightInRange(v.number)); },
      [](TwbPictavo &f) { return Number(f.Grid2->DefaultRowHeight()); }},
-    {"Dir", Encoding::Text, Value{0, "C:\\"},
+    {"Dir", Encoding::Text, Text("C:\\"),
      [](TwbPictavo &, const Value &v) { GlyphDir = v.text; },
-     [](TwbPictavo &) { return Value{0, GlyphDir}; }},
+     [](TwbPictavo &) { return Text(GlyphDir); }},
     {"Zoom1", Encoding::Short, Number(1),
      [](TwbPictavo &f, const Value &v) { f.Zoom1 = v.number; },
      [](TwbPictavo &f) { return Number(f.Zoom1); }},
@@ -113,7 +114,7 @@ Value Read(rtl::TIniFile &ini, const Setting &setting)
     case Encoding::Text:
         break;
     }
-    return Value{0, ini.ReadString(MainSection, setting.key, setting.fallback.text)};
+    return Text(ini.ReadString(MainSection, setting.key, setting.fallback.text));
 }
 
 void Write(rtl::TIniFile &ini, const Setting &setting, const Value &value)
