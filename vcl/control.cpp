@@ -96,7 +96,7 @@ void SetFont(QWidget *control, const gdi::TFont &font)
 void SetFontColor(QWidget *control, gdi::TColor color)
 {
     QPalette palette = control->palette();
-    const QColor qcolor = gdi::ToQColor(gdi::ColorToRGB(color));
+    const QColor qcolor = gdi::ToQColor(color);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             palette.setColor(group, role, qcolor);
@@ -119,7 +119,7 @@ gdi::TFont Font(const QWidget *control)
 void SetColor(QWidget *control, gdi::TColor color)
 {
     QPalette palette = control->palette();
-    const QColor qcolor = gdi::ToQColor(gdi::ColorToRGB(color));
+    const QColor qcolor = gdi::ToQColor(color);
     palette.setColor(QPalette::Window, qcolor);
     palette.setColor(QPalette::Base, qcolor);
     control->setPalette(palette);

@@ -33,7 +33,7 @@ protected:
             const bool active = index == currentIndex() && hasActiveLook;
             painter.setFont(active ? activeFont : font());
             constexpr int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-            painter.setPen(gdi::ToQColor(gdi::ColorToRGB(gdi::clGray)));
+            painter.setPen(gdi::ToQColor(gdi::clGray));
             painter.drawText(place.translated(1, 1), flags, caption);
             painter.setPen(active ? activeColor : option.palette.color(QPalette::ButtonText));
             painter.drawText(place, flags, caption);
@@ -73,7 +73,7 @@ void TNotebook::SetTabSize(int width, int height)
 
 void TNotebook::SetActiveTabFont(gdi::TColor color, int pixelSize, bool bold)
 {
-    tabs_->activeColor = gdi::ToQColor(gdi::ColorToRGB(color));
+    tabs_->activeColor = gdi::ToQColor(color);
     tabs_->activeFont = font();
     tabs_->activeFont.setPixelSize(pixelSize);
     tabs_->activeFont.setBold(bold);

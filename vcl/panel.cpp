@@ -12,7 +12,7 @@ namespace {
 void DrawEdge(QPainter &painter, QRect rect, bool raised)
 {
     const QColor light = gdi::ToQColor(gdi::clWhite);
-    const QColor dark = gdi::ToQColor(gdi::ColorToRGB(gdi::clBtnShadow));
+    const QColor dark = gdi::ToQColor(gdi::clBtnShadow);
     const QColor &topLeft = raised ? light : dark;
     const QColor &bottomRight = raised ? dark : light;
     painter.setPen(topLeft);
@@ -83,7 +83,7 @@ void TCustomPanel::resizeEvent(QResizeEvent *event)
 void TCustomPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), gdi::ToQColor(gdi::ColorToRGB(color_)));
+    painter.fillRect(rect(), gdi::ToQColor(color_));
     QRect edge = rect();
     for (TPanelBevel bevel : {bevelOuter_, bevelInner_}) {
         if (bevel == bvNone)

@@ -35,7 +35,7 @@ void TSplitter::ApplyPosition()
 void TSplitter::SetBarColor(gdi::TColor color)
 {
     setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
-                      .arg(gdi::ToQColor(gdi::ColorToRGB(color)).name()));
+                      .arg(gdi::ToQColor(color).name()));
 }
 
 void TSplitter::resizeEvent(QResizeEvent *event)

@@ -41,7 +41,7 @@ constexpr TColor CLR_INVALID = 0xFFFFFFFF;
 // Resolves system colours; plain colours pass unchanged (top byte cleared).
 TColor ColorToRGB(TColor color);
 
-// 0x00BBGGRR <-> Qt's opaque 0xFFRRGGBB.
+// 0x00BBGGRR <-> Qt's opaque 0xFFRRGGBB; system colours are resolved on the way out.
 QRgb ToQRgb(TColor color);
 TColor FromQRgb(QRgb rgb);
 inline QColor ToQColor(TColor color) { return QColor::fromRgb(ToQRgb(color)); }
