@@ -1,5 +1,6 @@
 // Shared main of every test suite: a headless QApplication, quiet about the
-// offscreen plugin's warnings, with a font so that text does not render as boxes.
+// offscreen plugin's warnings, with a font so that text does not render as
+// boxes, and a Windows directory of the run's own.
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -29,6 +30,10 @@ int main(int argc, char **argv)
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    // A test without a sandbox of its own still never reads or writes the
+    // user's INI files.
+    QTemporaryDir windowsDir;
+    qputenv("PICTAVO_WINDIR", windowsDir.path().toUtf8());
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     if (QFontDatabase::families().isEmpty()) {
