@@ -1,7 +1,5 @@
 #include "support/ascii_picture.h"
 
-#include "platform/gdi/canvas.h"
-
 #include <algorithm>
 #include <sstream>
 
@@ -25,6 +23,11 @@ std::vector<std::string> SplitRows(const std::string &picture)
 
 Palette::Palette(std::initializer_list<std::pair<char, gdi::TColor>> inks, std::optional<char> transparent)
     : inks_(inks), transparent_(transparent)
+{
+}
+
+Palette::Palette(std::vector<std::pair<char, gdi::TColor>> inks, std::optional<char> transparent)
+    : inks_(std::move(inks)), transparent_(transparent)
 {
 }
 
@@ -151,6 +154,14 @@ void Blank(gdi::TBitmap &bitmap, int width, int height)
     bitmap.SetHeight(height);
     bitmap.Canvas().Brush.SetColor(gdi::clWhite);
     bitmap.Canvas().FillRect(gdi::Rect(0, 0, width, height));
+}
+
+void SetBrush(gdi::TCanvas &canvas, bool solid, gdi::TColor color)
+{
+    if (solid)
+        canvas.Brush.SetColor(color);
+    else
+        canvas.Brush.SetStyle(gdi::bsClear);
 }
 
 ::testing::AssertionResult SamePicture(const char *actualText, const char *expectedText, const std::string &actual,

@@ -3,6 +3,7 @@
 // no '\n' after the last, so a test states the expected pixels as a picture
 // and a failed comparison prints both pictures and where they differ.
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/color.h"
 
 #include <QImage>
@@ -23,6 +24,7 @@ namespace support {
 class Palette {
 public:
     Palette(std::initializer_list<std::pair<char, gdi::TColor>> inks, std::optional<char> transparent = {});
+    explicit Palette(std::vector<std::pair<char, gdi::TColor>> inks, std::optional<char> transparent = {});
 
     std::optional<gdi::TColor> Color(char symbol) const;
     char Symbol(QRgb pixel) const;
@@ -56,6 +58,8 @@ QImage ImageOf(const std::vector<std::string> &rows, const Palette &palette = St
 void Paint(gdi::TBitmap &bitmap, const std::string &picture, const Palette &palette = StandardPalette());
 // A white bitmap of the given size.
 void Blank(gdi::TBitmap &bitmap, int width, int height);
+// A solid brush of the colour, or a clear one.
+void SetBrush(gdi::TCanvas &canvas, bool solid, gdi::TColor color = gdi::clSilver);
 
 // Equal pictures, or a message with both side by side and an 'X' under
 // every pixel that differs. For EXPECT_PICTURE / ASSERT_PICTURE.

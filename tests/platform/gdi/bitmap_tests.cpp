@@ -1,19 +1,18 @@
 // TBitmap: sizes, sharing with copy on write, handles, files.
-#include "ascii_picture.h"
-#include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
+#include "support/ascii_picture.h"
+#include "support/sandbox.h"
 
-#include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace gdi {
 namespace {
 
-using testing::Blank;
-using testing::Paint;
-using testing::Ascii;
-using testing::Rows;
+using support::Blank;
+using support::Paint;
+using support::Ascii;
+using support::Rows;
 
 TEST(Bitmap, IsEmptyUntilBothSizesAreSet)
 {
@@ -26,12 +25,12 @@ TEST(Bitmap, IsEmptyUntilBothSizesAreSet)
     EXPECT_EQ(bitmap.Height(), 0);
     bitmap.SetWidth(3); // the height was kept
     EXPECT_FALSE(bitmap.Empty());
-    EXPECT_EQ(Ascii(bitmap), Rows({"...", "..."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"...", "..."}));
     bitmap.SetWidth(0);
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_EQ(bitmap.Height(), 0);
     bitmap.SetWidth(1);
-    EXPECT_EQ(Ascii(bitmap), Rows({".", "."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".", "."}));
 }
 
 TEST(Bitmap, ResizingKeepsOldPixelsAtTheOriginAndAddsWhite)
@@ -39,12 +38,12 @@ TEST(Bitmap, ResizingKeepsOldPixelsAtTheOriginAndAddsWhite)
     TBitmap bitmap;
     Paint(bitmap, "rg\nby");
     bitmap.SetWidth(3);
-    EXPECT_EQ(Ascii(bitmap), Rows({"rg.", "by."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"rg.", "by."}));
     bitmap.SetHeight(1);
-    EXPECT_EQ(Ascii(bitmap), "rg.");
+    EXPECT_PICTURE(Ascii(bitmap), "rg.");
     bitmap.SetHeight(3);
     bitmap.SetWidth(1);
-    EXPECT_EQ(Ascii(bitmap), Rows({"r", ".", "."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"r", ".", "."}));
 }
 
 TEST(Bitmap, RefusesAbsurdSizes)
@@ -69,15 +68,15 @@ TEST(Bitmap, AssignSharesUntilOneSideDraws)
     EXPECT_EQ(first.Handle(), second.Handle()); // one picture, one handle
 
     second.Canvas().SetPixel(0, 0, clBlack);
-    EXPECT_EQ(Ascii(first), Rows({"rg", "by"}));
-    EXPECT_EQ(Ascii(second), Rows({"#g", "by"}));
+    EXPECT_PICTURE(Ascii(first), Rows({"rg", "by"}));
+    EXPECT_PICTURE(Ascii(second), Rows({"#g", "by"}));
     EXPECT_NE(first.Handle(), second.Handle());
 
     TBitmap third;
     third.Assign(&first);
     third.SetWidth(1); // a size change detaches too
-    EXPECT_EQ(Ascii(first), Rows({"rg", "by"}));
-    EXPECT_EQ(Ascii(third), Rows({"r", "b"}));
+    EXPECT_PICTURE(Ascii(first), Rows({"rg", "by"}));
+    EXPECT_PICTURE(Ascii(third), Rows({"r", "b"}));
 
     third.Assign(nullptr);
     EXPECT_TRUE(third.Empty());
@@ -110,7 +109,7 @@ TEST(Bitmap, SetHandleTakesOverAndDeletesItLater)
         TBitmap bitmap;
         bitmap.SetHandle(handle);
         EXPECT_EQ(bitmap.Handle(), handle);
-        EXPECT_EQ(Ascii(bitmap), "rr");
+        EXPECT_PICTURE(Ascii(bitmap), "rr");
         bitmap.SetHandle(handle); // its own handle again: kept
         EXPECT_EQ(Handles::LiveCount(), before + 1);
     }
@@ -130,7 +129,7 @@ TEST(Bitmap, SetHandleOfAHandleAnotherBitmapOwnsSharesItsPicture)
         EXPECT_EQ(Handles::LiveCount(), before + 1);
 
         taker.Canvas().SetPixel(0, 0, clBlack); // copy on write as after Assign
-        EXPECT_EQ(Ascii(owner), "rg");
+        EXPECT_PICTURE(Ascii(owner), "rg");
         EXPECT_EQ(owner.Handle(), handle);
         EXPECT_NE(taker.Handle(), handle);
 
@@ -211,7 +210,7 @@ TEST(Bitmap, ReleaseHandleKeepsThePictureWhenTheTableIsFull)
     for (HBITMAP h; (h = Handles::Create(filler)) != 0;)
         all.push_back(h);
     EXPECT_EQ(bitmap.ReleaseHandle(), 0);
-    EXPECT_EQ(Ascii(bitmap), "g");
+    EXPECT_PICTURE(Ascii(bitmap), "g");
     for (HBITMAP handle : all)
         Handles::Delete(handle);
 }
@@ -225,15 +224,9 @@ TEST(Bitmap, DrawingThroughAHandleOwnerIsSeenThroughTheHandle)
     EXPECT_EQ(Handles::Lookup(handle)->pixels.pixel(1, 0), ToQRgb(clRed));
 }
 
-class BitmapFile : public ::testing::Test {
+class BitmapFile : public support::Sandbox {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        rtl::Drives::SetMap({{'C', dir_.path().toStdString()}});
-    }
-    void TearDown() override { rtl::Drives::Reset(); }
-    QTemporaryDir dir_;
+    BitmapFile() : Sandbox("C") {}
 };
 
 TEST_F(BitmapFile, SavesAndLoadsThroughSystemPaths)
@@ -242,12 +235,12 @@ TEST_F(BitmapFile, SavesAndLoadsThroughSystemPaths)
     Paint(saved, "rgb\n#sy");
     saved.SaveToFile("C:\\ok.bmp");
     loaded.LoadFromFile("C:\\ok.bmp");
-    EXPECT_EQ(Ascii(loaded), Rows({"rgb", "#sy"}));
+    EXPECT_PICTURE(Ascii(loaded), Rows({"rgb", "#sy"}));
 }
 
 TEST_F(BitmapFile, RefusesToSaveAnEmptyBitmap)
 {
-    const std::string hostPath = dir_.filePath("keep.bmp").toStdString();
+    const std::string hostPath = DriveC() + "/keep.bmp";
     std::ofstream(hostPath) << "the user's file";
     TBitmap empty;
     EXPECT_THROW(empty.SaveToFile("C:\\keep.bmp"), rtl::EInvalidGraphic);
@@ -259,12 +252,12 @@ TEST_F(BitmapFile, RefusesToSaveAnEmptyBitmap)
 
 TEST_F(BitmapFile, AFailedLoadLeavesTheBitmapAsItWas)
 {
-    std::ofstream(dir_.filePath("bad.bmp").toStdString()) << "BM not really";
+    std::ofstream(DriveC() + "/bad.bmp") << "BM not really";
     TBitmap bitmap;
     Paint(bitmap, "rg");
     EXPECT_THROW(bitmap.LoadFromFile("C:\\bad.bmp"), rtl::EInvalidGraphic);
     EXPECT_THROW(bitmap.LoadFromFile("C:\\missing.bmp"), rtl::EInOutError);
-    EXPECT_EQ(Ascii(bitmap), "rg");
+    EXPECT_PICTURE(Ascii(bitmap), "rg");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Copies and stretches (Draw, StretchDraw, CopyRect, BitBlt, StretchBlt,
 // BrushCopy) and clipping of every operation at every edge.
-#include "ascii_picture.h"
+#include "support/ascii_picture.h"
 
 #include <climits>
 #include <functional>
@@ -9,11 +9,11 @@
 namespace gdi {
 namespace {
 
-using testing::Blank;
-using testing::SetBrush;
-using testing::Paint;
-using testing::Ascii;
-using testing::Rows;
+using support::Blank;
+using support::SetBrush;
+using support::Paint;
+using support::Ascii;
+using support::Rows;
 
 TEST(StretchDraw, AnIntegerUpscaleMakesEverySourcePixelABlock)
 {
@@ -55,7 +55,7 @@ TEST(StretchDraw, FollowsTheIndexRuleForOtherRatios)
         Paint(source, stretch.source);
         Blank(dest, 6, stretch.dest.Bottom);
         dest.Canvas().StretchDraw(stretch.dest, source);
-        EXPECT_EQ(Ascii(dest), stretch.picture) << stretch.name;
+        EXPECT_PICTURE(Ascii(dest), stretch.picture) << stretch.name;
     }
 }
 
@@ -66,7 +66,7 @@ TEST(CopyRect, CopiesAndStretchesBetweenCanvases)
     Blank(dest, 6, 3);
     dest.Canvas().Pen.Mode = pmNotXor; // copies ignore the raster mode
     dest.Canvas().CopyRect(Rect(0, 0, 4, 2), source.Canvas(), Rect(1, 0, 3, 2));
-    EXPECT_EQ(Ascii(dest), Rows({"ggbb..", "yynn..", "......"}));
+    EXPECT_PICTURE(Ascii(dest), Rows({"ggbb..", "yynn..", "......"}));
 }
 
 TEST(CopyRect, CopiesWithinOneCanvasFromThePixelsBeforeTheCopy)
@@ -74,7 +74,7 @@ TEST(CopyRect, CopiesWithinOneCanvasFromThePixelsBeforeTheCopy)
     TBitmap bitmap;
     Paint(bitmap, "rgbys.");
     bitmap.Canvas().CopyRect(Rect(1, 0, 6, 1), bitmap.Canvas(), Rect(0, 0, 5, 1));
-    EXPECT_EQ(Ascii(bitmap), "rrgbys");
+    EXPECT_PICTURE(Ascii(bitmap), "rrgbys");
 }
 
 TEST(BitBlt, CopiesOneToOneAndLeavesWhatLiesOutsideTheSource)
@@ -84,9 +84,9 @@ TEST(BitBlt, CopiesOneToOneAndLeavesWhatLiesOutsideTheSource)
     Blank(dest, 4, 3);
     dest.Canvas().SetNotXorMode(true); // block copies ignore the raster mode
     dest.Canvas().BitBlt(1, 0, 3, 3, source.Canvas(), 0, 0);
-    EXPECT_EQ(Ascii(dest), Rows({".rg.", ".by.", "...."}));
+    EXPECT_PICTURE(Ascii(dest), Rows({".rg.", ".by.", "...."}));
     dest.Canvas().StretchBlt(0, 0, 4, 2, source.Canvas(), 0, 0, 2, 1);
-    EXPECT_EQ(Ascii(dest), Rows({"rrgg", "rrgg", "...."}));
+    EXPECT_PICTURE(Ascii(dest), Rows({"rrgg", "rrgg", "...."}));
 }
 
 TEST(Draw, PutsTheWholeBitmapAtAPoint)
@@ -96,7 +96,7 @@ TEST(Draw, PutsTheWholeBitmapAtAPoint)
     Blank(dest, 4, 3);
     dest.Canvas().Draw(2, 1, source);
     dest.Canvas().Draw(0, 0, empty);
-    EXPECT_EQ(Ascii(dest), Rows({"....", "..rg", "..by"}));
+    EXPECT_PICTURE(Ascii(dest), Rows({"....", "..rg", "..by"}));
 }
 
 struct BrushCopyCase {
@@ -122,7 +122,7 @@ TEST(BrushCopy, ShowsTheBrushWhereTheTransparentColourWas)
         Blank(dest, 5, 2);
         SetBrush(dest.Canvas(), copy.brush == bsSolid);
         dest.Canvas().BrushCopy(copy.dest, glyph, Rect(0, 0, 3, 2), clRed);
-        EXPECT_EQ(Ascii(dest), copy.picture) << copy.name;
+        EXPECT_PICTURE(Ascii(dest), copy.picture) << copy.name;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(Clipping, EveryOperationIsClippedAtEveryEdge)
             TBitmap cut;
             Blank(cut, size, size);
             cut.Canvas().CopyRect(Rect(0, 0, size, size), large.Canvas(), Rect(10, 10, 10 + size, 10 + size));
-            EXPECT_EQ(Ascii(small), Ascii(cut)) << name << " at " << at.X << "," << at.Y;
+            EXPECT_PICTURE(Ascii(small), Ascii(cut)) << name << " at " << at.X << "," << at.Y;
         }
 }
 
@@ -197,7 +197,7 @@ TEST(Clipping, HugeArgumentsAreClampedNotOverflowed)
         TBitmap bitmap;
         Blank(bitmap, 4, 3);
         huge.draw(bitmap.Canvas(), glyph);
-        EXPECT_EQ(Ascii(bitmap), huge.picture) << huge.name;
+        EXPECT_PICTURE(Ascii(bitmap), huge.picture) << huge.name;
     }
 }
 
@@ -211,7 +211,7 @@ TEST(Pixels, ReadAndWriteInsideOnly)
     canvas.SetPixel(2, 0, clRed);
     canvas.SetPixel(-1, 1, clRed);
     canvas.SetPixel(0, 1, clBtnFace); // system colours resolve
-    EXPECT_EQ(Ascii(bitmap), Rows({".r", "s."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".r", "s."}));
     for (const TPoint p : {Point(-1, 0), Point(0, -1), Point(2, 0), Point(0, 2)})
         EXPECT_EQ(canvas.Pixel(p.X, p.Y), CLR_INVALID);
     EXPECT_EQ(empty.Canvas().Pixel(0, 0), CLR_INVALID);

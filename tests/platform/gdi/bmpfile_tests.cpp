@@ -1,5 +1,6 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/errors.h"
+#include "support/ascii_picture.h"
 
 #include <QDir>
 #include <QImage>
@@ -27,47 +28,25 @@ const Ink kInks[] = {
     {'Y', 0xffff00}, {'C', 0x00ffff}, {'M', 0xff00ff}, {'g', 0x808080}, {'r', 0x800000},
 };
 
-QRgb InkRgb(char letter)
+const support::Palette &Inks()
 {
-    for (const Ink &ink : kInks)
-        if (ink.letter == letter)
-            return ink.rgb;
-    ADD_FAILURE() << "no ink " << letter;
-    return 0;
+    static const support::Palette palette = [] {
+        std::vector<std::pair<char, gdi::TColor>> inks;
+        for (const Ink &ink : kInks)
+            inks.emplace_back(ink.letter, gdi::FromQRgb(ink.rgb));
+        return support::Palette(inks);
+    }();
+    return palette;
 }
 
-// Rows separated by '\n'.
 std::string Picture(const QImage &image)
 {
-    std::string text;
-    for (int y = 0; y < image.height(); ++y) {
-        if (y)
-            text += '\n';
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = image.pixel(x, y) & 0xffffff;
-            char letter = '?';
-            for (const Ink &ink : kInks)
-                if (ink.rgb == rgb)
-                    letter = ink.letter;
-            text += letter;
-        }
-    }
-    return text;
+    return support::Ascii(image, Inks());
 }
 
 QImage FromPicture(const std::string &picture)
 {
-    std::vector<std::string> rows(1);
-    for (char c : picture)
-        if (c == '\n')
-            rows.emplace_back();
-        else
-            rows.back().push_back(c);
-    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, 0xff000000 | InkRgb(rows[y][x]));
-    return image;
+    return support::ImageOf(picture, Inks());
 }
 
 void Put16(Bytes &b, uint32_t v)
@@ -264,7 +243,7 @@ TEST(DecodeBmp, HandMadeVariantsGiveExactPixels)
     for (const HandMade &c : HandMadeFiles()) {
         SCOPED_TRACE(c.name);
         try {
-            EXPECT_EQ(DecodedPicture(c.file), c.picture);
+            EXPECT_PICTURE(DecodedPicture(c.file), c.picture);
         } catch (const rtl::Exception &e) {
             ADD_FAILURE() << e.what();
         }
@@ -341,7 +320,7 @@ TEST(DecodeBmp, ImageMagickVariantsGiveExactPixels)
         EXPECT_EQ(headerSize, v.headerSize);
         EXPECT_EQ(bpp, v.bpp);
         EXPECT_EQ(compression, v.compression);
-        EXPECT_EQ(DecodedPicture(file), bilevel ? Picture(mono) : std::string(kSource));
+        EXPECT_PICTURE(DecodedPicture(file), bilevel ? Picture(mono) : std::string(kSource));
     }
 }
 
@@ -552,7 +531,7 @@ TEST_F(BmpFileTest, WriteThenReadRoundTripLeavesNoTemporaryFile)
     gdi::WriteBmpFile(Path("a.bmp"), image);
     gdi::WriteBmpFile(Path("a.bmp"), FromPicture("KK\nKK"));
     gdi::WriteBmpFile(Path("a.bmp"), image);
-    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(Path("a.bmp")), "a.bmp")), "RGB\nWKY");
+    EXPECT_PICTURE(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(Path("a.bmp")), "a.bmp")), "RGB\nWKY");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
 }
 
@@ -583,11 +562,11 @@ TEST_F(BmpFileTest, WriteKeepsLinksAndModeAndRefusesReadOnlyFiles)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
+    EXPECT_PICTURE(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
 
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     EXPECT_THROW(gdi::WriteBmpFile(target, FromPicture("B")), rtl::EInOutError);
-    EXPECT_EQ(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
+    EXPECT_PICTURE(Picture(gdi::DecodeBmp(gdi::ReadBmpFile(target), "target.bmp")), "G");
 }
 
 TEST_F(BmpFileTest, ReadErrorsNameThePathAndTheReason)

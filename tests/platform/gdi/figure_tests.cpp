@@ -1,16 +1,16 @@
 // Rectangle, Ellipse, RoundRect, FillRect and FrameRect, and not-xor mixing.
-#include "ascii_picture.h"
+#include "support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 
 namespace gdi {
 namespace {
 
-using testing::Blank;
-using testing::SetBrush;
-using testing::Paint;
-using testing::Ascii;
-using testing::Rows;
+using support::Blank;
+using support::SetBrush;
+using support::Paint;
+using support::Ascii;
+using support::Rows;
 
 enum Shape { kRectangle, kEllipse, kRoundRect };
 
@@ -142,7 +142,7 @@ TEST(Figure, CoversTheBoxFromTheSmallerToTheLargerCornerMinusOne)
         canvas.Pen.Width = figure.penWidth;
         SetBrush(canvas, figure.filled);
         DrawShape(canvas, figure.shape, figure.corners);
-        EXPECT_EQ(Ascii(bitmap), figure.picture) << figure.name;
+        EXPECT_PICTURE(Ascii(bitmap), figure.picture) << figure.name;
     }
 }
 
@@ -160,7 +160,7 @@ TEST(Figure, OutlinesHitEveryPixelOnce)
                     canvas.Pen.Mode = bitmap == &mixed ? pmNotXor : pmCopy;
                     canvas.RoundRect(1, 1, 1 + w, 1 + h, corner.X, corner.Y);
                 }
-                EXPECT_EQ(Ascii(copied), Ascii(mixed)) << w << "x" << h << " corner " << corner.X << "x" << corner.Y;
+                EXPECT_PICTURE(Ascii(copied), Ascii(mixed)) << w << "x" << h << " corner " << corner.X << "x" << corner.Y;
             }
 }
 
@@ -172,7 +172,7 @@ TEST(Figure, OnePixelWideRectangleMixesItsColumnOnce)
     Blank(bitmap, 3, 5);
     bitmap.Canvas().Pen.Mode = pmNotXor;
     bitmap.Canvas().Rectangle(1, 0, 2, 5);
-    EXPECT_EQ(Ascii(bitmap), Rows({".#.", ".#.", ".#.", ".#.", ".#."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".#.", ".#.", ".#.", ".#.", ".#."}));
 }
 
 TEST(Figure, RoundRectLeavesOutOnlyTheCornerPixelsForSmallCorners)
@@ -181,7 +181,7 @@ TEST(Figure, RoundRectLeavesOutOnlyTheCornerPixelsForSmallCorners)
     Blank(bitmap, 10, 8);
     bitmap.Canvas().Brush.SetStyle(bsClear);
     bitmap.Canvas().RoundRect(0, 0, 10, 8, 4, 4);
-    EXPECT_EQ(Ascii(bitmap), Rows({".########.", "#........#", "#........#", "#........#",
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".########.", "#........#", "#........#", "#........#",
                                      "#........#", "#........#", "#........#", ".########."}));
 }
 
@@ -193,7 +193,7 @@ TEST(Figure, RoundRectWithCornersOfTwoOrLessIsARectangle)
         Blank(square, 6, 5);
         round.Canvas().RoundRect(0, 0, 6, 5, corner.X, corner.Y);
         square.Canvas().Rectangle(0, 0, 6, 5);
-        EXPECT_EQ(Ascii(round), Ascii(square)) << corner.X << "x" << corner.Y;
+        EXPECT_PICTURE(Ascii(round), Ascii(square)) << corner.X << "x" << corner.Y;
     }
 }
 
@@ -205,7 +205,7 @@ TEST(Figure, WithoutAPenRectangleFillsOnePixelLess)
     canvas.Pen.Style = psClear;
     canvas.Brush.SetColor(clRed);
     canvas.Rectangle(1, 0, 5, 4);
-    EXPECT_EQ(Ascii(bitmap), Rows({".rrr..", ".rrr..", ".rrr..", "......"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".rrr..", ".rrr..", ".rrr..", "......"}));
 }
 
 TEST(Figure, DottedFrameShowsASolidBrushInItsGaps)
@@ -225,7 +225,7 @@ TEST(Figure, DottedFrameShowsASolidBrushInItsGaps)
         SetBrush(canvas, c.solid);
         // Anticlockwise from the upper right corner, the dots running on round it.
         canvas.Rectangle(0, 0, 8, 5);
-        EXPECT_EQ(Ascii(bitmap), c.picture) << (c.solid ? "solid" : "clear");
+        EXPECT_PICTURE(Ascii(bitmap), c.picture) << (c.solid ? "solid" : "clear");
     }
 }
 
@@ -259,7 +259,7 @@ TEST(NotXor, DrawingTheSameFigureTwiceRestoresThePixels)
                 canvas.MoveTo(0, 5);
                 canvas.LineTo(7, 1);
             }
-            EXPECT_EQ(Ascii(bitmap), kBackground) << "shape " << shape << " width " << pen.width;
+            EXPECT_PICTURE(Ascii(bitmap), kBackground) << "shape " << shape << " width " << pen.width;
         }
 }
 
@@ -272,7 +272,7 @@ TEST(NotXor, MixesOutlineAndFillBitByBit)
     canvas.Pen.Color = clBlack;    // inverts: red -> aqua
     canvas.Brush.SetColor(clWhite); // leaves alone
     canvas.Rectangle(0, 0, 5, 3);
-    EXPECT_EQ(Ascii(bitmap), Rows({"aaaaa", "arrra", "aaaaa"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"aaaaa", "arrra", "aaaaa"}));
 }
 
 TEST(FillRect, FillsWithTheBrushIgnoringPenAndMode)
@@ -284,10 +284,10 @@ TEST(FillRect, FillsWithTheBrushIgnoringPenAndMode)
     canvas.Brush.SetColor(clBlue);
     canvas.FillRect(Rect(1, 1, 3, 3));
     canvas.FillRect(Rect(3, 2, 1, 0)); // inverted: nothing
-    EXPECT_EQ(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
     canvas.Brush.SetStyle(bsClear); // a hollow brush paints nothing
     canvas.FillRect(Rect(0, 0, 4, 3));
-    EXPECT_EQ(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"rrrr", "rbbr", "rbbr"}));
 }
 
 TEST(FrameRect, DrawsAOnePixelFrameWithTheBrush)
@@ -301,7 +301,7 @@ TEST(FrameRect, DrawsAOnePixelFrameWithTheBrush)
     canvas.Brush.SetColor(clNavy);
     canvas.FrameRect(Rect(1, 1, 5, 4));
     canvas.FrameRect(Rect(4, 1, 4, 4)); // empty: nothing
-    EXPECT_EQ(Ascii(bitmap), Rows({"......", ".nnnn.", ".n..n.", ".nnnn.", "......"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"......", ".nnnn.", ".n..n.", ".nnnn.", "......"}));
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 // FloodFill: surface and border modes, 4-connected, with the brush and the mode.
-#include "ascii_picture.h"
+#include "support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 
 namespace gdi {
 namespace {
 
-using testing::Blank;
-using testing::Paint;
-using testing::Ascii;
+using support::Blank;
+using support::Paint;
+using support::Ascii;
 
 struct FillCase {
     const char *name;
@@ -69,7 +69,7 @@ TEST(FloodFill, FillsTheFourConnectedRegion)
         Paint(bitmap, fill.before);
         bitmap.Canvas().Brush.SetColor(clRed);
         bitmap.Canvas().FloodFill(fill.start.X, fill.start.Y, fill.color, fill.style);
-        EXPECT_EQ(Ascii(bitmap), fill.after) << fill.name;
+        EXPECT_PICTURE(Ascii(bitmap), fill.after) << fill.name;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(FloodFill, PaintsOnceWithTheRasterMode)
     canvas.Brush.SetColor(clBlack); // black under not-xor inverts
     canvas.Pen.Mode = pmNotXor;
     canvas.FloodFill(0, 0, clRed, fsSurface);
-    EXPECT_EQ(Ascii(bitmap), "aag\nagg");
+    EXPECT_PICTURE(Ascii(bitmap), "aag\nagg");
 }
 
 TEST(FloodFill, FillsAHugeRegionWithoutDeepRecursion)
@@ -115,7 +115,7 @@ TEST(FloodFill, AClearBrushPaintsNothing)
     Paint(bitmap, "...");
     bitmap.Canvas().Brush.SetStyle(bsClear);
     bitmap.Canvas().FloodFill(0, 0, clWhite, fsSurface);
-    EXPECT_EQ(Ascii(bitmap), "...");
+    EXPECT_PICTURE(Ascii(bitmap), "...");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // MoveTo/LineTo: the cosmetic line's pixels, the tie rule, pen styles, wide pens.
-#include "ascii_picture.h"
+#include "support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -8,10 +8,10 @@
 namespace gdi {
 namespace {
 
-using testing::Blank;
-using testing::SetBrush;
-using testing::Ascii;
-using testing::Rows;
+using support::Blank;
+using support::SetBrush;
+using support::Ascii;
+using support::Rows;
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -81,7 +81,7 @@ TEST(LineTo, MovesThePenToTheEndPoint)
     canvas.LineTo(3, 1);
     EXPECT_EQ(canvas.PenPos, Point(3, 1));
     canvas.LineTo(7, 1); // the shared vertex is drawn once, by the second line
-    EXPECT_EQ(Ascii(bitmap), Rows({"........", "#######.", "........"}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({"........", "#######.", "........"}));
 }
 
 TEST(LineTo, ClipsLinesReachingFarOutsideTheBitmap)
@@ -90,7 +90,7 @@ TEST(LineTo, ClipsLinesReachingFarOutsideTheBitmap)
     Blank(bitmap, 5, 3);
     bitmap.Canvas().MoveTo(-2000000000, 1);
     bitmap.Canvas().LineTo(2000000000, 1);
-    EXPECT_EQ(Ascii(bitmap), Rows({".....", "#####", "....."}));
+    EXPECT_PICTURE(Ascii(bitmap), Rows({".....", "#####", "....."}));
 }
 
 struct StyleCase {
@@ -121,7 +121,7 @@ TEST(LineTo, DrawsThePenStylesPatterns)
         SetBrush(canvas, style.brush == bsSolid);
         canvas.MoveTo(0, 0);
         canvas.LineTo(21, 0);
-        EXPECT_EQ(Ascii(bitmap), style.row) << style.name;
+        EXPECT_PICTURE(Ascii(bitmap), style.row) << style.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(LineTo, RestartsTheDotPatternAtEveryLine)
     canvas.MoveTo(0, 0);
     canvas.LineTo(5, 0);
     canvas.LineTo(10, 0);
-    EXPECT_EQ(Ascii(bitmap), "###..###..");
+    EXPECT_PICTURE(Ascii(bitmap), "###..###..");
 }
 
 struct WideCase {
@@ -208,7 +208,7 @@ TEST(LineTo, DrawsWidePensCentredWithRoundCaps)
         canvas.Pen.Style = wide.style;
         canvas.MoveTo(wide.from.X, wide.from.Y);
         canvas.LineTo(wide.to.X, wide.to.Y);
-        EXPECT_EQ(Ascii(bitmap), wide.picture) << wide.name;
+        EXPECT_PICTURE(Ascii(bitmap), wide.picture) << wide.name;
     }
 }
 
@@ -224,7 +224,7 @@ TEST(LineTo, WideLinesDoNotDependOnTheirDirection)
             forward.Canvas().LineTo(end.X, end.Y);
             reverse.Canvas().MoveTo(end.X, end.Y);
             reverse.Canvas().LineTo(9, 11);
-            EXPECT_EQ(Ascii(forward), Ascii(reverse)) << "width " << width << " to " << end.X << "," << end.Y;
+            EXPECT_PICTURE(Ascii(forward), Ascii(reverse)) << "width " << width << " to " << end.X << "," << end.Y;
         }
 }
 
@@ -241,7 +241,7 @@ TEST(LineTo, OneWideLineIsOneRegionUnderNotXor)
             canvas.MoveTo(4, 5);
             canvas.LineTo(25, 17);
         }
-        EXPECT_EQ(Ascii(copied), Ascii(mixed)) << "width " << width;
+        EXPECT_PICTURE(Ascii(copied), Ascii(mixed)) << "width " << width;
     }
 }
 

@@ -1,12 +1,12 @@
 // TextOut and TextRect: Qt draws the glyphs; the canvas places, fills and clips.
-#include "ascii_picture.h"
+#include "support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 
 namespace gdi {
 namespace {
 
-using testing::Blank;
+using support::Blank;
 
 // The bounding box of the pixels that are not `background`, empty if none.
 TRect Inked(const TBitmap &bitmap, TColor background)
