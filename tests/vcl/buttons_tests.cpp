@@ -1,3 +1,4 @@
+#include "support/ascii_picture.h"
 #include "vcl/buttons.h"
 #include "vcl/dockbar.h"
 
@@ -9,34 +10,16 @@ using namespace vcl;
 namespace {
 
 // R red, G green, B blue, W white, '.' transparent.
+const support::Palette kGlyphColors({{'R', gdi::clRed}, {'G', gdi::clLime}, {'B', gdi::clBlue}, {'W', gdi::clWhite}}, '.');
+
 QImage ImageOf(const std::vector<std::string> &rows)
 {
-    QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const char c = rows[y][x];
-            image.setPixel(x, y, c == 'R' ? 0xffff0000 : c == 'G' ? 0xff00ff00 : c == 'B' ? 0xff0000ff : 0xffffffff);
-        }
-    }
-    return image;
+    return support::ImageOf(rows, kGlyphColors);
 }
 
 std::string PictureOf(const QImage &image)
 {
-    std::string picture;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            picture += qAlpha(p) == 0        ? '.'
-                       : p == 0xffff0000 ? 'R'
-                       : p == 0xff00ff00 ? 'G'
-                       : p == 0xff0000ff ? 'B'
-                       : p == 0xffffffff ? 'W'
-                                         : '?';
-        }
-        picture += '\n';
-    }
-    return picture;
+    return support::Ascii(image, kGlyphColors);
 }
 
 TEST(ButtonGlyph, SplitsIntoImagesWithTheBottomLeftColourTransparent)
@@ -49,13 +32,13 @@ TEST(ButtonGlyph, SplitsIntoImagesWithTheBottomLeftColourTransparent)
         const char *expected; // null: no such image
     };
     const Case cases[] = {
-        {1, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR..\n"},
-        {2, 0, "RG.R\nGRR.\n.RGW\n"},
-        {2, 1, "WWG.\n.RWW\nRR..\n"},
+        {1, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR.."},
+        {2, 0, "RG.R\nGRR.\n.RGW"},
+        {2, 1, "WWG.\n.RWW\nRR.."},
         {2, 2, nullptr},
-        {4, 3, "G.\nWW\n..\n"},
-        {0, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR..\n"}, // brought up to 1
-        {9, 3, "G.\nWW\n..\n"},                   // brought down to 4
+        {4, 3, "G.\nWW\n.."},
+        {0, 0, "RG.RWWG.\nGRR..RWW\n.RGWRR.."}, // brought up to 1
+        {9, 3, "G.\nWW\n.."},                   // brought down to 4
     };
     for (const Case &c : cases) {
         glyph.SetNumGlyphs(c.numGlyphs);
@@ -63,7 +46,7 @@ TEST(ButtonGlyph, SplitsIntoImagesWithTheBottomLeftColourTransparent)
         if (!c.expected)
             EXPECT_TRUE(image.isNull()) << c.numGlyphs << "/" << c.index;
         else
-            EXPECT_EQ(PictureOf(image), c.expected) << c.numGlyphs << "/" << c.index;
+            EXPECT_PICTURE(PictureOf(image), c.expected) << c.numGlyphs << "/" << c.index;
     }
 }
 

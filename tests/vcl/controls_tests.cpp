@@ -1,4 +1,5 @@
-#include "tests/vcl/modal_driver.h"
+#include "support/ascii_picture.h"
+#include "support/modal_driver.h"
 #include "vcl/buttons.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
@@ -18,7 +19,6 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "tests/vcl/picture.h"
 
 using namespace vcl;
 
@@ -302,7 +302,7 @@ TEST(Image, StretchesItsPictureByWholePixels)
     image.Picture().SetImage(picture);
     image.resize(6, 2);
     const QImage shown = image.grab().toImage();
-    EXPECT_EQ(vcl_test::Picture(shown, 0, 0, 6, 2, {{gdi::clRed, 'r'}, {gdi::clBlue, 'b'}}), "rrrbbb\nrrrbbb\n");
+    EXPECT_PICTURE(support::Ascii(shown, QRect(0, 0, 6, 2), {{'r', gdi::clRed}, {'b', gdi::clBlue}}), "rrrbbb\nrrrbbb");
 }
 
 TEST(Cursor, GuardRestoresThePreviousCursorAlsoAfterAnError)
@@ -331,7 +331,7 @@ TEST(MessageDlg, ReturnsTheModalResultOfThePressedButton)
     };
     for (const Case c : {Case{QMessageBox::Yes, mrYes}, Case{QMessageBox::No, mrNo}}) {
         QString text;
-        vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+        support::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
             ASSERT_NE(box, nullptr);
             text = box->text();
             box->button(c.press)->click();

@@ -1,4 +1,4 @@
-#include "tests/vcl/picture.h"
+#include "support/ascii_picture.h"
 #include "vcl/drawgrid.h"
 
 #include <QApplication>
@@ -53,22 +53,22 @@ protected:
 };
 
 const gdi::TColor kHighlight = gdi::ColorToRGB(gdi::clHighlight);
-const vcl_test::Legend kLegend = {{gdi::clSilver, '.'}, {gdi::clGray, '#'}, {kHighlight, 'H'}, {gdi::clBlack, 'k'}};
+const support::Palette kLegend = {{'.', gdi::clSilver}, {'#', gdi::clGray}, {'H', kHighlight}, {'k', gdi::clBlack}};
 
 TEST(DrawGrid, PaintsBackgroundsAndLinesBeforeEachDrawCell)
 {
     RecordingGrid grid;
     grid.Paint();
-    EXPECT_EQ(vcl_test::Picture(grid.Surface().Image(), 0, 0, 17, 9, kLegend),
-              "HHHH#....#....#..\n"
-              "HHHH#....#....#..\n"
-              "HHHH#....#....#..\n"
-              "###############..\n"
-              "....#....#....#..\n"
-              "....#....#....#..\n"
-              "....#....#....#..\n"
-              "###############..\n"
-              ".................\n");
+    EXPECT_PICTURE(support::Ascii(grid.Surface().Image(), QRect(0, 0, 17, 9), kLegend),
+                   "HHHH#....#....#..\n"
+                   "HHHH#....#....#..\n"
+                   "HHHH#....#....#..\n"
+                   "###############..\n"
+                   "....#....#....#..\n"
+                   "....#....#....#..\n"
+                   "....#....#....#..\n"
+                   "###############..\n"
+                   ".................");
     ASSERT_EQ(grid.drawn.size(), 6u);
     const DrawnCell &first = grid.drawn[0];
     EXPECT_EQ(first.rect, gdi::Rect(0, 0, 4, 3));
@@ -134,7 +134,7 @@ TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
     grid.Paint();
     EXPECT_EQ(grid.drawn[0].state, gdFixed);
     EXPECT_EQ(grid.drawn[0].brush, gdi::ColorToRGB(gdi::clBtnFace));
-    EXPECT_EQ(vcl_test::Picture(grid.Surface().Image(), 0, 3, 17, 1, kLegend), "kkkkkkkkkkkk.....\n");
+    EXPECT_PICTURE(support::Ascii(grid.Surface().Image(), QRect(0, 3, 17, 1), kLegend), "kkkkkkkkkkkk.....");
     // Row 1 lies right under the fixed row's line; it is current and selected.
     EXPECT_EQ(grid.Selection(), (TGridRect{0, 1, 0, 1}));
     EXPECT_EQ(grid.CellRect(0, 1), gdi::Rect(0, 4, 4, 7));

@@ -1,5 +1,6 @@
-#include "tests/vcl/modal_driver.h"
 #include "platform/rtl/drives.h"
+#include "support/modal_driver.h"
+#include "support/sandbox.h"
 #include "vcl/filedialogs.h"
 #include "vcl/filelists.h"
 
@@ -15,23 +16,19 @@ using namespace vcl;
 namespace {
 
 // A drive C: of its own with a glyph folder, and a Windows directory of its own.
-struct DriveC : ::testing::Test {
-    QTemporaryDir windows;
-    QTemporaryDir drive;
+struct DriveC : support::Sandbox {
+    const QString drive = QString::fromStdString(Drive('C'));
 
-    DriveC()
+    DriveC() : Sandbox("C")
     {
-        qputenv("PICTAVO_WINDIR", windows.path().toUtf8());
-        rtl::Drives::SetMap({{'C', drive.path().toStdString()}});
-        QDir(drive.path()).mkpath("glyphs/sub");
+        QDir(drive).mkpath("glyphs/sub");
         for (const char *name : {"glyphs/a.bmp", "glyphs/B.BMP", "glyphs/c.txt"}) {
-            QFile file(drive.path() + "/" + name);
+            QFile file(drive + "/" + name);
             file.open(QIODevice::WriteOnly);
         }
     }
-    ~DriveC() override { rtl::Drives::Reset(); }
 
-    QString Host(const char *relative) const { return QDir::cleanPath(drive.path() + "/" + relative); }
+    QString Host(const char *relative) const { return QDir::cleanPath(drive + "/" + relative); }
 };
 
 TEST_F(DriveC, SaveDialogOpensInTheMappedFolderAndReturnsASystemPath)
@@ -45,13 +42,13 @@ TEST_F(DriveC, SaveDialogOpensInTheMappedFolderAndReturnsASystemPath)
     QString shownFolder;
     QStringList filters;
     bool native = true;
-    vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
+    support::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
         ASSERT_NE(box, nullptr);
         shownFolder = QDir::cleanPath(box->directory().absolutePath());
         filters = box->nameFilters();
         native = !box->testOption(QFileDialog::DontUseNativeDialog);
         EXPECT_EQ(box->windowTitle(), "Save selected bitmap");
-        vcl_test::ChooseFile(box, "new");
+        support::ChooseFile(box, "new");
     });
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "C:\\glyphs\\new.bmp");
@@ -70,13 +67,13 @@ TEST_F(DriveC, OpenDialogReturnsTheTypedNameOverTheProposedOne)
         dialog.Filter = "Bitmap|*.bmp";
         dialog.Options = ofFileMustExist;
         dialog.FileName = "C:\\glyphs\\a.bmp";
-        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
+        support::OnNextModalOf<QFileDialog>([&](QFileDialog *box) {
             ASSERT_NE(box, nullptr);
             if (focused) {
                 box->activateWindow();
                 box->findChild<QLineEdit *>("fileNameEdit")->setFocus();
             }
-            vcl_test::ChooseFile(box, "B.BMP");
+            support::ChooseFile(box, "B.BMP");
         });
         ASSERT_TRUE(dialog.Execute()) << focused;
         EXPECT_EQ(dialog.FileName, "C:\\glyphs\\B.BMP") << focused;
@@ -95,14 +92,14 @@ TEST_F(DriveC, CancelledOrUnmappedChoiceLeavesTheFileName)
         {"outside every drive",
          [&](QFileDialog *box) {
              box->setDirectory(elsewhere.path());
-             vcl_test::ChooseFile(box, elsewhere.path() + "/x.bmp");
+             support::ChooseFile(box, elsewhere.path() + "/x.bmp");
          }},
     };
     for (const Case &c : cases) {
         TOpenDialog dialog;
         dialog.InitialDir = "Q:\\nowhere"; // unmapped: opens on the current directory
         dialog.FileName = "C:\\old.bmp";
-        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *box) { c.answer(box); });
+        support::OnNextModalOf<QFileDialog>([&](QFileDialog *box) { c.answer(box); });
         EXPECT_FALSE(dialog.Execute()) << c.what;
         EXPECT_EQ(dialog.FileName, "C:\\old.bmp") << c.what;
     }
@@ -143,7 +140,7 @@ TEST_F(DriveC, FileListShowsTheFilesThatMatchItsMask)
 
 TEST_F(DriveC, DriveBoxListsTheMappedDrives)
 {
-    rtl::Drives::SetMap({{'C', drive.path().toStdString()}, {'D', drive.path().toStdString() + "/glyphs"}});
+    rtl::Drives::SetMap({{'C', Drive('C')}, {'D', Drive('C') + "/glyphs"}});
     TDriveComboBox box;
     ASSERT_EQ(box.count(), 2);
     EXPECT_EQ(box.Drive(), 'C');

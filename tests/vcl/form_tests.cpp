@@ -1,4 +1,4 @@
-#include "tests/vcl/modal_driver.h"
+#include "support/modal_driver.h"
 #include "vcl/buttons.h"
 #include "vcl/form.h"
 
@@ -51,7 +51,7 @@ struct ModalForm : ::testing::Test {
 
     TModalResult RunWith(std::function<void(QWidget *)> answer)
     {
-        vcl_test::OnNextModal(std::move(answer));
+        support::OnNextModal(std::move(answer));
         return form.ShowModal();
     }
 };
@@ -156,7 +156,7 @@ TEST_F(ModalForm, FormThatSwallowsEscapeKeepsRunning)
 
 TEST_F(ModalForm, ErrorInShowIsReportedAndSkipsTheRestOfThatHandler)
 {
-    vcl_test::ErrorRecorder errors;
+    support::ErrorRecorder errors;
     form.failInShow = true;
     EXPECT_EQ(RunWith([&](QWidget *) { ok->click(); }), mrOk);
     EXPECT_EQ(form.shows, 1);
@@ -167,7 +167,7 @@ TEST_F(ModalForm, ErrorInShowIsReportedAndSkipsTheRestOfThatHandler)
 
 TEST_F(ModalForm, ErrorInAClickHandlerKeepsTheWindowOpen)
 {
-    vcl_test::ErrorRecorder errors;
+    support::ErrorRecorder errors;
     auto *failing = new TBitBtn(&form);
     failing->OnClick = [](TObject *) { throw std::runtime_error("no room"); };
     bool stillOpen = false;
@@ -189,7 +189,7 @@ TEST(Form, ShowModalStartsFromNoResultAndOuterWidthHolds)
     form.resize(535, 434);
     form.SetOuterWidth(432);
     EXPECT_EQ(form.OuterWidth(), 432);
-    vcl_test::OnNextModal([&](QWidget *) {
+    support::OnNextModal([&](QWidget *) {
         EXPECT_EQ(form.ModalResult(), mrNone);
         form.SetModalResult(mrAbort);
     });
@@ -219,7 +219,7 @@ TEST(Form, ActivationAndResizeRunTheirHandlers)
     ActivatedForm form;
     form.resize(535, 434);
     int width = 0;
-    vcl_test::OnNextModal([&](QWidget *) {
+    support::OnNextModal([&](QWidget *) {
         form.resize(600, 434);
         width = form.OuterWidth();
         form.SetModalResult(mrCancel);
@@ -236,7 +236,7 @@ TEST(ErrorBox, ShowsTheMessageInACriticalBoxWithOk)
     InstallErrorBox();
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+    support::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
         ASSERT_NE(box, nullptr);
         text = box->text();
         icon = box->icon();
@@ -254,11 +254,11 @@ namespace {
 
 TEST_F(ModalForm, RunEndsOnlyAfterABoxOpenedByTheHandlerIsClosed)
 {
-    vcl_test::ErrorRecorder errors; // replaced below by a box of its own
+    support::ErrorRecorder errors; // replaced below by a box of its own
     bool formVisibleWhileBoxUp = false;
     ok->OnClick = [&](TObject *) {
         QDialog box(&form);
-        vcl_test::OnNextModal(
+        support::OnNextModal(
             [&](QWidget *modal) {
                 QTest::qWait(50);
                 formVisibleWhileBoxUp = form.isVisible();

@@ -1,4 +1,4 @@
-#include "tests/vcl/picture.h"
+#include "support/ascii_picture.h"
 #include "vcl/paintbox.h"
 
 #include <QTest>
@@ -53,10 +53,10 @@ TEST_F(PaintBoxTest, CanvasDrawsIntoTheRetainedSurfaceAtTheControlsSize)
     box.Canvas().SetPixel(5, 2, gdi::clBlue);
     Present();
     const QImage shown = box.grab().toImage();
-    EXPECT_EQ(vcl_test::Picture(shown, 0, 0, 6, 3, {{gdi::clRed, 'r'}, {gdi::clBlue, 'b'}}),
-              "rrrrrr\n"
-              "rrrrrr\n"
-              "rrrrrb\n");
+    EXPECT_PICTURE(support::Ascii(shown, QRect(0, 0, 6, 3), {{'r', gdi::clRed}, {'b', gdi::clBlue}}),
+                   "rrrrrr\n"
+                   "rrrrrr\n"
+                   "rrrrrb");
 }
 
 // Before its owner draws, a paint box shows its parent's colour, also on the
@@ -68,11 +68,11 @@ TEST(PaintBox, UndrawnPixelsShowTheParentsColour)
     auto *box = new TPaintBox(&pane);
     box->resize(3, 2);
     pane.show();
-    const vcl_test::Legend legend = {{gdi::clGray, 'g'}, {gdi::clRed, 'r'}};
-    EXPECT_EQ(vcl_test::Picture(box->grab().toImage(), 0, 0, 3, 2, legend), "ggg\nggg\n");
+    const support::Palette legend = {{'g', gdi::clGray}, {'r', gdi::clRed}};
+    EXPECT_PICTURE(support::Ascii(box->grab().toImage(), QRect(0, 0, 3, 2), legend), "ggg\nggg");
     box->Canvas().SetPixel(2, 1, gdi::clRed);
     box->resize(4, 3);
-    EXPECT_EQ(vcl_test::Picture(box->grab().toImage(), 0, 0, 4, 3, legend), "gggg\nggrg\ngggg\n");
+    EXPECT_PICTURE(support::Ascii(box->grab().toImage(), QRect(0, 0, 4, 3), legend), "gggg\nggrg\ngggg");
 }
 
 TEST_F(PaintBoxTest, MouseEventsCarryButtonShiftAndPosition)

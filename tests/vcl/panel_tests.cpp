@@ -1,4 +1,4 @@
-#include "tests/vcl/picture.h"
+#include "support/ascii_picture.h"
 #include "vcl/panel.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +77,13 @@ TEST(Panel, DrawsItsBevelsAsOnePixelEdges)
     panel.SetColor(gdi::clSilver);
     panel.resize(6, 5);
     const QImage shown = panel.grab().toImage();
-    EXPECT_EQ(vcl_test::Picture(shown, 0, 0, 6, 5,
-                                {{gdi::clWhite, 'w'}, {gdi::ColorToRGB(gdi::clBtnShadow), 'd'}, {gdi::clSilver, '.'}}),
-              "wwwwwd\n"
-              "wdddwd\n"
-              "wd..wd\n"
-              "wwwwwd\n"
-              "dddddd\n");
+    EXPECT_PICTURE(support::Ascii(shown, QRect(0, 0, 6, 5),
+                                  {{'w', gdi::clWhite}, {'d', gdi::ColorToRGB(gdi::clBtnShadow)}, {'.', gdi::clSilver}}),
+                   "wwwwwd\n"
+                   "wdddwd\n"
+                   "wd..wd\n"
+                   "wwwwwd\n"
+                   "dddddd");
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST(Figure, RoundRectLeavesOutOnlyTheCornerPixelsForSmallCorners)
     bitmap.Canvas().Brush.SetStyle(bsClear);
     bitmap.Canvas().RoundRect(0, 0, 10, 8, 4, 4);
     EXPECT_PICTURE(Ascii(bitmap), Rows({".########.", "#........#", "#........#", "#........#",
-                                     "#........#", "#........#", "#........#", ".########."}));
+                                          "#........#", "#........#", "#........#", ".########."}));
 }
 
 TEST(Figure, RoundRectWithCornersOfTwoOrLessIsARectangle)
