@@ -32,7 +32,7 @@ protected:
     static std::string CellPixels(TBmpGrid &grid, int col, int row, int width, int height)
     {
         const gdi::TRect cell = grid.CellRect(col, row);
-        return vcl_test::Picture(Painted(grid).Image(), cell.Left, cell.Top, width, height, GlyphLegend());
+        return support::Ascii(Painted(grid).Image(), QRect(cell.Left, cell.Top, width, height), GlyphColors());
     }
 
     rtl::TStringList list_;
@@ -46,16 +46,16 @@ TEST_F(BmpGridDraw, PictureOnePixelWiderWithItsTransparentColourAsBackground)
     TBmpGrid grid;
     Show(grid, {"C:\\glyphs\\p.bmp", "C:\\glyphs\\p.bmp"});
     grid.SetSelection({0, 0, 1, 0});
-    EXPECT_EQ(CellPixels(grid, 0, 0, 9, 5), ("HHHHHHHHH\n"
-                                             "HHRRRBHHH\n"
-                                             "HHBHHHRHH\n"
-                                             "HHHRRBRHH\n"
-                                             "HHHHHHHHH\n"));
-    EXPECT_EQ(CellPixels(grid, 0, 1, 9, 5), (".........\n"
-                                             "..RRRB...\n"
-                                             "..B...R..\n"
-                                             "...RRBR..\n"
-                                             ".........\n"));
+    EXPECT_PICTURE(CellPixels(grid, 0, 0, 9, 5), ("HHHHHHHHH\n"
+                                                  "HHRRRBHHH\n"
+                                                  "HHBHHHRHH\n"
+                                                  "HHHRRBRHH\n"
+                                                  "HHHHHHHHH"));
+    EXPECT_PICTURE(CellPixels(grid, 0, 1, 9, 5), (".........\n"
+                                                  "..RRRB...\n"
+                                                  "..B...R..\n"
+                                                  "...RRBR..\n"
+                                                  "........."));
 }
 
 TEST_F(BmpGridDraw, SixteenBySixteenCoversSeventeenColumnsAndSixteenRows)
@@ -128,11 +128,9 @@ TEST_F(BmpGridDraw, NameSitsAtTheCellsCornerInItsColoursAndIsClipped)
                   NameAlone(grid, cell, wide + ".bmp", row == 0))
             << row;
         // Nothing of the name runs past the cell.
-        std::string background;
-        for (int y = 0; y < cell.Height(); ++y)
-            background += std::string(20, '.') + "\n";
-        EXPECT_EQ(vcl_test::Picture(surface.Image(), cell.Right, cell.Top, 20, cell.Height(), GlyphLegend()),
-                  background);
+        const std::string background = support::Rows(std::vector<std::string>(cell.Height(), std::string(20, '.')));
+        EXPECT_PICTURE(support::Ascii(surface.Image(), QRect(cell.Right, cell.Top, 20, cell.Height()), GlyphColors()),
+                       background);
     }
 }
 
@@ -162,19 +160,19 @@ TEST_F(BmpGridDraw, BrokenFileShowsAMarkAndRaisesNoErrorBox)
     grid.SetInitFileList(true);
     grid.SetBounds(0, 0, 255, 160);
     grid.SetSelection({0, 1, 1, 1});
-    EXPECT_EQ(CellPixels(grid, 0, 0, 11, 13), ("...........\n"
-                                               "..ggggggggg\n"
-                                               "..g.......g\n"
-                                               "..g.......g\n"
-                                               "..g.R...R.g\n"
-                                               "..g..R.R..g\n"
-                                               "..g...R...g\n"
-                                               "..g..R.R..g\n"
-                                               "..g.R...R.g\n"
-                                               "..g.......g\n"
-                                               "..g.......g\n"
-                                               "..ggggggggg\n"
-                                               "...........\n"));
+    EXPECT_PICTURE(CellPixels(grid, 0, 0, 11, 13), ("...........\n"
+                                                    "..ggggggggg\n"
+                                                    "..g.......g\n"
+                                                    "..g.......g\n"
+                                                    "..g.R...R.g\n"
+                                                    "..g..R.R..g\n"
+                                                    "..g...R...g\n"
+                                                    "..g..R.R..g\n"
+                                                    "..g.R...R.g\n"
+                                                    "..g.......g\n"
+                                                    "..g.......g\n"
+                                                    "..ggggggggg\n"
+                                                    "..........."));
     const int failures = grid.DrawFailureCount();
     EXPECT_EQ(failures, 2); // corrupt.bmp and folder.bmp, each drawn once
     Painted(grid);
@@ -284,13 +282,13 @@ TEST_F(BmpGridDraw, MultiColumnCellsFollowTheEntriesRowByRow)
     grid.SetDefaultColWidth(20);
     grid.SetSelection({2, 1, 2, 1});
     Painted(grid);
-    EXPECT_EQ(CellPixels(grid, 2, 0, 6, 3), ("......\n"
-                                             "..RRR.\n"
-                                             "....R.\n"));
-    EXPECT_EQ(CellPixels(grid, 0, 1, 6, 3), ("......\n"
-                                             "..BBB.\n"
-                                             "....B.\n"));
-    EXPECT_EQ(CellPixels(grid, 1, 1, 6, 3), "......\n......\n......\n");
+    EXPECT_PICTURE(CellPixels(grid, 2, 0, 6, 3), ("......\n"
+                                                  "..RRR.\n"
+                                                  "....R."));
+    EXPECT_PICTURE(CellPixels(grid, 0, 1, 6, 3), ("......\n"
+                                                  "..BBB.\n"
+                                                  "....B."));
+    EXPECT_PICTURE(CellPixels(grid, 1, 1, 6, 3), "......\n......\n......");
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST_F(BmpGridList, ExternalListRefusedWhileInternal)
     std::string message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    vcl_test::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
+    support::OnNextModalOf<QMessageBox>([&](QMessageBox *box) {
         message = box->text().toStdString();
         icon = box->icon();
         buttons = box->standardButtons();
