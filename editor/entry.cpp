@@ -1,5 +1,5 @@
 // D_GETPICTAVO: one modal editing pass over a bitmap handle.
-#include "editor/callstate.h"
+#include "editor/editorcall.h"
 #include "editor/wbpictavo.h"
 #include "pictavo/pictavo.h"
 #include "platform/rtl/errors.h"
@@ -49,35 +49,23 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     struct Running { ~Running() { callRunning = false; } } running;
     InstallErrorBox();
 
-    // Destroyed in every case before the call returns: first the window
-    // (whose hiding saved the settings), then ResultBitmap.
-    struct CallObjects {
-        std::unique_ptr<TwbPictavo> form;
-        ~CallObjects()
-        {
-            EditorForm = nullptr;
-            form.reset();
-            ResultBitmap.reset();
-        }
-    } call;
+    // Destroyed in every case before the call returns, in the reverse order
+    // of their making: first the window (whose hiding saved the settings),
+    // then the call's objects with ResultBitmap.
+    std::unique_ptr<EditorCall> call;
+    std::unique_ptr<TwbPictavo> form;
     try {
-        ResultBitmap = std::make_unique<gdi::TBitmap>();
-        call.form = std::make_unique<TwbPictavo>();
-        EditorForm = call.form.get();
+        call = std::make_unique<EditorCall>();
+        form = std::make_unique<TwbPictavo>(*call);
     } catch (...) {
         return 0; // nothing was shown and the handle is still the caller's
     }
 
     uint16_t result = 0;
     try {
-        ResultBitmap->SetHandle(bitmap);
-        if (call.form->ShowModal() == vcl::mrOk) {
-            // A fresh picture record: the handle is private, never the
-            // incoming one, whatever else in the window shows the same pixels.
-            gdi::TBitmap returned;
-            returned.SetImage(ResultBitmap->Image());
-            result = returned.ReleaseHandle();
-        }
+        call->ResultBitmap.SetHandle(bitmap);
+        if (form->ShowModal() == vcl::mrOk)
+            result = call->DetachResult();
     } catch (const std::exception &error) {
         rtl::Application::ShowException(error); // nothing may escape into the host
     }

@@ -88,6 +88,17 @@ vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top)
     return image;
 }
 
+TBmpGrid *GlyphGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new TBmpGrid(parent);
+    grid->SetName(name);
+    grid->SetBorderNone(true);
+    grid->SetColor(gdi::clSilver);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    return grid;
+}
+
 std::string ZoomCaption(int zoom)
 {
     return std::to_string(zoom) + "x";

@@ -1,6 +1,7 @@
 #pragma once
 // Builders for the controls the editor's pages are made of, so each page
 // reads as its layout: name, place, size, caption or hint.
+#include "components/bmpgrid/bmpgrid.h"
 #include "vcl/buttons.h"
 #include "vcl/dockbar.h"
 #include "vcl/image.h"
@@ -36,6 +37,8 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
 vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height);
 // An image of a glyph at 2,2 in a lowered panel that clips it.
 vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top);
+// A borderless silver bitmap grid without fixed cells.
+TBmpGrid *GlyphGrid(QWidget *parent, const char *name);
 
 // The range of the glyph list previews' zoom factors.
 constexpr int MinZoom = 1;

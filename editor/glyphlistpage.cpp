@@ -1,10 +1,11 @@
-// Page 0, the glyph list: the directory's bitmaps in Grid1, the list glyph
-// and the incoming glyph in magnifiable previews, test buttons, save commands.
-#include "editor/callstate.h"
+#include "editor/glyphlistpage.h"
+
+#include "editor/dialogs/wbdir.h"
+#include "editor/editorcall.h"
 #include "editor/formparts.h"
-#include "editor/wbpictavo.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
+#include "vcl/form.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,15 @@ void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButto
         zoom = step > 0 ? formparts::MaxZoom : formparts::MinZoom;
         self->SetEnabled(false);
     }
+}
+
+// A stored factor at a limit opens with that limit's button disabled.
+void DisableZoomAtLimit(int zoom, vcl::TSpeedButton *zoomIn, vcl::TSpeedButton *zoomOut)
+{
+    if (zoom == formparts::MaxZoom)
+        zoomIn->SetEnabled(false);
+    else if (zoom == formparts::MinZoom)
+        zoomOut->SetEnabled(false);
 }
 
 // A blue zoom read-out in its small lowered panel.
@@ -59,13 +69,12 @@ vcl::TBitBtn *TestButton(QWidget *parent, const char *name, int left, bool enabl
 
 } // namespace
 
-QWidget *TwbPictavo::CreateGlyphListPage()
+GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
 {
-    auto *page = new vcl::TDockSite;
-    page->SetName("GlyphListPage");
+    SetName("GlyphListPage");
     const auto command = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
 
-    DockBar5 = formparts::PageBar(page, "DockBar5", "DockBar5", formparts::PageBarOptions);
+    DockBar5 = formparts::PageBar(this, "DockBar5", "DockBar5", formparts::PageBarOptions);
     DockBar5->SetFloatingBounds(0, 0, 124, 189);
     btnOk = formparts::BitBtn(DockBar5, "btnOk", "Ok", vcl::mrOk);
     btnOk->SetDefault(true);
@@ -77,16 +86,18 @@ QWidget *TwbPictavo::CreateGlyphListPage()
     formparts::FillBar(DockBar5, {{btnOk, 4}, {btnCancel1, 30}, {btnChangeDir, 56},
                                   {btnCopyToFavouriteList, 82}, {btnPaint1, 108}, {btnOptions, 166}});
 
-    PreviewPanel = new vcl::TPanel(page->Client());
+    PreviewPanel = new vcl::TPanel(Client());
     PreviewPanel->SetName("PreviewPanel");
     PreviewPanel->SetBevelOuter(vcl::bvNone);
     PreviewPanel->SetWidth(145);
     PreviewPanel->SetAlign(vcl::alRight);
 
-    PanelGrid1 = formparts::LoweredPanel(page->Client(), "PanelGrid1", 0, 0, 0, 0);
+    PanelGrid1 = formparts::LoweredPanel(Client(), "PanelGrid1", 0, 0, 0, 0);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
-    Grid1 = CreateGlyphGrid(PanelGrid1, "Grid1");
+    Grid1 = formparts::GlyphGrid(PanelGrid1, "Grid1");
+    Grid1->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
+    Grid1->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid1->SetDefaultColWidth(124);
     Grid1->SetOptions(vcl::goHorzLine | vcl::goDrawFocusSelected | vcl::goRowSelect | vcl::goThumbTracking);
     Grid1->SetInitFileList(true);
@@ -122,23 +133,38 @@ QWidget *TwbPictavo::CreateGlyphListPage()
     for (vcl::TSpeedButton *button : {btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, btnZoomP1,
                                       btnZoomM1, btnSaveAs, btnZoomP2, btnZoomM2, btnEditButtonBmp, btnSaveBtnBmp})
         button->OnClick = command;
-    return page;
+
+    SaveDlg = std::make_unique<vcl::TSaveDialog>(&host_.Form());
 }
 
-TBmpGrid *TwbPictavo::CreateGlyphGrid(QWidget *parent, const char *name)
+void GlyphListPage::BindOptionsButton(vcl::TSpeedButton *button)
 {
-    auto *grid = new TBmpGrid(parent);
-    grid->SetName(name);
-    grid->SetBorderNone(true);
-    grid->SetColor(gdi::clSilver);
-    grid->SetFixedCols(0);
-    grid->SetFixedRows(0);
-    grid->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
-    grid->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
-    return grid;
+    otherOptionsButton_ = button;
+    button->OnClick = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
 }
 
-void TwbPictavo::TakeListGlyph()
+void GlyphListPage::DisableZoomsAtLimits()
+{
+    DisableZoomAtLimit(Zoom1, btnZoomP1, btnZoomM1);
+    DisableZoomAtLimit(Zoom2, btnZoomP2, btnZoomM2);
+}
+
+void GlyphListPage::ShowButtonGlyph(const gdi::TBitmap &glyph)
+{
+    gdi::TBitmap &buttonGlyph = Image2->Picture();
+    buttonGlyph.Assign(&glyph);
+    if (buttonGlyph.Height() == 0 || buttonGlyph.Width() == 0) {
+        btnZoomM2->SetEnabled(false);
+        btnZoomP2->SetEnabled(false);
+        btnSaveBtnBmp->SetEnabled(false);
+        btnEditButtonBmp->SetEnabled(false);
+    }
+    ButtonGlyphWidth = rtl::Int16(buttonGlyph.Width());
+    ButtonGlyphHeight = rtl::Int16(buttonGlyph.Height());
+    lbBitmapFormatOrg->SetCaption(formparts::FormatCaption(ButtonGlyphWidth, ButtonGlyphHeight));
+}
+
+void GlyphListPage::TakeListGlyph()
 {
     const std::string fileName = Grid1->FileName();
     gdi::TBitmap &picture = Image1->Picture();
@@ -147,7 +173,7 @@ void TwbPictavo::TakeListGlyph()
     } catch (const std::exception &) {
         return; // no entry, a file gone or not a bitmap: nothing changes
     }
-    lbStatusLine->SetCaption(fileName);
+    host_.ShowStatus(fileName);
     ListGlyphWidth = rtl::Int16(picture.Width());
     ListGlyphHeight = rtl::Int16(picture.Height());
     lbBitmapFormat->SetCaption(formparts::FormatCaption(ListGlyphWidth, ListGlyphHeight));
@@ -159,47 +185,44 @@ void TwbPictavo::TakeListGlyph()
         button->SetNumGlyphs(std::clamp(images, 1, 4));
         button->SetGlyph(picture);
     }
-    ResultBitmap->Assign(&picture);
-    Painter1->SetGlyph(picture);
+    host_.Call().ResultBitmap.Assign(&picture);
+    host_.EditInPainter(picture);
     UpdateZoomDisplay();
 }
 
-void TwbPictavo::UpdateZoomDisplay()
+void GlyphListPage::UpdateZoomDisplay()
 {
     lbZoom1->SetCaption(formparts::ZoomCaption(Zoom1));
     lbZoom2->SetCaption(formparts::ZoomCaption(Zoom2));
-    lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+    host_.ShowPainterZoom();
     Image1->resize(rtl::Mul16(ListGlyphWidth, Zoom1), rtl::Mul16(ListGlyphHeight, Zoom1));
     Image2->resize(rtl::Mul16(ButtonGlyphWidth, Zoom2), rtl::Mul16(ButtonGlyphHeight, Zoom2));
 }
 
-void TwbPictavo::GlyphListKommandos(vcl::TObject *Sender)
+void GlyphListPage::GlyphListKommandos(vcl::TObject *Sender)
 {
-    if (Sender == btnOptions || Sender == btnOptions2) {
-        if (RunOptionsDialog()) {
-            Grid1->SetFitToWidth(true);
-            Grid2->SetFitToWidth(true);
-        }
-    }
+    std::string &glyphDir = host_.Call().GlyphDir;
+    if (Sender == btnOptions || Sender == otherOptionsButton_)
+        host_.EditOptions();
     if (Sender == btnOk) {
         TakeListGlyph();
-        SetModalResult(vcl::mrOk);
+        host_.Form().SetModalResult(vcl::mrOk);
     }
     if (Sender == btnChangeDir) {
-        RunDirectoryDialog();
-        Grid1->SetDirectory(GlyphDir);
+        ExecuteDirDialog(&host_.Form(), glyphDir);
+        Grid1->SetDirectory(glyphDir);
     }
     if (Sender == btnCopyToFavouriteList)
-        AddFavourite(Grid1->FileName());
+        host_.AddFavourite(Grid1->FileName());
     if (Sender == btnPaint1)
-        NBook->SetPageIndex(2);
+        host_.ShowPage(EditorPage::PaintEditor);
     if (Sender == btnSaveAs)
         SaveGlyph("Save selected bitmap", Image1->Picture());
     if (Sender == btnSaveBtnBmp)
         SaveGlyph("Save bitmap from button", Image2->Picture());
     if (Sender == btnEditButtonBmp) {
-        Painter1->SetGlyph(Image2->Picture());
-        NBook->SetPageIndex(2);
+        host_.EditInPainter(Image2->Picture());
+        host_.ShowPage(EditorPage::PaintEditor);
     }
     if (Sender == btnZoomP1)
         ZoomStep(Zoom1, +1, btnZoomP1, btnZoomM1);
@@ -212,27 +235,12 @@ void TwbPictavo::GlyphListKommandos(vcl::TObject *Sender)
     UpdateZoomDisplay();
 }
 
-void TwbPictavo::AddFavourite(const std::string &fileName)
-{
-    // An empty entry would be stored as an empty value, which the next call
-    // cannot read back.
-    if (fileName.empty())
-        return;
-    try {
-        FavouriteSet->Add(fileName);
-    } catch (const rtl::EStringListError &) {
-        return; // already a favourite, in any letter case
-    }
-    ListBox1->Items().Add(fileName);
-    UpdateFavouriteRows();
-}
-
-void TwbPictavo::SaveGlyph(const std::string &title, const gdi::TBitmap &picture)
+void GlyphListPage::SaveGlyph(const std::string &title, const gdi::TBitmap &picture)
 {
     if (picture.Empty())
         throw rtl::EInvalidGraphic("There is no picture to save.");
     SaveDlg->Title = title;
-    SaveDlg->InitialDir = GlyphDir;
+    SaveDlg->InitialDir = host_.Call().GlyphDir;
     SaveDlg->DefaultExt = "bmp";
     SaveDlg->Filter = "Bitmap|*.bmp";
     SaveDlg->Options = vcl::ofOverwritePrompt | vcl::ofHideReadOnly;
@@ -243,25 +251,21 @@ void TwbPictavo::SaveGlyph(const std::string &title, const gdi::TBitmap &picture
     Grid1->ReadFileList();
 }
 
-void TwbPictavo::GridClick(vcl::TObject *Sender)
+void GlyphListPage::GridClick(vcl::TObject *Sender)
 {
     if (Sender == Grid1)
         TakeListGlyph();
-    if (Sender == Grid2)
-        FavouriteGridClick();
 }
 
-void TwbPictavo::GridDblClick(vcl::TObject *Sender)
+void GlyphListPage::GridDblClick(vcl::TObject *Sender)
 {
     if (Sender == Grid1) {
         TakeListGlyph();
-        SetModalResult(vcl::mrOk);
+        host_.Form().SetModalResult(vcl::mrOk);
     }
-    if (Sender == Grid2)
-        FavouriteListKommandos(btnFListOk);
 }
 
-void TwbPictavo::PanelGrid1Resize(vcl::TObject *)
+void GlyphListPage::PanelGrid1Resize(vcl::TObject *)
 {
     Grid1->Invalidate();
 }

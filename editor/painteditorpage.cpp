@@ -1,8 +1,9 @@
-// Page 2, the paint editor: the painter with its preview and colour grid, a
-// command bar and a tools bar whose clicks become the painter's settings.
-#include "editor/callstate.h"
+#include "editor/painteditorpage.h"
+
+#include "editor/dialogs/wbneu.h"
+#include "editor/editorcall.h"
 #include "editor/formparts.h"
-#include "editor/wbpictavo.h"
+#include "vcl/form.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -10,7 +11,7 @@
 namespace {
 
 struct ToolButton {
-    vcl::TSpeedButton *TwbPictavo::*button;
+    vcl::TSpeedButton *PaintEditorPage::*button;
     const char *name;
     const char *hint;
     TTools tool;
@@ -19,16 +20,16 @@ struct ToolButton {
 
 // In their order on the tools bar, 26 pixels apart.
 const ToolButton ToolButtons[] = {
-    {&TwbPictavo::btnToolFreihand, "btnToolFreihand", "Draw freehand", psFreehand, "F"},
-    {&TwbPictavo::btnToolLinie, "btnToolLinie", "Draw line", psLine, "L"},
-    {&TwbPictavo::btnToolRechteck, "btnToolRechteck", "Draw rectangle", psRectangle, "R"},
-    {&TwbPictavo::btnToolRndRect, "btnToolRndRect", "Draw roundet rectangle", psRndRectangle, "O"},
-    {&TwbPictavo::btnToolKreis, "btnToolKreis", "Draw circle", psCircle, "C"},
-    {&TwbPictavo::btnToolEimer, "btnToolEimer", "Fill area", psFill, "B"},
-    {&TwbPictavo::btnToolSpray, "btnToolSpray", "Spray", psSpray, "S"},
-    {&TwbPictavo::btnToolPipette, "btnToolPipette", "Get Color", psPipette, "P"},
-    {&TwbPictavo::btnToolRadiergummi, "btnToolRadiergummi", "Rubber", psRubber, "E"},
-    {&TwbPictavo::btnToolMarkieren, "btnToolMarkieren", "Select area", psCut, "M"},
+    {&PaintEditorPage::btnToolFreihand, "btnToolFreihand", "Draw freehand", psFreehand, "F"},
+    {&PaintEditorPage::btnToolLinie, "btnToolLinie", "Draw line", psLine, "L"},
+    {&PaintEditorPage::btnToolRechteck, "btnToolRechteck", "Draw rectangle", psRectangle, "R"},
+    {&PaintEditorPage::btnToolRndRect, "btnToolRndRect", "Draw roundet rectangle", psRndRectangle, "O"},
+    {&PaintEditorPage::btnToolKreis, "btnToolKreis", "Draw circle", psCircle, "C"},
+    {&PaintEditorPage::btnToolEimer, "btnToolEimer", "Fill area", psFill, "B"},
+    {&PaintEditorPage::btnToolSpray, "btnToolSpray", "Spray", psSpray, "S"},
+    {&PaintEditorPage::btnToolPipette, "btnToolPipette", "Get Color", psPipette, "P"},
+    {&PaintEditorPage::btnToolRadiergummi, "btnToolRadiergummi", "Rubber", psRubber, "E"},
+    {&PaintEditorPage::btnToolMarkieren, "btnToolMarkieren", "Select area", psCut, "M"},
 };
 constexpr int ToolGroup = 1;
 constexpr int GridGroup = 2;
@@ -36,24 +37,23 @@ constexpr int GridGroup = 2;
 // The command shortcuts: each clicks its button, so a disabled button ignores
 // its key as it ignores the mouse.
 struct CommandKey {
-    vcl::TSpeedButton *TwbPictavo::*button;
+    vcl::TSpeedButton *PaintEditorPage::*button;
     const char *key;
 };
 const CommandKey CommandKeys[] = {
-    {&TwbPictavo::btnPntUndo, "Ctrl+Z"},  {&TwbPictavo::btnPntCopy, "Ctrl+C"},
-    {&TwbPictavo::btnPntCut, "Ctrl+X"},   {&TwbPictavo::btnPntPaste, "Ctrl+V"},
-    {&TwbPictavo::btnPntZoomP, "+"},      {&TwbPictavo::btnPntZoomP, "="},
-    {&TwbPictavo::btnPntZoomM, "-"},
+    {&PaintEditorPage::btnPntUndo, "Ctrl+Z"},  {&PaintEditorPage::btnPntCopy, "Ctrl+C"},
+    {&PaintEditorPage::btnPntCut, "Ctrl+X"},   {&PaintEditorPage::btnPntPaste, "Ctrl+V"},
+    {&PaintEditorPage::btnPntZoomP, "+"},      {&PaintEditorPage::btnPntZoomP, "="},
+    {&PaintEditorPage::btnPntZoomM, "-"},
 };
 
 } // namespace
 
-QWidget *TwbPictavo::CreatePaintEditorPage()
+PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
 {
-    auto *page = new vcl::TDockSite;
-    page->SetName("PaintEditorPage");
+    SetName("PaintEditorPage");
     const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };
-    DockBar1 = formparts::PageBar(page, "DockBar1", "DockBar1", formparts::PageBarOptions);
+    DockBar1 = formparts::PageBar(this, "DockBar1", "DockBar1", formparts::PageBarOptions);
     btnPainterOk = formparts::BitBtn(DockBar1, "btnPainterOk", "Ok", vcl::mrOk);
     btnCancel3 = formparts::CancelButton(DockBar1, "btnCancel3");
     btnPntClear = formparts::SpeedButton(DockBar1, "btnPntClear", "Clear all");
@@ -85,7 +85,7 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
                                       btnPntPaste, btnPntCut, btnPntUndo, btnPntGrid, btnPntZoomP, btnPntZoomM})
         button->OnClick = command;
 
-    DockBar2 = formparts::PageBar(page, "DockBar2", "DockBar2", formparts::PageBarOptions);
+    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::PageBarOptions);
     // Afloat it grows to its tools' size; with no place designed for it, it
     // floats beside the window's first place, above the colour bar.
     DockBar2->SetFloatingBounds(441, 481, 10, 10);
@@ -98,7 +98,7 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     }
     btnToolFreihand->SetDown(true);
 
-    DockBar3 = formparts::PageBar(page, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+    DockBar3 = formparts::PageBar(this, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
     DockBar3->SetFloatingBounds(441, 541, 418, 54);
     ColorGrid1 = new vcl::TColorGrid(DockBar3);
     ColorGrid1->SetName("ColorGrid1");
@@ -110,7 +110,7 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     DockBar3->AddControl(ColorGrid1);
     DockBar3->SetDockPosition(vcl::dkBottom);
 
-    Split2 = formparts::PageSplitter(page, "Split2", 210);
+    Split2 = formparts::PageSplitter(this, "Split2", 210);
 
     Painter1 = new TPainter(Split2->Section1());
     Painter1->SetName("Painter1");
@@ -128,27 +128,45 @@ QWidget *TwbPictavo::CreatePaintEditorPage()
     Painter1->SetTools(psFreehand);
 
     for (const ToolButton &tool : ToolButtons)
-        AddShortcut(page, tool.key, this->*tool.button);
+        AddShortcut(tool.key, this->*tool.button);
     for (const CommandKey &key : CommandKeys)
-        AddShortcut(page, key.key, this->*key.button);
-    return page;
+        AddShortcut(key.key, this->*key.button);
 }
 
-void TwbPictavo::AddShortcut(QWidget *page, const char *key, vcl::TSpeedButton *button)
+void PaintEditorPage::AddShortcut(const char *key, vcl::TSpeedButton *button)
 {
-    // A window shortcut, so the keys work right after the tab is clicked, but
-    // only while this page is the notebook's current one.
-    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), this);
-    shortcut->setEnabled(NBook->currentWidget() == page);
-    connect(NBook, &QTabWidget::currentChanged, shortcut,
-            [this, shortcut, page] { shortcut->setEnabled(NBook->currentWidget() == page); });
+    // A shortcut of the window, so the keys work right after the tab is
+    // clicked, but only while this page is shown, which in the notebook
+    // means while it is the current page.
+    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), &host_.Form());
+    shortcut->setEnabled(isVisible());
     connect(shortcut, &QShortcut::activated, button, [button] {
         if (button->isEnabled())
             button->click();
     });
+    shortcuts_.push_back(shortcut);
 }
 
-void TwbPictavo::PaintEditorKommandos(vcl::TObject *Sender)
+void PaintEditorPage::showEvent(QShowEvent *event)
+{
+    vcl::TDockSite::showEvent(event);
+    for (QShortcut *shortcut : shortcuts_)
+        shortcut->setEnabled(true);
+}
+
+void PaintEditorPage::hideEvent(QHideEvent *event)
+{
+    vcl::TDockSite::hideEvent(event);
+    for (QShortcut *shortcut : shortcuts_)
+        shortcut->setEnabled(false);
+}
+
+void PaintEditorPage::ShowZoom()
+{
+    lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+}
+
+void PaintEditorPage::PaintEditorKommandos(vcl::TObject *Sender)
 {
     for (const ToolButton &tool : ToolButtons)
         if (Sender == this->*tool.button)
@@ -172,25 +190,25 @@ void TwbPictavo::PaintEditorKommandos(vcl::TObject *Sender)
     if (Sender == btnPntNew) {
         int width = 0;
         int height = 0;
-        if (RunNewSizeDialog(width, height))
+        if (ExecuteNewDialog(&host_.Form(), width, height))
             Painter1->NewBitmap(width, height);
     }
     if (Sender == btnPainterOk)
-        ResultBitmap->Assign(&Painter1->Glyph());
+        host_.Call().ResultBitmap.Assign(&Painter1->Glyph());
     if (Sender == btnPntZoomP) {
         btnPntZoomP->SetEnabled(Painter1->ZoomIn());
         btnPntZoomM->SetEnabled(true);
-        lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+        ShowZoom();
     }
     if (Sender == btnPntZoomM) {
         btnPntZoomM->SetEnabled(Painter1->ZoomOut());
         btnPntZoomP->SetEnabled(true);
-        lbZoom3->SetCaption(formparts::ZoomCaption(Painter1->Zoomfactor()));
+        ShowZoom();
     }
     UpdateSelectTool();
 }
 
-void TwbPictavo::UpdateSelectTool()
+void PaintEditorPage::UpdateSelectTool()
 {
     btnToolMarkieren->SetEnabled(Painter1->Zoomfactor() == 1);
 }

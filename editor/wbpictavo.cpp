@@ -1,9 +1,12 @@
 // The editor window's frame and life cycle.
 #include "editor/wbpictavo.h"
 
-#include "editor/callstate.h"
+#include "editor/dialogs/dlgoptions.h"
+#include "editor/editorcall.h"
+#include "editor/favouritelistpage.h"
 #include "editor/formparts.h"
-#include "platform/rtl/checked.h"
+#include "editor/glyphlistpage.h"
+#include "editor/painteditorpage.h"
 #include "vcl/application.h"
 
 #include <string>
@@ -17,18 +20,9 @@ constexpr int DesignedClientHeight = 434;
 constexpr int StatusPanelHeight = 21;
 constexpr int StatusFontSize = 11;
 
-// A stored factor at a limit opens with that limit's button disabled.
-void DisableZoomAtLimit(int zoom, vcl::TSpeedButton *zoomIn, vcl::TSpeedButton *zoomOut)
-{
-    if (zoom == formparts::MaxZoom)
-        zoomIn->SetEnabled(false);
-    else if (zoom == formparts::MinZoom)
-        zoomOut->SetEnabled(false);
-}
-
 } // namespace
 
-TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
+TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), call_(call)
 {
     SetName("wbPictavo");
     SetCaption("Pictavo");
@@ -42,10 +36,11 @@ TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
     NBook->SetBounds(0, 0, 425, 413);
     NBook->SetTabSize(141, 24);
     NBook->SetActiveTabFont(gdi::clYellow, 16, true);
-    NBook->AddPage("&Glyph list", CreateGlyphListPage());
-    NBook->AddPage("&Favourite list", CreateFavouriteListPage());
-    NBook->AddPage("&Paint editor", CreatePaintEditorPage());
+    NBook->AddPage("&Glyph list", GlyphList = new GlyphListPage(*this));
+    NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this));
+    NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
+    GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, StatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
@@ -54,9 +49,7 @@ TwbPictavo::TwbPictavo(QWidget *owner) : vcl::TForm(owner)
     lbStatusLine->SetBounds(4, 4, 349, 13);
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, StatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
-    Painter1->SetStatusLine(lbXY);
-
-    SaveDlg = std::make_unique<vcl::TSaveDialog>(this);
+    PaintEditor->Painter1->SetStatusLine(lbXY);
 
     vcl::Guarded([this] { FormCreate(); });
 }
@@ -66,53 +59,44 @@ TwbPictavo::~TwbPictavo() = default;
 void TwbPictavo::FormCreate()
 {
     SetCaption(Caption() + " 16 Bit Version");
-    FavouriteSet = std::make_unique<rtl::TStringList>();
-    FavouriteSet->SetSorted(true);
-    FavouriteSet->SetDuplicates(rtl::dupError);
-    DockBar2->SetDockPosition(vcl::dkLeft);
+    call_.FavouriteSet = std::make_unique<rtl::TStringList>();
+    call_.FavouriteSet->SetSorted(true);
+    call_.FavouriteSet->SetDuplicates(rtl::dupError);
+    PaintEditor->DockBar2->SetDockPosition(vcl::dkLeft);
     LoadSettings();
 }
 
 void TwbPictavo::FormShow()
 {
-    DisableZoomAtLimit(Zoom1, btnZoomP1, btnZoomM1);
-    DisableZoomAtLimit(Zoom2, btnZoomP2, btnZoomM2);
-    Grid1->SetDirectory(GlyphDir);
-    Painter1->SetGrid(btnPntGrid->Down());
-    lbXY->SetLeft(4);
-    if (Painter1->Zoomfactor() > 1)
-        btnToolMarkieren->SetEnabled(false);
-    Grid2->SetExtFileList(&ListBox1->Items());
-    RefillFavouriteSet();
+    TPainter *painter = PaintEditor->Painter1;
+    const bool opensOnPainter = StartPage == PageIndex(EditorPage::PaintEditor);
 
-    gdi::TBitmap &buttonGlyph = Image2->Picture();
-    buttonGlyph.Assign(ResultBitmap.get());
-    if (buttonGlyph.Height() == 0 || buttonGlyph.Width() == 0) {
-        btnZoomM2->SetEnabled(false);
-        btnZoomP2->SetEnabled(false);
-        btnSaveBtnBmp->SetEnabled(false);
-        btnEditButtonBmp->SetEnabled(false);
-    }
-    ButtonGlyphWidth = rtl::Int16(buttonGlyph.Width());
-    ButtonGlyphHeight = rtl::Int16(buttonGlyph.Height());
-    lbBitmapFormatOrg->SetCaption(formparts::FormatCaption(ButtonGlyphWidth, ButtonGlyphHeight));
+    GlyphList->DisableZoomsAtLimits();
+    GlyphList->Grid1->SetDirectory(call_.GlyphDir);
+    painter->SetGrid(PaintEditor->btnPntGrid->Down());
+    lbXY->SetLeft(4);
+    if (painter->Zoomfactor() > 1)
+        PaintEditor->btnToolMarkieren->SetEnabled(false);
+    FavouriteList->AttachList();
+    FavouriteList->RefillFavouriteSet();
+    GlyphList->ShowButtonGlyph(call_.ResultBitmap);
 
     NBook->SetPageIndex(StartPage);
     lbStatusLine->SetVisible(true);
     lbXY->SetVisible(false);
-    if (StartPage == 2) {
+    if (opensOnPainter) {
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        Painter1->PaintPreview();
+        painter->PaintPreview();
     }
-    TakeListGlyph();
-    if (StartPage == 2)
-        Painter1->SetGlyph(Image2->Picture());
+    GlyphList->TakeListGlyph();
+    if (opensOnPainter)
+        painter->SetGlyph(GlyphList->Image2->Picture());
     // The grids of hidden pages must have their real width before they fit.
     vcl::SendPendingResizes(NBook);
-    Grid1->SetFitToWidth(true);
-    Grid2->SetFitToWidth(true);
-    UpdateZoomDisplay();
+    GlyphList->Grid1->SetFitToWidth(true);
+    FavouriteList->Grid2->SetFitToWidth(true);
+    GlyphList->UpdateZoomDisplay();
 }
 
 void TwbPictavo::FormActivate()
@@ -129,26 +113,67 @@ void TwbPictavo::FormResize()
 void TwbPictavo::FormHide()
 {
     SaveSettings();
-    FavouriteSet.reset();
+    call_.FavouriteSet.reset();
 }
 
 void TwbPictavo::NBookPageChange(vcl::TObject *, int index)
 {
-    switch (index) {
-    case 0:
+    switch (static_cast<EditorPage>(index)) {
+    case EditorPage::GlyphList:
         lbStatusLine->SetVisible(true);
         lbXY->SetVisible(false);
         break;
-    case 1:
+    case EditorPage::FavouriteList:
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(false);
         break;
-    case 2:
+    case EditorPage::PaintEditor:
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        Painter1->PaintPreview();
+        PaintEditor->Painter1->PaintPreview();
         break;
-    default:
+    default: // an index that names no page
         break;
     }
+}
+
+void TwbPictavo::ShowPage(EditorPage page)
+{
+    NBook->SetPageIndex(PageIndex(page));
+}
+
+void TwbPictavo::ShowStatus(const std::string &text)
+{
+    lbStatusLine->SetCaption(text);
+}
+
+void TwbPictavo::EditInPainter(const gdi::TBitmap &picture)
+{
+    PaintEditor->Painter1->SetGlyph(picture);
+}
+
+void TwbPictavo::ShowPainterZoom()
+{
+    PaintEditor->ShowZoom();
+}
+
+gdi::TBitmap &TwbPictavo::ListPreview()
+{
+    return GlyphList->Image1->Picture();
+}
+
+void TwbPictavo::AddFavourite(const std::string &fileName)
+{
+    FavouriteList->AddFavourite(fileName);
+}
+
+void TwbPictavo::EditOptions()
+{
+    GridOptions options = TakeGridOptions();
+    if (!ExecuteOptionsDialog(this, options))
+        return;
+    ApplyGridOptions(options);
+    // The new counts give new column widths.
+    GlyphList->Grid1->SetFitToWidth(true);
+    FavouriteList->Grid2->SetFitToWidth(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Options": column counts and row heights of the two bitmap grids, and the
 // load-mode option, shown but not changeable.
+#include "editor/editorsettings.h"
 #include "vcl/buttons.h"
 #include "vcl/choices.h"
 #include "vcl/form.h"
@@ -35,21 +36,6 @@ private:
     void btnDefaultClick(vcl::TObject *Sender);
 };
 
-// What the dialog edits: Grid1 is the glyph list, Grid2 the favourite list.
-struct GridOptions {
-    int Grid1ColCount = 2;
-    int Grid1RowHeight = 24;
-    int Grid2ColCount = 8;
-    int Grid2RowHeight = 24;
-    bool DllLoadMode = false; // true: "Static"
-};
-
-// What the dialog offers; a stored setting beyond it is held to it too.
-constexpr int MinGridColCount = 2;
-constexpr int MaxGridColCount = 20;
-constexpr int MinGridRowHeight = 24;
-constexpr int MaxGridRowHeight = 50;
-
-// Runs the dialog owned by owner, filled from options; on OK options takes
-// the dialog's values and the result is true.
+// Runs the dialog owned by owner, filled from the settings' options; on OK
+// options takes the dialog's values and the result is true.
 bool ExecuteOptionsDialog(QWidget *owner, GridOptions &options);

@@ -2,7 +2,10 @@
 // Runs the editor through its entry in a Windows directory and drive map of
 // the test's own: C: is an empty temporary folder (the default glyph
 // directory "C:\"). A script answers the window once it is modal.
-#include "editor/callstate.h"
+#include "editor/editorcall.h"
+#include "editor/favouritelistpage.h"
+#include "editor/glyphlistpage.h"
+#include "editor/painteditorpage.h"
 #include "editor/wbpictavo.h"
 #include "pictavo/gdi.h"
 #include "pictavo/pictavo.h"

@@ -25,7 +25,7 @@ TEST_F(EntryTest, NoIncomingGlyphOpensWithAnEmptyButtonPreview)
     for (uint16_t argument : {uint16_t(0), uint16_t(0xBEEF)}) {
         SCOPED_TRACE(argument);
         const uint16_t result = RunEditor(argument, [](TwbPictavo &form) {
-            EXPECT_TRUE(form.Image2->Picture().Empty());
+            EXPECT_TRUE(form.GlyphList->Image2->Picture().Empty());
             EXPECT_EQ(Control<QLabel>(form, "lbBitmapFormatOrg")->text().toStdString(), "0 x 0");
             for (const char *name : {"btnZoomM2", "btnZoomP2", "btnSaveBtnBmp", "btnEditButtonBmp"})
                 EXPECT_FALSE(Control<QAbstractButton>(form, name)->isEnabled()) << name;
@@ -60,9 +60,9 @@ TEST_F(EntryTest, OkReturnsANewHandleWithTheIncomingPixels)
     const QImage glyph = GlyphImage(32, 16, 0x123456);
     const uint16_t incoming = HandleOf(glyph);
     const uint16_t result = RunEditor(incoming, [](TwbPictavo &form) {
-        EXPECT_EQ(form.lbBitmapFormatOrg->text().toStdString(), "16 x 32") << "height first";
-        EXPECT_EQ(form.ButtonGlyphWidth, 32);
-        EXPECT_EQ(form.ButtonGlyphHeight, 16);
+        EXPECT_EQ(form.GlyphList->lbBitmapFormatOrg->text().toStdString(), "16 x 32") << "height first";
+        EXPECT_EQ(form.GlyphList->ButtonGlyphWidth, 32);
+        EXPECT_EQ(form.GlyphList->ButtonGlyphHeight, 16);
         Click(form, "btnOk");
     });
     ASSERT_NE(result, 0);
@@ -135,7 +135,7 @@ TEST_F(EntryTest, StartPageTwoOpensThePainterOnTheIncomingGlyph)
         EXPECT_TRUE(form.lbXY->isVisible());
         EXPECT_FALSE(form.lbStatusLine->isVisible());
         EXPECT_EQ(form.lbXY->x(), 4);
-        EXPECT_EQ(form.Painter1->Glyph().Image(), glyph);
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), glyph);
         Click(form, "btnCancel3");
     });
     EXPECT_EQ(Stored("Pictavo", "Page"), "2");
@@ -195,7 +195,7 @@ TEST_F(EntryTest, EnterPressesTheOkOfBothListPagesButNotOfThePaintEditor)
         const uint16_t result = RunEditor(0, [page = page](TwbPictavo &form) {
             form.NBook->SetPageIndex(page);
             if (page == 1)
-                form.GridClick(form.Grid2);
+                form.FavouriteList->GridClick(form.FavouriteList->Grid2);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(&form, &enter);
             QApplication::processEvents();
@@ -225,17 +225,18 @@ TEST_F(EntryTest, EachPagesOkReturnsItsGlyph)
     const auto favourite = [](int col, bool doubleClick) {
         return [col, doubleClick](TwbPictavo &form) {
             form.NBook->SetPageIndex(1);
-            form.Grid2->SetCol(col);
-            form.GridClick(form.Grid2);
+            form.FavouriteList->Grid2->SetCol(col);
+            form.FavouriteList->GridClick(form.FavouriteList->Grid2);
             if (doubleClick)
-                form.GridDblClick(form.Grid2);
+                form.FavouriteList->GridDblClick(form.FavouriteList->Grid2);
             else
-                form.btnFListOk->click();
+                form.FavouriteList->btnFListOk->click();
         };
     };
     const OkCase cases[] = {
-        {"btnOk", [](TwbPictavo &form) { form.btnOk->click(); }, 0x0a0000},
-        {"double-click in Grid1", [](TwbPictavo &form) { form.GridDblClick(form.Grid1); }, 0x0a0000},
+        {"btnOk", [](TwbPictavo &form) { form.GlyphList->btnOk->click(); }, 0x0a0000},
+        {"double-click in Grid1",
+         [](TwbPictavo &form) { form.GlyphList->GridDblClick(form.GlyphList->Grid1); }, 0x0a0000},
         {"btnFListOk", favourite(0, false), 0x0b0000},
         {"double-click in Grid2", favourite(0, true), 0x0b0000},
         {"btnFListOk on a lost file", favourite(1, false), 0x0a0000},
@@ -243,8 +244,8 @@ TEST_F(EntryTest, EachPagesOkReturnsItsGlyph)
              form.NBook->SetPageIndex(2);
              gdi::TBitmap painted;
              painted.SetImage(GlyphImage(8, 4, 0x0c0000));
-             form.Painter1->SetGlyph(painted);
-             form.btnPainterOk->click();
+             form.PaintEditor->Painter1->SetGlyph(painted);
+             form.PaintEditor->btnPainterOk->click();
          }, 0x0c0000},
     };
     for (const OkCase &c : cases) {
@@ -266,8 +267,8 @@ TEST_F(EntryTest, AnErrorWhileShowingIsReportedAndTheWindowStillWorks)
     Store("Pictavo", "Zoom1", "3000");
     const uint16_t result = RunEditor(0, [this](TwbPictavo &form) {
         EXPECT_EQ(Errors().size(), 1u);
-        EXPECT_FALSE(form.Grid1->FitToWidth()) << "the steps after the error were skipped";
-        form.btnOk->click();
+        EXPECT_FALSE(form.GlyphList->Grid1->FitToWidth()) << "the steps after the error were skipped";
+        form.GlyphList->btnOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x010203));
     gdi_delete_object(result);

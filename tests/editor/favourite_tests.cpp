@@ -29,7 +29,7 @@ protected:
     static std::string Names(TwbPictavo &form)
     {
         std::string names;
-        for (const std::string &item : form.ListBox1->Items())
+        for (const std::string &item : form.FavouriteList->ListBox1->Items())
             names += item.empty() ? '_' : item[item.size() - 5];
         return names;
     }
@@ -52,36 +52,36 @@ TEST_F(FavouriteTest, ThePageShowsItsBarGridAndListAsDesigned)
         {"btnClearEntry", 112}, {"btnFListClear", 138}, {"btnPaint2", 168}, {"btnOptions2", 196},
     };
     RunEditor(0, [&](TwbPictavo &form) {
-        EXPECT_EQ(form.DockBar4->DockPosition(), vcl::dkTop);
-        EXPECT_EQ(form.DockBar4->Caption(), "DockBar4");
-        EXPECT_EQ(form.DockBar4->Options(),
+        EXPECT_EQ(form.FavouriteList->DockBar4->DockPosition(), vcl::dkTop);
+        EXPECT_EQ(form.FavouriteList->DockBar4->Caption(), "DockBar4");
+        EXPECT_EQ(form.FavouriteList->DockBar4->Options(),
                   vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable);
-        const QPoint first = form.btnFListOk->pos();
+        const QPoint first = form.FavouriteList->btnFListOk->pos();
         for (const auto &[name, left] : places) {
             auto *button = Control<QWidget>(form, name);
             EXPECT_EQ(button->pos() - first, QPoint(left - 4, 0)) << name;
             EXPECT_EQ(button->size(), QSize(26, 26)) << name;
         }
-        EXPECT_TRUE(form.btnFListOk->Default());
-        EXPECT_EQ(form.btnFListOk->ModalResult(), vcl::mrOk);
-        EXPECT_TRUE(form.btnCancel2->Cancel());
-        EXPECT_EQ(form.btnCancel2->ModalResult(), vcl::mrCancel);
+        EXPECT_TRUE(form.FavouriteList->btnFListOk->Default());
+        EXPECT_EQ(form.FavouriteList->btnFListOk->ModalResult(), vcl::mrOk);
+        EXPECT_TRUE(form.FavouriteList->btnCancel2->Cancel());
+        EXPECT_EQ(form.FavouriteList->btnCancel2->ModalResult(), vcl::mrCancel);
 
-        EXPECT_EQ(form.Split1->Position(), 200) << "the stored position's default";
-        auto *bar = form.Split1->findChild<QSplitterHandle *>();
+        EXPECT_EQ(form.FavouriteList->Split1->Position(), 200) << "the stored position's default";
+        auto *bar = form.FavouriteList->Split1->findChild<QSplitterHandle *>();
         ASSERT_NE(bar, nullptr);
         const QImage drawn = bar->grab().toImage();
         EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
-        EXPECT_TRUE(form.Split1->Section1()->isAncestorOf(form.Grid2));
-        EXPECT_TRUE(form.Split1->Section2()->isAncestorOf(form.ListBox1));
-        EXPECT_EQ(form.Grid2->Color(), gdi::clSilver);
-        EXPECT_EQ(form.Grid2->ColCount(), 8);
-        EXPECT_EQ(form.Grid2->FixedCols(), 0);
-        EXPECT_EQ(form.Grid2->FixedRows(), 0);
-        EXPECT_TRUE(form.Grid2->FitToWidth());
-        EXPECT_FALSE(form.Grid2->UseInternalList());
-        EXPECT_EQ(form.ListBox1->ItemHeight(), 16);
-        form.btnCancel2->click();
+        EXPECT_TRUE(form.FavouriteList->Split1->Section1()->isAncestorOf(form.FavouriteList->Grid2));
+        EXPECT_TRUE(form.FavouriteList->Split1->Section2()->isAncestorOf(form.FavouriteList->ListBox1));
+        EXPECT_EQ(form.FavouriteList->Grid2->Color(), gdi::clSilver);
+        EXPECT_EQ(form.FavouriteList->Grid2->ColCount(), 8);
+        EXPECT_EQ(form.FavouriteList->Grid2->FixedCols(), 0);
+        EXPECT_EQ(form.FavouriteList->Grid2->FixedRows(), 0);
+        EXPECT_TRUE(form.FavouriteList->Grid2->FitToWidth());
+        EXPECT_FALSE(form.FavouriteList->Grid2->UseInternalList());
+        EXPECT_EQ(form.FavouriteList->ListBox1->ItemHeight(), 16);
+        form.FavouriteList->btnCancel2->click();
     });
 }
 
@@ -108,16 +108,16 @@ TEST_F(FavouriteTest, DeleteEntryRemovesOneEntryPerPressAndAppliesTheRowRule)
         rtl::TIniFile("DELPHI.INI").EraseSection("FavouriteList");
         StoreFavourites(c.stored);
         RunEditor(0, [&](TwbPictavo &form) {
-            form.Grid2->SetCol(c.gridCol);
-            form.GridClick(form.Grid2);
+            form.FavouriteList->Grid2->SetCol(c.gridCol);
+            form.FavouriteList->GridClick(form.FavouriteList->Grid2);
             if (c.selectedLine >= 0)
-                form.ListBox1->SetItemIndex(c.selectedLine);
+                form.FavouriteList->ListBox1->SetItemIndex(c.selectedLine);
             for (int i = 0; i < c.presses; ++i)
-                form.btnClearEntry->click();
+                form.FavouriteList->btnClearEntry->click();
             EXPECT_EQ(Names(form), c.left);
-            EXPECT_EQ(form.ListBox1->ItemIndex(), -1);
-            EXPECT_EQ(form.Grid2->RowCount(), c.rows);
-            form.btnCancel2->click();
+            EXPECT_EQ(form.FavouriteList->ListBox1->ItemIndex(), -1);
+            EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), c.rows);
+            form.FavouriteList->btnCancel2->click();
         });
     }
 }
@@ -126,15 +126,15 @@ TEST_F(FavouriteTest, DeleteAfterClearingRemovesNothingButShrinksTheGrid)
 {
     StoreFavourites("abcdefghi");
     RunEditor(0, [this](TwbPictavo &form) {
-        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 2);
         std::string question;
         AnswerQuestion(&form, QMessageBox::Yes, &question);
-        form.btnFListClear->click();
-        EXPECT_EQ(form.Grid2->RowCount(), 2);
-        form.btnClearEntry->click();
+        form.FavouriteList->btnFListClear->click();
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 2);
+        form.FavouriteList->btnClearEntry->click();
         EXPECT_EQ(Names(form), "");
-        EXPECT_EQ(form.Grid2->RowCount(), 1);
-        form.btnCancel2->click();
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 1);
+        form.FavouriteList->btnCancel2->click();
     });
 }
 
@@ -142,17 +142,17 @@ TEST_F(FavouriteTest, UpTwiceMovesTheThirdEntryFirstAndKeepsItSelected)
 {
     StoreFavourites("abc");
     RunEditor(0, [](TwbPictavo &form) {
-        form.ListBox1->SetItemIndex(2);
-        form.btnUp->click();
-        form.btnUp->click();
+        form.FavouriteList->ListBox1->SetItemIndex(2);
+        form.FavouriteList->btnUp->click();
+        form.FavouriteList->btnUp->click();
         EXPECT_EQ(Names(form), "cab");
-        EXPECT_EQ(form.ListBox1->ItemIndex(), 0);
-        form.btnUp->click(); // on the first line: nothing
+        EXPECT_EQ(form.FavouriteList->ListBox1->ItemIndex(), 0);
+        form.FavouriteList->btnUp->click(); // on the first line: nothing
         EXPECT_EQ(Names(form), "cab");
-        form.ListBox1->SetItemIndex(2);
-        form.btnDown->click(); // on the last line: nothing
+        form.FavouriteList->ListBox1->SetItemIndex(2);
+        form.FavouriteList->btnDown->click(); // on the last line: nothing
         EXPECT_EQ(Names(form), "cab");
-        form.btnCancel2->click();
+        form.FavouriteList->btnCancel2->click();
     });
     EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\glyphs\\c.bmp");
 }
@@ -174,11 +174,11 @@ TEST_F(FavouriteTest, UpAndDownMoveTheSelectedLineWithinTheList)
     for (const MoveCase &c : cases) {
         SCOPED_TRACE(std::to_string(c.selected) + (c.up ? " up" : " down"));
         RunEditor(0, [&](TwbPictavo &form) {
-            form.ListBox1->SetItemIndex(c.selected);
-            (c.up ? form.btnUp : form.btnDown)->click();
+            form.FavouriteList->ListBox1->SetItemIndex(c.selected);
+            (c.up ? form.FavouriteList->btnUp : form.FavouriteList->btnDown)->click();
             EXPECT_EQ(Names(form), c.names);
-            EXPECT_EQ(form.ListBox1->ItemIndex(), c.selectedAfter);
-            form.btnCancel2->click();
+            EXPECT_EQ(form.FavouriteList->ListBox1->ItemIndex(), c.selectedAfter);
+            form.FavouriteList->btnCancel2->click();
         });
         StoreFavourites("abc");
     }
@@ -189,16 +189,16 @@ TEST_F(FavouriteTest, AClickInTheGridSelectsItsLineAndLoadsThePainterOnly)
     StoreFavourites("abcd");
     const QImage incoming = GlyphImage(8, 8, 0x0c0c0c);
     const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) {
-        ASSERT_EQ(form.Grid2->ColCount(), 8);
-        const QImage taken = ResultBitmap->Image(); // the list's first glyph
-        form.Grid2->SetCol(2);
-        form.Grid2->SetRow(0);
-        form.GridClick(form.Grid2);
-        EXPECT_EQ(form.ListBox1->ItemIndex(), 2);
+        ASSERT_EQ(form.FavouriteList->Grid2->ColCount(), 8);
+        const QImage taken = form.Call().ResultBitmap.Image(); // the list's first glyph
+        form.FavouriteList->Grid2->SetCol(2);
+        form.FavouriteList->Grid2->SetRow(0);
+        form.FavouriteList->GridClick(form.FavouriteList->Grid2);
+        EXPECT_EQ(form.FavouriteList->ListBox1->ItemIndex(), 2);
         EXPECT_EQ(form.lbStatusLine->text().toStdString(), "C:\\glyphs\\c.bmp");
-        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x300000));
-        EXPECT_EQ(ResultBitmap->Image(), taken);
-        form.btnCancel2->click();
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(16, 16, 0x300000));
+        EXPECT_EQ(form.Call().ResultBitmap.Image(), taken);
+        form.FavouriteList->btnCancel2->click();
     });
     EXPECT_EQ(result, 0);
 }
@@ -209,12 +209,12 @@ TEST_F(FavouriteTest, OkAndADoubleClickReturnTheSelectedFavourite)
     for (bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick);
         const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
-            form.Grid2->SetCol(1);
-            form.GridClick(form.Grid2);
+            form.FavouriteList->Grid2->SetCol(1);
+            form.FavouriteList->GridClick(form.FavouriteList->Grid2);
             if (doubleClick)
-                form.GridDblClick(form.Grid2);
+                form.FavouriteList->GridDblClick(form.FavouriteList->Grid2);
             else
-                form.btnFListOk->click();
+                form.FavouriteList->btnFListOk->click();
         });
         EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x200000));
         gdi_delete_object(result);
@@ -226,9 +226,9 @@ TEST_F(FavouriteTest, OkOnAFavouriteWhoseFileHasGoneReturnsTheListGlyph)
     StoreFavourites("ab");
     QFile::remove(QString::fromStdString(Host("c/glyphs/b.bmp")));
     const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 1)), [](TwbPictavo &form) {
-        form.Grid2->SetCol(1);
-        form.GridClick(form.Grid2);
-        form.btnFListOk->click();
+        form.FavouriteList->Grid2->SetCol(1);
+        form.FavouriteList->GridClick(form.FavouriteList->Grid2);
+        form.FavouriteList->btnFListOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(16, 16, 0x100000)) << "a.bmp, the list's first file";
     EXPECT_TRUE(Errors().empty());
@@ -239,17 +239,17 @@ TEST_F(FavouriteTest, DeletingKeepsTheRowsOfTheRowRuleAndTheFileCanComeBack)
 {
     StoreFavourites("abcdefghi");
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.Grid2->RowCount(), 2);
-        form.Grid2->SetCol(0);
-        form.GridClick(form.Grid2);
-        form.btnClearEntry->click();
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 2);
+        form.FavouriteList->Grid2->SetCol(0);
+        form.FavouriteList->GridClick(form.FavouriteList->Grid2);
+        form.FavouriteList->btnClearEntry->click();
         EXPECT_EQ(Names(form), "bcdefghi");
-        EXPECT_EQ(form.Grid2->RowCount(), 2);
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 2);
         form.NBook->SetPageIndex(0);
-        form.Grid1->SetRow(0); // a.bmp
-        form.btnCopyToFavouriteList->click();
+        form.GlyphList->Grid1->SetRow(0); // a.bmp
+        form.GlyphList->btnCopyToFavouriteList->click();
         EXPECT_EQ(Names(form), "bcdefghia");
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -257,12 +257,12 @@ TEST_F(FavouriteTest, DeleteRemovesTheSelectedLineOnlyAfterItWasMoved)
 {
     StoreFavourites("abc");
     RunEditor(0, [](TwbPictavo &form) {
-        form.GridClick(form.Grid2); // the grid points at a
-        form.ListBox1->SetItemIndex(2);
-        form.btnUp->click(); // the list box now selects c on line 1
-        form.btnClearEntry->click();
+        form.FavouriteList->GridClick(form.FavouriteList->Grid2); // the grid points at a
+        form.FavouriteList->ListBox1->SetItemIndex(2);
+        form.FavouriteList->btnUp->click(); // the list box now selects c on line 1
+        form.FavouriteList->btnClearEntry->click();
         EXPECT_EQ(Names(form), "ab");
-        form.btnCancel2->click();
+        form.FavouriteList->btnCancel2->click();
     });
     EXPECT_EQ(Stored("FavouriteList", "2"), "<missing>");
 }
@@ -273,19 +273,19 @@ TEST_F(FavouriteTest, ClearListAsksFirst)
     RunEditor(0, [this](TwbPictavo &form) {
         std::string question;
         AnswerQuestion(&form, QMessageBox::No, &question);
-        form.btnFListClear->click();
+        form.FavouriteList->btnFListClear->click();
         EXPECT_EQ(question, "Soll die Liste gelöscht werden?");
         EXPECT_EQ(Names(form), "ab");
 
-        const int rows = form.Grid2->RowCount();
+        const int rows = form.FavouriteList->Grid2->RowCount();
         AnswerQuestion(&form, QMessageBox::Yes, &question);
-        form.btnFListClear->click();
+        form.FavouriteList->btnFListClear->click();
         EXPECT_EQ(Names(form), "");
-        EXPECT_EQ(form.Grid2->RowCount(), rows);
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), rows);
         form.NBook->SetPageIndex(0);
-        form.btnCopyToFavouriteList->click(); // a.bmp may be added again
+        form.GlyphList->btnCopyToFavouriteList->click(); // a.bmp may be added again
         EXPECT_EQ(Names(form), "a");
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -298,11 +298,11 @@ TEST_F(FavouriteTest, AStoredDuplicateEndsTheGuardAtItsSecondOccurrence)
     RunEditor(0, [](TwbPictavo &form) {
         form.NBook->SetPageIndex(0);
         for (int row : {1, 2}) { // b is guarded, c came after the duplicate
-            form.Grid1->SetRow(row);
-            form.btnCopyToFavouriteList->click();
+            form.GlyphList->Grid1->SetRow(row);
+            form.GlyphList->btnCopyToFavouriteList->click();
         }
         EXPECT_EQ(Names(form), "abacc");
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -310,17 +310,17 @@ TEST_F(FavouriteTest, PaintEditorTakesTheSelectedFavourite)
 {
     StoreFavourites("ab");
     RunEditor(0, [](TwbPictavo &form) {
-        form.Grid2->SetCol(1);
-        form.GridClick(form.Grid2);
-        form.Painter1->SetGlyph(gdi::TBitmap());
-        form.btnPaint2->click();
+        form.FavouriteList->Grid2->SetCol(1);
+        form.FavouriteList->GridClick(form.FavouriteList->Grid2);
+        form.PaintEditor->Painter1->SetGlyph(gdi::TBitmap());
+        form.FavouriteList->btnPaint2->click();
         EXPECT_EQ(form.NBook->PageIndex(), 2);
-        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(16, 16, 0x200000));
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(16, 16, 0x200000));
         EXPECT_TRUE(form.lbXY->isVisible());
         // The preview shows it too (inside its dotted frame).
-        const QImage preview = form.PaintBox1->Surface().Image();
+        const QImage preview = form.PaintEditor->PaintBox1->Surface().Image();
         EXPECT_EQ(preview.pixel(5, 7) & 0xffffffu, GlyphImage(16, 16, 0x200000).pixel(5, 7) & 0xffffffu);
-        form.btnCancel3->click();
+        form.PaintEditor->btnCancel3->click();
     });
 }
 

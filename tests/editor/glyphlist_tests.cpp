@@ -42,16 +42,16 @@ TEST_F(GlyphListTest, TakingAGlyphShowsItsFormatImagesAndMagnifiedPreview)
         SCOPED_TRACE(c.format);
         WriteGlyph("glyphs/a.bmp", c.width, c.height, 0x203040);
         const uint16_t result = RunEditor(0, [&](TwbPictavo &form) {
-            EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), c.format);
-            EXPECT_EQ(form.btnTest1->NumGlyphs(), c.images);
-            EXPECT_EQ(form.btnTest2->NumGlyphs(), c.images);
-            EXPECT_TRUE(form.btnTest1->isEnabled());
-            EXPECT_FALSE(form.btnTest2->isEnabled());
-            EXPECT_EQ(form.Image1->size(), QSize(c.previewWidth, c.previewHeight));
-            EXPECT_EQ(form.lbZoom1->text().toStdString(), "3x");
+            EXPECT_EQ(form.GlyphList->lbBitmapFormat->text().toStdString(), c.format);
+            EXPECT_EQ(form.GlyphList->btnTest1->NumGlyphs(), c.images);
+            EXPECT_EQ(form.GlyphList->btnTest2->NumGlyphs(), c.images);
+            EXPECT_TRUE(form.GlyphList->btnTest1->isEnabled());
+            EXPECT_FALSE(form.GlyphList->btnTest2->isEnabled());
+            EXPECT_EQ(form.GlyphList->Image1->size(), QSize(c.previewWidth, c.previewHeight));
+            EXPECT_EQ(form.GlyphList->lbZoom1->text().toStdString(), "3x");
             EXPECT_EQ(form.lbStatusLine->text().toStdString(), "C:\\glyphs\\a.bmp");
-            EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(c.width, c.height, 0x203040));
-            form.btnOk->click();
+            EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(c.width, c.height, 0x203040));
+            form.GlyphList->btnOk->click();
         });
         EXPECT_EQ(ImageOfHandle(result), GlyphImage(c.width, c.height, 0x203040));
         gdi_delete_object(result);
@@ -70,16 +70,16 @@ QLabel *LabelWithText(QWidget *column, const QString &text)
 // The page as the shown window lays it out.
 void CheckPageLayout(TwbPictavo &form)
 {
-    QWidget *column = form.PreviewPanel;
+    QWidget *column = form.GlyphList->PreviewPanel;
     // The read-outs sit in small lowered panels of the column.
     const struct {
         QWidget *control;
         QRect bounds, panel;
     } readOuts[] = {
-        {form.lbZoom1, {8, 4, 17, 16}, {56, 4, 33, 25}},
-        {form.lbZoom2, {8, 4, 17, 16}, {56, 202, 33, 25}},
-        {form.lbBitmapFormat, {56, 4, 49, 16}, {4, 124, 137, 25}},
-        {form.lbBitmapFormatOrg, {56, 4, 49, 16}, {4, 322, 137, 25}},
+        {form.GlyphList->lbZoom1, {8, 4, 17, 16}, {56, 4, 33, 25}},
+        {form.GlyphList->lbZoom2, {8, 4, 17, 16}, {56, 202, 33, 25}},
+        {form.GlyphList->lbBitmapFormat, {56, 4, 49, 16}, {4, 124, 137, 25}},
+        {form.GlyphList->lbBitmapFormatOrg, {56, 4, 49, 16}, {4, 322, 137, 25}},
     };
     for (const auto &r : readOuts) {
         SCOPED_TRACE(r.control->objectName().toStdString());
@@ -96,43 +96,48 @@ void CheckPageLayout(TwbPictavo &form)
         ASSERT_NE(label, nullptr) << c.text;
         EXPECT_EQ(label->pos(), c.place) << c.text;
     }
-    for (QWidget *row : {form.lbBitmapFormat->parentWidget(), form.lbBitmapFormatOrg->parentWidget()}) {
+    for (QWidget *row :
+         {form.GlyphList->lbBitmapFormat->parentWidget(), form.GlyphList->lbBitmapFormatOrg->parentWidget()}) {
         QLabel *format = LabelWithText(row, "Format:");
         ASSERT_NE(format, nullptr);
         EXPECT_EQ(format->pos(), QPoint(4, 4));
     }
     // The previews have taken their glyphs' sizes by now; their place stays.
-    EXPECT_EQ(form.Image1->pos(), QPoint(2, 2));
-    EXPECT_EQ(form.Image2->pos(), QPoint(2, 2));
-    EXPECT_EQ(form.btnTest1->Caption(), "Test");
-    EXPECT_EQ(form.btnTest2->Caption(), "Test");
+    EXPECT_EQ(form.GlyphList->Image1->pos(), QPoint(2, 2));
+    EXPECT_EQ(form.GlyphList->Image2->pos(), QPoint(2, 2));
+    EXPECT_EQ(form.GlyphList->btnTest1->Caption(), "Test");
+    EXPECT_EQ(form.GlyphList->btnTest2->Caption(), "Test");
 
     // The bar's buttons keep their designed distances, with the gap before
     // Options.
     const struct {
         QWidget *button;
         int left;
-    } bar[] = {{form.btnOk, 4}, {form.btnCancel1, 30}, {form.btnChangeDir, 56},
-               {form.btnCopyToFavouriteList, 82}, {form.btnPaint1, 108}, {form.btnOptions, 166}};
+    } bar[] = {{form.GlyphList->btnOk, 4},
+               {form.GlyphList->btnCancel1, 30},
+               {form.GlyphList->btnChangeDir, 56},
+               {form.GlyphList->btnCopyToFavouriteList, 82},
+               {form.GlyphList->btnPaint1, 108},
+               {form.GlyphList->btnOptions, 166}};
     for (const auto &b : bar) {
-        EXPECT_EQ(b.button->x() - form.btnOk->x(), b.left - 4) << b.button->objectName().toStdString();
+        EXPECT_EQ(b.button->x() - form.GlyphList->btnOk->x(), b.left - 4) << b.button->objectName().toStdString();
         EXPECT_EQ(b.button->size(), QSize(26, 26)) << b.button->objectName().toStdString();
     }
-    EXPECT_TRUE(form.btnOk->Default());
-    EXPECT_EQ(form.btnOk->ModalResult(), vcl::mrOk);
-    EXPECT_TRUE(form.btnCancel1->Cancel());
-    EXPECT_EQ(form.btnCancel1->ModalResult(), vcl::mrCancel);
-    EXPECT_EQ(form.DockBar5->Caption(), "DockBar5");
-    EXPECT_EQ(form.Grid1->Color(), gdi::clSilver);
-    EXPECT_EQ(form.Grid1->FixedCols(), 0);
-    EXPECT_EQ(form.Grid1->FixedRows(), 0);
+    EXPECT_TRUE(form.GlyphList->btnOk->Default());
+    EXPECT_EQ(form.GlyphList->btnOk->ModalResult(), vcl::mrOk);
+    EXPECT_TRUE(form.GlyphList->btnCancel1->Cancel());
+    EXPECT_EQ(form.GlyphList->btnCancel1->ModalResult(), vcl::mrCancel);
+    EXPECT_EQ(form.GlyphList->DockBar5->Caption(), "DockBar5");
+    EXPECT_EQ(form.GlyphList->Grid1->Color(), gdi::clSilver);
+    EXPECT_EQ(form.GlyphList->Grid1->FixedCols(), 0);
+    EXPECT_EQ(form.GlyphList->Grid1->FixedRows(), 0);
 }
 
 TEST_F(GlyphListTest, ThePageShowsItsReadOutsCaptionsAndButtonsWhereDesigned)
 {
     RunEditor(0, [](TwbPictavo &form) {
         CheckPageLayout(form);
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -161,25 +166,25 @@ TEST_F(GlyphListTest, ZoomButtonsFromEveryStartValue)
         Store("Pictavo", "Zoom1", std::to_string(c.start));
         Store("Pictavo", "Zoom2", std::to_string(c.start));
         RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
-            EXPECT_EQ(form.btnZoomP1->isEnabled(), c.plusEnabled);
-            EXPECT_EQ(form.btnZoomM1->isEnabled(), c.minusEnabled);
-            EXPECT_EQ(form.btnZoomP2->isEnabled(), c.plusEnabled);
-            EXPECT_EQ(form.btnZoomM2->isEnabled(), c.minusEnabled);
+            EXPECT_EQ(form.GlyphList->btnZoomP1->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.GlyphList->btnZoomM1->isEnabled(), c.minusEnabled);
+            EXPECT_EQ(form.GlyphList->btnZoomP2->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.GlyphList->btnZoomM2->isEnabled(), c.minusEnabled);
 
-            form.btnZoomP1->setEnabled(true); // a click on a disabled button would not arrive
-            form.btnZoomP1->click();
-            EXPECT_EQ(form.Zoom1, c.afterPlus);
-            EXPECT_EQ(form.btnZoomP1->isEnabled(), c.plusEnabledAfterPlus);
-            EXPECT_TRUE(form.btnZoomM1->isEnabled());
-            EXPECT_EQ(form.lbZoom1->text().toStdString(), std::to_string(c.afterPlus) + "x");
+            form.GlyphList->btnZoomP1->setEnabled(true); // a click on a disabled button would not arrive
+            form.GlyphList->btnZoomP1->click();
+            EXPECT_EQ(form.GlyphList->Zoom1, c.afterPlus);
+            EXPECT_EQ(form.GlyphList->btnZoomP1->isEnabled(), c.plusEnabledAfterPlus);
+            EXPECT_TRUE(form.GlyphList->btnZoomM1->isEnabled());
+            EXPECT_EQ(form.GlyphList->lbZoom1->text().toStdString(), std::to_string(c.afterPlus) + "x");
 
-            form.btnZoomM2->setEnabled(true);
-            form.btnZoomM2->click();
-            EXPECT_EQ(form.Zoom2, c.afterMinus);
-            EXPECT_EQ(form.btnZoomM2->isEnabled(), c.minusEnabledAfterMinus);
-            EXPECT_TRUE(form.btnZoomP2->isEnabled());
-            EXPECT_EQ(form.Image2->size(), QSize(8 * c.afterMinus, 8 * c.afterMinus));
-            form.btnCancel1->click();
+            form.GlyphList->btnZoomM2->setEnabled(true);
+            form.GlyphList->btnZoomM2->click();
+            EXPECT_EQ(form.GlyphList->Zoom2, c.afterMinus);
+            EXPECT_EQ(form.GlyphList->btnZoomM2->isEnabled(), c.minusEnabledAfterMinus);
+            EXPECT_TRUE(form.GlyphList->btnZoomP2->isEnabled());
+            EXPECT_EQ(form.GlyphList->Image2->size(), QSize(8 * c.afterMinus, 8 * c.afterMinus));
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(Stored("Pictavo", "Zoom1"), std::to_string(c.afterPlus));
     }
@@ -190,11 +195,11 @@ TEST_F(GlyphListTest, AFavouriteIsAddedOnceWhateverItsLetterCase)
     WriteGlyph("glyphs/a.bmp", 16, 16);
     Store("FavouriteList", "0", "c:\\GLYPHS\\A.BMP");
     RunEditor(0, [](TwbPictavo &form) {
-        ASSERT_EQ(form.ListBox1->Items().Count(), 1);
-        form.btnCopyToFavouriteList->click();
-        form.btnCopyToFavouriteList->click();
-        EXPECT_EQ(form.ListBox1->Items().Count(), 1);
-        form.btnCancel1->click();
+        ASSERT_EQ(form.FavouriteList->ListBox1->Items().Count(), 1);
+        form.GlyphList->btnCopyToFavouriteList->click();
+        form.GlyphList->btnCopyToFavouriteList->click();
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items().Count(), 1);
+        form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Stored("FavouriteList", "0"), "c:\\GLYPHS\\A.BMP");
     EXPECT_EQ(Stored("FavouriteList", "1"), "<missing>");
@@ -203,9 +208,9 @@ TEST_F(GlyphListTest, AFavouriteIsAddedOnceWhateverItsLetterCase)
 TEST_F(GlyphListTest, AddingWithoutASelectedFileAddsNothing)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        form.btnCopyToFavouriteList->click();
-        EXPECT_EQ(form.ListBox1->Items().Count(), 0);
-        form.btnCancel1->click();
+        form.GlyphList->btnCopyToFavouriteList->click();
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items().Count(), 0);
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -215,13 +220,13 @@ TEST_F(GlyphListTest, AddedFavouritesGrowTheFavouriteGridByRows)
         WriteGlyph(std::string("glyphs/") + name + ".bmp", 16, 16);
     RunEditor(0, [](TwbPictavo &form) {
         for (int row = 0; row < 9; ++row) {
-            form.Grid1->SetRow(row);
-            form.btnCopyToFavouriteList->click();
+            form.GlyphList->Grid1->SetRow(row);
+            form.GlyphList->btnCopyToFavouriteList->click();
         }
-        EXPECT_EQ(form.ListBox1->Items().Count(), 9);
-        EXPECT_EQ(form.Grid2->RowCount(), 9 / 8 + 1);
-        EXPECT_EQ(form.ListBox1->Items()[8], "C:\\glyphs\\i.bmp");
-        form.btnCancel1->click();
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items().Count(), 9);
+        EXPECT_EQ(form.FavouriteList->Grid2->RowCount(), 9 / 8 + 1);
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items()[8], "C:\\glyphs\\i.bmp");
+        form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Stored("FavouriteList", "8"), "C:\\glyphs\\i.bmp");
 }
@@ -255,9 +260,9 @@ TEST_F(GlyphListTest, BothSaveCommandsWriteTheirPreviewAndListIt)
                 vcl_test::ChooseFile(dialog, "saved"); // the extension comes from the dialog
             }, &form);
             form.findChild<QAbstractButton *>(c.button)->click();
-            EXPECT_TRUE(form.SaveDlg->Options & vcl::ofHideReadOnly);
-            EXPECT_GE(form.Grid1->FileList()->IndexOf("C:\\glyphs\\saved.bmp"), 0);
-            form.btnCancel1->click();
+            EXPECT_TRUE(form.GlyphList->SaveDlg->Options & vcl::ofHideReadOnly);
+            EXPECT_GE(form.GlyphList->Grid1->FileList()->IndexOf("C:\\glyphs\\saved.bmp"), 0);
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(QImage(target).convertToFormat(QImage::Format_RGB32), c.picture);
         QFile::remove(target);
@@ -272,7 +277,7 @@ TEST_F(GlyphListTest, TheNextSaveProposesTheLastNameInTheGlyphDirectory)
         vcl_test::OnNextModal([&](QWidget *dialog) {
             vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/other/b.bmp")));
         }, &form);
-        form.btnSaveAs->click();
+        form.GlyphList->btnSaveAs->click();
         std::string proposed, folder;
         vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -280,18 +285,18 @@ TEST_F(GlyphListTest, TheNextSaveProposesTheLastNameInTheGlyphDirectory)
             folder = dialog->directory().canonicalPath().toStdString();
             static_cast<QDialog *>(dialog)->reject();
         }, &form);
-        form.btnSaveBtnBmp->click();
+        form.GlyphList->btnSaveBtnBmp->click();
         EXPECT_EQ(proposed, "b.bmp");
         EXPECT_EQ(folder, QDir(QString::fromStdString(Host("c/glyphs"))).canonicalPath().toStdString());
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
 TEST_F(GlyphListTest, SavingAnEmptyPreviewIsRefused)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        form.btnSaveAs->click(); // no list glyph was taken, so no dialog opens
-        form.btnCancel1->click();
+        form.GlyphList->btnSaveAs->click(); // no list glyph was taken, so no dialog opens
+        form.GlyphList->btnCancel1->click();
     });
     ASSERT_EQ(Errors().size(), 1u);
 }
@@ -301,8 +306,9 @@ TEST_F(GlyphListTest, ADoubleClickReturnsThatGlyph)
     WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
     WriteGlyph("glyphs/b.bmp", 32, 16, 0x020202);
     const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 9)), [](TwbPictavo &form) {
-        const int height = form.Grid1->DefaultRowHeight();
-        QTest::mouseDClick(form.Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, height + height / 2));
+        const int height = form.GlyphList->Grid1->DefaultRowHeight();
+        QTest::mouseDClick(form.GlyphList->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(20, height + height / 2));
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(32, 16, 0x020202));
     gdi_delete_object(result);
@@ -313,11 +319,11 @@ TEST_F(GlyphListTest, AFileThatCannotBeLoadedChangesNothing)
     WriteFile("glyphs/broken.bmp", "BM this is not a bitmap");
     const QImage incoming = GlyphImage(8, 8, 0x445566);
     const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) {
-        form.GridClick(form.Grid1);
-        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "");
+        form.GlyphList->GridClick(form.GlyphList->Grid1);
+        EXPECT_EQ(form.GlyphList->lbBitmapFormat->text().toStdString(), "");
         EXPECT_EQ(form.lbStatusLine->text().toStdString(), "");
-        EXPECT_TRUE(form.Image1->Picture().Empty());
-        form.btnOk->click();
+        EXPECT_TRUE(form.GlyphList->Image1->Picture().Empty());
+        form.GlyphList->btnOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), incoming) << "OK returns the incoming glyph as a new handle";
     gdi_delete_object(result);
@@ -329,11 +335,11 @@ TEST_F(GlyphListTest, EditingTheIncomingGlyphOpensThePainterOnIt)
     WriteGlyph("glyphs/a.bmp", 16, 16);
     const QImage incoming = GlyphImage(12, 6, 0x0f0f0f);
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        form.btnEditButtonBmp->click();
+        form.GlyphList->btnEditButtonBmp->click();
         EXPECT_EQ(form.NBook->PageIndex(), 2);
-        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), incoming);
         EXPECT_TRUE(form.lbXY->isVisible());
-        form.btnCancel3->click();
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -355,10 +361,10 @@ TEST_F(GlyphListTest, ChangeDirectoryListsTheChosenOneOnOkOnly)
                 dialog->DirBox->SetDirectory("C:\\other");
                 (ok ? dialog->BitBtn1 : dialog->btnCancel)->click();
             }, &form);
-            form.btnChangeDir->click();
-            EXPECT_EQ(form.Grid1->FileList()->Count(), ok ? 2 : 1);
-            EXPECT_EQ(GlyphDir, ok ? "C:\\other" : "C:\\glyphs");
-            form.btnCancel1->click();
+            form.GlyphList->btnChangeDir->click();
+            EXPECT_EQ(form.GlyphList->Grid1->FileList()->Count(), ok ? 2 : 1);
+            EXPECT_EQ(form.Call().GlyphDir, ok ? "C:\\other" : "C:\\glyphs");
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(Stored("Pictavo", "Dir"), ok ? "C:\\other" : "C:\\glyphs");
     }
@@ -381,17 +387,17 @@ TEST_F(GlyphListTest, OptionsDefaultThenOkResetsBothGrids)
                 dialog->btnDefault->click();
                 dialog->btnOk->click();
             }, &form);
-            const int columnsBefore = form.Grid2->ColCount();
+            const int columnsBefore = form.FavouriteList->Grid2->ColCount();
             form.findChild<QAbstractButton *>(button)->click();
             EXPECT_EQ(favouriteColumns, columnsBefore);
-            EXPECT_EQ(form.Grid1->ColCount(), 2);
-            EXPECT_EQ(form.Grid2->ColCount(), 8);
-            EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
-            EXPECT_EQ(form.Grid2->DefaultRowHeight(), 24);
+            EXPECT_EQ(form.GlyphList->Grid1->ColCount(), 2);
+            EXPECT_EQ(form.FavouriteList->Grid2->ColCount(), 8);
+            EXPECT_EQ(form.GlyphList->Grid1->DefaultRowHeight(), 24);
+            EXPECT_EQ(form.FavouriteList->Grid2->DefaultRowHeight(), 24);
             EXPECT_FALSE(form.DllLoadMode);
-            EXPECT_GT(form.Grid2->Width(), 400) << "the hidden page has its real size";
-            EXPECT_EQ(form.Grid2->DefaultColWidth(), (form.Grid2->Width() - 22) / 8);
-            form.btnCancel1->click();
+            EXPECT_GT(form.FavouriteList->Grid2->Width(), 400) << "the hidden page has its real size";
+            EXPECT_EQ(form.FavouriteList->Grid2->DefaultColWidth(), (form.FavouriteList->Grid2->Width() - 22) / 8);
+            form.GlyphList->btnCancel1->click();
         });
         Store("Pictavo", "Grid2ColCount", "12");
     }
@@ -407,12 +413,12 @@ TEST_F(GlyphListTest, ThePreviewFollowsTheArrowKeys)
     WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
     WriteGlyph("glyphs/b.bmp", 32, 16, 0x020202);
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "16 x 16");
+        EXPECT_EQ(form.GlyphList->lbBitmapFormat->text().toStdString(), "16 x 16");
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(form.Grid1, &down);
-        EXPECT_EQ(form.lbBitmapFormat->text().toStdString(), "16 x 32");
-        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(32, 16, 0x020202));
-        form.btnCancel1->click();
+        QApplication::sendEvent(form.GlyphList->Grid1, &down);
+        EXPECT_EQ(form.GlyphList->lbBitmapFormat->text().toStdString(), "16 x 32");
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(32, 16, 0x020202));
+        form.GlyphList->btnCancel1->click();
     });
 }
 

@@ -37,7 +37,8 @@ TEST_F(LayoutTest, EveryButtonIsThereWithItsHint)
         {"btnToolSpray", "Spray"}, {"btnToolPipette", "Get Color"}, {"btnToolRadiergummi", "Rubber"},
         {"btnToolMarkieren", "Select area"},
     };
-    TwbPictavo form;
+    EditorCall call;
+    TwbPictavo form(call);
     for (const ButtonCase &c : buttons) {
         QAbstractButton *button = Control<QAbstractButton>(form, c.name);
         if (button) {
@@ -64,12 +65,13 @@ TEST_F(LayoutTest, ThePreviewColumnKeepsItsDesignedPlaces)
         {"btnZoomP2", {4, 202, 25, 25}},      {"btnZoomM2", {30, 202, 25, 25}},
         {"btnEditButtonBmp", {90, 202, 25, 25}}, {"btnSaveBtnBmp", {116, 202, 25, 25}},
     };
-    TwbPictavo form;
+    EditorCall call;
+    TwbPictavo form(call);
     for (const PlaceCase &c : places)
         EXPECT_EQ(Control<QWidget>(form, c.name)->geometry(), c.bounds) << c.name;
-    EXPECT_EQ(form.Image1->parentWidget()->geometry(), QRect(4, 52, 137, 74));
-    EXPECT_EQ(form.Image2->parentWidget()->geometry(), QRect(4, 250, 137, 74));
-    EXPECT_EQ(form.PreviewPanel->width(), 145);
+    EXPECT_EQ(form.GlyphList->Image1->parentWidget()->geometry(), QRect(4, 52, 137, 74));
+    EXPECT_EQ(form.GlyphList->Image2->parentWidget()->geometry(), QRect(4, 250, 137, 74));
+    EXPECT_EQ(form.GlyphList->PreviewPanel->width(), 145);
 }
 
 TEST_F(LayoutTest, ReadOutsHaveTheirFontsAndColours)
@@ -78,8 +80,9 @@ TEST_F(LayoutTest, ReadOutsHaveTheirFontsAndColours)
         EXPECT_EQ(form.lbStatusLine->font().pixelSize(), 11);
         EXPECT_EQ(form.lbXY->font().pixelSize(), 11);
         EXPECT_EQ(form.lbXY->text().toStdString(), "X: 0 Y: 0");
-        for (QLabel *zoom : {static_cast<QLabel *>(form.lbZoom1), static_cast<QLabel *>(form.lbZoom2),
-                             static_cast<QLabel *>(form.lbZoom3)}) {
+        for (QLabel *zoom : {static_cast<QLabel *>(form.GlyphList->lbZoom1),
+                             static_cast<QLabel *>(form.GlyphList->lbZoom2),
+                             static_cast<QLabel *>(form.PaintEditor->lbZoom3)}) {
             EXPECT_EQ(zoom->font().pixelSize(), 13);
             EXPECT_EQ(zoom->palette().color(QPalette::WindowText), QColor(Qt::blue)) << zoom->objectName().toStdString();
         }
@@ -87,7 +90,7 @@ TEST_F(LayoutTest, ReadOutsHaveTheirFontsAndColours)
         EXPECT_EQ(form.NBook->tabText(1).toStdString(), "&Favourite list");
         EXPECT_EQ(form.NBook->tabText(2).toStdString(), "&Paint editor");
         EXPECT_EQ(form.NBook->tabBar()->tabRect(0).size(), QSize(141, 24));
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -97,7 +100,8 @@ namespace {
 
 TEST_F(LayoutTest, TheFrameHasItsDesignedControls)
 {
-    TwbPictavo form;
+    EditorCall call;
+    TwbPictavo form(call);
     EXPECT_EQ(form.objectName().toStdString(), "wbPictavo");
     EXPECT_EQ(form.font().pixelSize(), 13);
     // The system menu only.
@@ -123,7 +127,7 @@ TEST_F(LayoutTest, TheStatusPanelRunsAlongTheBottomOfTheShownWindow)
     RunEditor(0, [](TwbPictavo &form) {
         EXPECT_EQ(form.StatusPanel->geometry(), QRect(0, form.height() - 21, form.width(), 21));
         EXPECT_EQ(form.height(), 434);
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
 }
 

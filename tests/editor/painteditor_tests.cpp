@@ -65,57 +65,58 @@ TEST_F(PaintEditorTest, ThePageShowsItsBarsPainterAndPaletteAsDesigned)
         {"btnToolRadiergummi", 212}, {"btnToolMarkieren", 238},
     };
     RunEditor(0, [&](TwbPictavo &form) {
-        EXPECT_EQ(form.DockBar1->DockPosition(), vcl::dkTop);
-        EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
-        EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
-        EXPECT_EQ(form.DockBar3->Caption(), "Color");
+        EXPECT_EQ(form.PaintEditor->DockBar1->DockPosition(), vcl::dkTop);
+        EXPECT_EQ(form.PaintEditor->DockBar2->DockPosition(), vcl::dkLeft);
+        EXPECT_EQ(form.PaintEditor->DockBar3->DockPosition(), vcl::dkBottom);
+        EXPECT_EQ(form.PaintEditor->DockBar3->Caption(), "Color");
         const vcl::TDockOptions sideDocking =
             vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;
-        EXPECT_EQ(form.DockBar1->Options(), sideDocking);
-        EXPECT_EQ(form.DockBar2->Options(), sideDocking);
-        EXPECT_EQ(form.DockBar3->Options(), vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
-        EXPECT_FALSE(form.DockBar3->Allows(vcl::dkLeft)) << "the colour bar docks at the top or bottom only";
-        const QPoint first = form.btnPainterOk->pos();
+        EXPECT_EQ(form.PaintEditor->DockBar1->Options(), sideDocking);
+        EXPECT_EQ(form.PaintEditor->DockBar2->Options(), sideDocking);
+        EXPECT_EQ(form.PaintEditor->DockBar3->Options(), vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+        EXPECT_FALSE(form.PaintEditor->DockBar3->Allows(vcl::dkLeft))
+            << "the colour bar docks at the top or bottom only";
+        const QPoint first = form.PaintEditor->btnPainterOk->pos();
         for (const BarPlace &c : commands) {
             auto *button = Control<QWidget>(form, c.name);
             EXPECT_EQ(button->pos() - first, QPoint(c.left - 4, 0)) << c.name;
             EXPECT_EQ(button->size(), QSize(26, 26)) << c.name;
         }
-        QWidget *zoomPanel = form.lbZoom3->parentWidget();
+        QWidget *zoomPanel = form.PaintEditor->lbZoom3->parentWidget();
         EXPECT_EQ(zoomPanel->pos() - first, QPoint(362 - 4, 0));
         EXPECT_EQ(zoomPanel->size(), QSize(33, 26));
-        EXPECT_EQ(form.lbZoom3->geometry(), QRect(6, 5, 21, 16));
-        EXPECT_GT(PixelsOf(form.lbZoom3, Qt::blue), 0) << "the zoom read-out is drawn in blue";
+        EXPECT_EQ(form.PaintEditor->lbZoom3->geometry(), QRect(6, 5, 21, 16));
+        EXPECT_GT(PixelsOf(form.PaintEditor->lbZoom3, Qt::blue), 0) << "the zoom read-out is drawn in blue";
 
         // Docked at the left, the tools run down the bar.
-        const QPoint top = form.btnToolFreihand->pos();
+        const QPoint top = form.PaintEditor->btnToolFreihand->pos();
         for (const BarPlace &c : tools) {
             auto *button = Control<vcl::TSpeedButton>(form, c.name);
             EXPECT_EQ(button->pos() - top, QPoint(0, c.left - 4)) << c.name;
             EXPECT_EQ(button->GroupIndex(), 1) << c.name;
             EXPECT_FALSE(button->AllowAllUp()) << c.name;
-            EXPECT_EQ(button->Down(), button == form.btnToolFreihand) << c.name;
+            EXPECT_EQ(button->Down(), button == form.PaintEditor->btnToolFreihand) << c.name;
         }
-        EXPECT_EQ(form.btnPntGrid->GroupIndex(), 2);
-        EXPECT_TRUE(form.btnPntGrid->AllowAllUp());
-        EXPECT_FALSE(form.btnPainterOk->Default());
-        EXPECT_EQ(form.btnPainterOk->ModalResult(), vcl::mrOk);
-        EXPECT_TRUE(form.btnCancel3->Cancel());
-        EXPECT_EQ(form.btnCancel3->ModalResult(), vcl::mrCancel);
+        EXPECT_EQ(form.PaintEditor->btnPntGrid->GroupIndex(), 2);
+        EXPECT_TRUE(form.PaintEditor->btnPntGrid->AllowAllUp());
+        EXPECT_FALSE(form.PaintEditor->btnPainterOk->Default());
+        EXPECT_EQ(form.PaintEditor->btnPainterOk->ModalResult(), vcl::mrOk);
+        EXPECT_TRUE(form.PaintEditor->btnCancel3->Cancel());
+        EXPECT_EQ(form.PaintEditor->btnCancel3->ModalResult(), vcl::mrCancel);
 
         // The whole palette shows, not a toolbar's overflow mark.
-        EXPECT_EQ(form.ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
-        EXPECT_EQ(form.ColorGrid1->GridOrdering(), vcl::go16x1);
-        EXPECT_EQ(form.ColorGrid1->BackgroundIndex(), 15);
-        EXPECT_GT(PixelsOf(form.ColorGrid1, Qt::red), 0);
+        EXPECT_EQ(form.PaintEditor->ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
+        EXPECT_EQ(form.PaintEditor->ColorGrid1->GridOrdering(), vcl::go16x1);
+        EXPECT_EQ(form.PaintEditor->ColorGrid1->BackgroundIndex(), 15);
+        EXPECT_GT(PixelsOf(form.PaintEditor->ColorGrid1, Qt::red), 0);
 
-        EXPECT_EQ(form.Painter1->Color(), gdi::clGray);
-        EXPECT_EQ(form.Painter1->Tools(), psFreehand);
-        EXPECT_EQ(form.Split2->Position(), 200) << "the stored position's default";
-        auto *bar = form.Split2->findChild<QSplitterHandle *>();
+        EXPECT_EQ(form.PaintEditor->Painter1->Color(), gdi::clGray);
+        EXPECT_EQ(form.PaintEditor->Painter1->Tools(), psFreehand);
+        EXPECT_EQ(form.PaintEditor->Split2->Position(), 200) << "the stored position's default";
+        auto *bar = form.PaintEditor->Split2->findChild<QSplitterHandle *>();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(PixelsOf(bar, Qt::red), bar->width() * bar->height());
-        form.btnCancel3->click();
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -124,16 +125,17 @@ TEST_F(PaintEditorTest, FloatingBarsShowAllTheirControlsBesideTheWindow)
     Store("DockBar2", "Mode", "0");
     Store("DockBar3", "Mode", "0");
     RunEditor(0, [](TwbPictavo &form) {
-        ASSERT_TRUE(form.DockBar2->isFloating());
-        ASSERT_TRUE(form.DockBar3->isFloating());
-        EXPECT_EQ(form.DockBar2->geometry().topLeft(), QPoint(441, 481));
-        EXPECT_EQ(form.DockBar3->geometry(), QRect(441, 541, 418, 54));
-        for (vcl::TDockBar *bar : {form.DockBar2, form.DockBar3})
+        ASSERT_TRUE(form.PaintEditor->DockBar2->isFloating());
+        ASSERT_TRUE(form.PaintEditor->DockBar3->isFloating());
+        EXPECT_EQ(form.PaintEditor->DockBar2->geometry().topLeft(), QPoint(441, 481));
+        EXPECT_EQ(form.PaintEditor->DockBar3->geometry(), QRect(441, 541, 418, 54));
+        for (vcl::TDockBar *bar : {form.PaintEditor->DockBar2, form.PaintEditor->DockBar3})
             EXPECT_FALSE(bar->frameGeometry().intersects(form.frameGeometry())) << bar->Name();
-        EXPECT_FALSE(form.DockBar2->frameGeometry().intersects(form.DockBar3->frameGeometry()));
-        EXPECT_EQ(form.btnToolMarkieren->visibleRegion().boundingRect(), QRect(0, 0, 26, 26));
-        EXPECT_EQ(form.ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
-        form.btnCancel3->click();
+        EXPECT_FALSE(
+            form.PaintEditor->DockBar2->frameGeometry().intersects(form.PaintEditor->DockBar3->frameGeometry()));
+        EXPECT_EQ(form.PaintEditor->btnToolMarkieren->visibleRegion().boundingRect(), QRect(0, 0, 26, 26));
+        EXPECT_EQ(form.PaintEditor->ColorGrid1->visibleRegion().boundingRect(), QRect(0, 0, 400, 26));
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -156,17 +158,17 @@ TEST_F(PaintEditorTest, ZoomButtonsFollowTheirLimitsAndTheSelectTool)
         SCOPED_TRACE(c.start);
         Store("Pictavo", "Zoom3", std::to_string(c.start));
         RunEditor(0, [&](TwbPictavo &form) {
-            EXPECT_TRUE(form.btnPntZoomP->isEnabled());
-            EXPECT_TRUE(form.btnPntZoomM->isEnabled());
-            EXPECT_EQ(form.btnToolMarkieren->isEnabled(), c.start == 1);
-            EXPECT_EQ(form.lbZoom3->text().toStdString(), std::to_string(c.start) + "x");
-            (c.zoomIn ? form.btnPntZoomP : form.btnPntZoomM)->click();
-            EXPECT_EQ(form.Painter1->Zoomfactor(), c.after);
-            EXPECT_EQ(form.btnPntZoomP->isEnabled(), c.plusEnabled);
-            EXPECT_EQ(form.btnPntZoomM->isEnabled(), c.minusEnabled);
-            EXPECT_EQ(form.btnToolMarkieren->isEnabled(), c.selectEnabled);
-            EXPECT_EQ(form.lbZoom3->text().toStdString(), std::to_string(c.after) + "x");
-            form.btnCancel3->click();
+            EXPECT_TRUE(form.PaintEditor->btnPntZoomP->isEnabled());
+            EXPECT_TRUE(form.PaintEditor->btnPntZoomM->isEnabled());
+            EXPECT_EQ(form.PaintEditor->btnToolMarkieren->isEnabled(), c.start == 1);
+            EXPECT_EQ(form.PaintEditor->lbZoom3->text().toStdString(), std::to_string(c.start) + "x");
+            (c.zoomIn ? form.PaintEditor->btnPntZoomP : form.PaintEditor->btnPntZoomM)->click();
+            EXPECT_EQ(form.PaintEditor->Painter1->Zoomfactor(), c.after);
+            EXPECT_EQ(form.PaintEditor->btnPntZoomP->isEnabled(), c.plusEnabled);
+            EXPECT_EQ(form.PaintEditor->btnPntZoomM->isEnabled(), c.minusEnabled);
+            EXPECT_EQ(form.PaintEditor->btnToolMarkieren->isEnabled(), c.selectEnabled);
+            EXPECT_EQ(form.PaintEditor->lbZoom3->text().toStdString(), std::to_string(c.after) + "x");
+            form.PaintEditor->btnCancel3->click();
         });
         EXPECT_EQ(Stored("Pictavo", "Zoom3"), std::to_string(c.after));
     }
@@ -176,8 +178,8 @@ TEST_F(PaintEditorTest, AStoredZoomBeyondTenOpensAtTenAndIsWrittenBackSo)
 {
     Store("Pictavo", "Zoom3", "25");
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.Painter1->Zoomfactor(), 10);
-        form.btnCancel3->click();
+        EXPECT_EQ(form.PaintEditor->Painter1->Zoomfactor(), 10);
+        form.PaintEditor->btnCancel3->click();
     });
     EXPECT_EQ(Stored("Pictavo", "Zoom3"), "10");
 }
@@ -192,8 +194,8 @@ TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20BitmapAndCance
                 ASSERT_NE(dialog, nullptr);
                 (accept ? dialog->BitBtn1 : dialog->BitBtn2)->click();
             }, &form, ModalWaitMs);
-            form.btnPntNew->click();
-            form.btnPainterOk->click();
+            form.PaintEditor->btnPntNew->click();
+            form.PaintEditor->btnPainterOk->click();
         });
         const QImage returned = ImageOfHandle(result);
         if (accept) {
@@ -216,27 +218,27 @@ TEST_F(PaintEditorTest, AFileThatCannotBeLoadedIsReportedAndTheWindowStaysOpen)
         vcl_test::OnNextModalOf<QFileDialog>([this](QFileDialog *dialog) {
             vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/broken.bmp")));
         }, &form, ModalWaitMs);
-        form.btnPainterLoad->click();
+        form.PaintEditor->btnPainterLoad->click();
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_TRUE(form.InModalRun());
-        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
-        form.btnCancel3->click();
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), incoming);
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
 TEST_F(PaintEditorTest, ZoomingInDisablesTheSelectToolButKeepsItChosen)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        form.btnToolMarkieren->click();
-        form.btnPntZoomP->click();
-        EXPECT_FALSE(form.btnToolMarkieren->isEnabled());
-        EXPECT_TRUE(form.btnToolMarkieren->Down());
-        EXPECT_EQ(form.Painter1->Tools(), psCut);
-        form.btnPntGrid->click(); // any click applies the rule again
-        EXPECT_FALSE(form.btnToolMarkieren->isEnabled());
-        form.btnPntZoomM->click();
-        EXPECT_TRUE(form.btnToolMarkieren->isEnabled());
-        form.btnCancel3->click();
+        form.PaintEditor->btnToolMarkieren->click();
+        form.PaintEditor->btnPntZoomP->click();
+        EXPECT_FALSE(form.PaintEditor->btnToolMarkieren->isEnabled());
+        EXPECT_TRUE(form.PaintEditor->btnToolMarkieren->Down());
+        EXPECT_EQ(form.PaintEditor->Painter1->Tools(), psCut);
+        form.PaintEditor->btnPntGrid->click(); // any click applies the rule again
+        EXPECT_FALSE(form.PaintEditor->btnToolMarkieren->isEnabled());
+        form.PaintEditor->btnPntZoomM->click();
+        EXPECT_TRUE(form.PaintEditor->btnToolMarkieren->isEnabled());
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -245,15 +247,15 @@ TEST_F(PaintEditorTest, OkReturnsThePaintersPictureWithoutAFloatingSelection)
     const QImage incoming = GlyphImage(16, 16, 0x808080);
     QImage expected;
     const uint16_t result = RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        QWidget *area = form.Painter1->PaintArea();
+        QWidget *area = form.PaintEditor->Painter1->PaintArea();
         Drag(area, QPoint(3, 3), QPoint(3, 3)); // one freehand pixel
-        form.btnToolMarkieren->click();
+        form.PaintEditor->btnToolMarkieren->click();
         Drag(area, QPoint(0, 0), QPoint(6, 6)); // lift a selection
         Drag(area, QPoint(2, 2), QPoint(9, 9)); // and move it
-        ASSERT_TRUE(form.Painter1->Model().State().SelectionFloating);
-        expected = form.Painter1->Glyph().Image();
+        ASSERT_TRUE(form.PaintEditor->Painter1->Model().State().SelectionFloating);
+        expected = form.PaintEditor->Painter1->Glyph().Image();
         EXPECT_NE(expected, incoming);
-        form.btnPainterOk->click();
+        form.PaintEditor->btnPainterOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), expected);
     gdi_delete_object(result);
@@ -262,7 +264,8 @@ TEST_F(PaintEditorTest, OkReturnsThePaintersPictureWithoutAFloatingSelection)
 TEST_F(PaintEditorTest, OkOnAnUntouchedPainterReturnsTheGlyphItOpenedWith)
 {
     const QImage incoming = GlyphImage(10, 10, 0x112233);
-    const uint16_t result = RunEditor(HandleOf(incoming), [](TwbPictavo &form) { form.btnPainterOk->click(); });
+    const uint16_t result =
+        RunEditor(HandleOf(incoming), [](TwbPictavo &form) { form.PaintEditor->btnPainterOk->click(); });
     EXPECT_EQ(ImageOfHandle(result), incoming);
     gdi_delete_object(result);
 }
@@ -273,7 +276,7 @@ TEST_F(PaintEditorTest, OkOnAnUntouchedPainterReturnsTheListGlyphWhenOpenedOnThe
     WriteGlyph("a.bmp", 12, 6, 0x405060);
     const uint16_t result = RunEditor(HandleOf(GlyphImage(10, 10, 0x112233)), [](TwbPictavo &form) {
         form.NBook->SetPageIndex(2);
-        form.btnPainterOk->click();
+        form.PaintEditor->btnPainterOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(12, 6, 0x405060));
     gdi_delete_object(result);
@@ -283,14 +286,14 @@ TEST_F(PaintEditorTest, AGlyphTakenFromTheListReplacesTheDrawing)
 {
     WriteGlyph("a.bmp", 8, 8, 0x707070);
     const uint16_t result = RunEditor(HandleOf(GlyphImage(8, 8, 0x010101)), [&](TwbPictavo &form) {
-        Drag(form.Painter1->PaintArea(), QPoint(1, 1), QPoint(6, 6));
-        EXPECT_NE(form.Painter1->Glyph().Image(), GlyphImage(8, 8, 0x010101));
+        Drag(form.PaintEditor->Painter1->PaintArea(), QPoint(1, 1), QPoint(6, 6));
+        EXPECT_NE(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(8, 8, 0x010101));
         form.NBook->SetPageIndex(0);
-        form.Grid1->SetRow(0);
-        form.GridClick(form.Grid1);
-        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(8, 8, 0x707070));
+        form.GlyphList->Grid1->SetRow(0);
+        form.GlyphList->GridClick(form.GlyphList->Grid1);
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(8, 8, 0x707070));
         form.NBook->SetPageIndex(2);
-        form.btnPainterOk->click();
+        form.PaintEditor->btnPainterOk->click();
     });
     EXPECT_EQ(ImageOfHandle(result), GlyphImage(8, 8, 0x707070));
     gdi_delete_object(result);
@@ -304,26 +307,26 @@ TEST_F(PaintEditorTest, ToolButtonsAndTheirKeysChooseTheTool)
         {Qt::Key_E, psRubber},   {Qt::Key_M, psCut},
     };
     RunEditor(0, [&](TwbPictavo &form) {
-        QWidget *area = form.Painter1->PaintArea();
+        QWidget *area = form.PaintEditor->Painter1->PaintArea();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         for (const auto &[key, tool] : keys) {
             QTest::keyClick(area, key);
-            EXPECT_EQ(form.Painter1->Tools(), tool) << QKeySequence(key).toString().toStdString();
+            EXPECT_EQ(form.PaintEditor->Painter1->Tools(), tool) << QKeySequence(key).toString().toStdString();
         }
-        form.btnToolLinie->click();
-        EXPECT_TRUE(form.btnToolLinie->Down());
-        EXPECT_FALSE(form.btnToolFreihand->Down());
-        EXPECT_EQ(form.Painter1->Tools(), psLine);
-        EXPECT_EQ(form.btnToolRndRect->Hint(), "Draw roundet rectangle");
+        form.PaintEditor->btnToolLinie->click();
+        EXPECT_TRUE(form.PaintEditor->btnToolLinie->Down());
+        EXPECT_FALSE(form.PaintEditor->btnToolFreihand->Down());
+        EXPECT_EQ(form.PaintEditor->Painter1->Tools(), psLine);
+        EXPECT_EQ(form.PaintEditor->btnToolRndRect->Hint(), "Draw roundet rectangle");
         QTest::keyClick(area, Qt::Key_Plus);
-        EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
+        EXPECT_EQ(form.PaintEditor->Painter1->Zoomfactor(), 2);
         form.NBook->SetPageIndex(0); // the keys belong to the paint editor page
-        QTest::keyClick(form.Grid1, Qt::Key_S);
-        EXPECT_EQ(form.Painter1->Tools(), psLine);
-        QTest::keyClick(form.Grid1, Qt::Key_Minus);
-        EXPECT_EQ(form.Painter1->Zoomfactor(), 2);
-        form.btnCancel1->click();
+        QTest::keyClick(form.GlyphList->Grid1, Qt::Key_S);
+        EXPECT_EQ(form.PaintEditor->Painter1->Tools(), psLine);
+        QTest::keyClick(form.GlyphList->Grid1, Qt::Key_Minus);
+        EXPECT_EQ(form.PaintEditor->Painter1->Zoomfactor(), 2);
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -331,17 +334,17 @@ TEST_F(PaintEditorTest, UndoAndClearReachThePainter)
 {
     const QImage incoming = GlyphImage(8, 8, 0x406080);
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        Drag(form.Painter1->PaintArea(), QPoint(2, 2), QPoint(5, 2));
-        EXPECT_NE(form.Painter1->Glyph().Image(), incoming);
-        form.btnPntUndo->click();
-        EXPECT_EQ(form.Painter1->Glyph().Image(), incoming);
-        form.btnPntClear->click();
-        const QImage cleared = form.Painter1->Glyph().Image();
+        Drag(form.PaintEditor->Painter1->PaintArea(), QPoint(2, 2), QPoint(5, 2));
+        EXPECT_NE(form.PaintEditor->Painter1->Glyph().Image(), incoming);
+        form.PaintEditor->btnPntUndo->click();
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), incoming);
+        form.PaintEditor->btnPntClear->click();
+        const QImage cleared = form.PaintEditor->Painter1->Glyph().Image();
         ASSERT_EQ(cleared.size(), incoming.size());
         for (int y = 0; y < cleared.height(); ++y)
             for (int x = 0; x < cleared.width(); ++x)
                 EXPECT_EQ(cleared.pixel(x, y), cleared.pixel(0, 0)) << x << "," << y;
-        form.btnCancel3->click();
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -363,11 +366,11 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
     };
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
         vcl_test::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, ModalWaitMs);
-        form.btnPainterSave->click();
+        form.PaintEditor->btnPainterSave->click();
         vcl_test::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, ModalWaitMs);
-        form.btnPainterLoad->click();
-        EXPECT_EQ(form.Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
-        form.btnCancel3->click();
+        form.PaintEditor->btnPainterLoad->click();
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
+        form.PaintEditor->btnCancel3->click();
     });
     EXPECT_EQ(QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32), incoming);
 }
@@ -376,22 +379,22 @@ TEST_F(PaintEditorTest, ClipboardKeysCopyCutAndPasteTheSelection)
 {
     const QImage incoming = GlyphImage(8, 8, 0x204060);
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        QWidget *area = form.Painter1->PaintArea();
+        QWidget *area = form.PaintEditor->Painter1->PaintArea();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QApplication::clipboard()->clear();
         QTest::keyClick(area, Qt::Key_M);
         Drag(area, QPoint(1, 1), QPoint(4, 3));
-        ASSERT_TRUE(form.Painter1->Model().State().SelectionFloating);
+        ASSERT_TRUE(form.PaintEditor->Painter1->Model().State().SelectionFloating);
         QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
         const QImage copied = QApplication::clipboard()->image();
         EXPECT_FALSE(copied.isNull());
         QTest::keyClick(area, Qt::Key_X, Qt::ControlModifier);
-        EXPECT_FALSE(form.Painter1->Model().State().SelectionFloating);
+        EXPECT_FALSE(form.PaintEditor->Painter1->Model().State().SelectionFloating);
         QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_TRUE(form.Painter1->Model().State().SelectionFloating);
-        EXPECT_EQ(form.Painter1->Model().SelectionBitmap().Image().size(), copied.size());
-        form.btnCancel3->click();
+        EXPECT_TRUE(form.PaintEditor->Painter1->Model().State().SelectionFloating);
+        EXPECT_EQ(form.PaintEditor->Painter1->Model().SelectionBitmap().Image().size(), copied.size());
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
@@ -400,26 +403,27 @@ TEST_F(PaintEditorTest, ClipboardButtonsWithoutASelectionOrAPictureDoNothing)
     const QImage incoming = GlyphImage(8, 8, 0x102030);
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
         QApplication::clipboard()->clear();
-        for (vcl::TSpeedButton *button : {form.btnPntCopy, form.btnPntCut, form.btnPntPaste}) {
+        for (vcl::TSpeedButton *button :
+             {form.PaintEditor->btnPntCopy, form.PaintEditor->btnPntCut, form.PaintEditor->btnPntPaste}) {
             button->click();
-            EXPECT_FALSE(form.Painter1->Model().State().SelectionFloating) << button->Name();
-            EXPECT_EQ(form.Painter1->Glyph().Image(), incoming) << button->Name();
+            EXPECT_FALSE(form.PaintEditor->Painter1->Model().State().SelectionFloating) << button->Name();
+            EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), incoming) << button->Name();
         }
         EXPECT_TRUE(QApplication::clipboard()->image().isNull());
         EXPECT_TRUE(Errors().empty());
-        form.btnCancel3->click();
+        form.PaintEditor->btnCancel3->click();
     });
 }
 
 TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_TRUE(form.btnPntGrid->Down()) << "the grid is on by default";
-        EXPECT_TRUE(form.Painter1->Grid());
-        form.btnPntGrid->click();
-        EXPECT_FALSE(form.btnPntGrid->Down());
-        EXPECT_FALSE(form.Painter1->Grid());
-        form.btnCancel3->click();
+        EXPECT_TRUE(form.PaintEditor->btnPntGrid->Down()) << "the grid is on by default";
+        EXPECT_TRUE(form.PaintEditor->Painter1->Grid());
+        form.PaintEditor->btnPntGrid->click();
+        EXPECT_FALSE(form.PaintEditor->btnPntGrid->Down());
+        EXPECT_FALSE(form.PaintEditor->Painter1->Grid());
+        form.PaintEditor->btnCancel3->click();
     });
     EXPECT_EQ(Stored("Pictavo", "Grid"), "0");
 }

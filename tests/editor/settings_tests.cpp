@@ -12,24 +12,24 @@ using SettingsTest = EditorFixture;
 TEST_F(SettingsTest, AFirstCallOpensWithTheDefaultsAndWritesThem)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.Grid1->ColCount(), 2);
-        EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
-        EXPECT_EQ(form.Grid2->ColCount(), 8);
-        EXPECT_EQ(form.Grid2->DefaultRowHeight(), 24);
-        EXPECT_EQ(GlyphDir, "C:\\");
-        EXPECT_EQ(form.Zoom1, 1);
-        EXPECT_EQ(form.Zoom2, 1);
-        EXPECT_EQ(form.Painter1->Zoomfactor(), 1);
-        EXPECT_TRUE(form.btnPntGrid->Down());
-        EXPECT_EQ(form.Split1->Position(), 200);
-        EXPECT_EQ(form.Split2->Position(), 200);
+        EXPECT_EQ(form.GlyphList->Grid1->ColCount(), 2);
+        EXPECT_EQ(form.GlyphList->Grid1->DefaultRowHeight(), 24);
+        EXPECT_EQ(form.FavouriteList->Grid2->ColCount(), 8);
+        EXPECT_EQ(form.FavouriteList->Grid2->DefaultRowHeight(), 24);
+        EXPECT_EQ(form.Call().GlyphDir, "C:\\");
+        EXPECT_EQ(form.GlyphList->Zoom1, 1);
+        EXPECT_EQ(form.GlyphList->Zoom2, 1);
+        EXPECT_EQ(form.PaintEditor->Painter1->Zoomfactor(), 1);
+        EXPECT_TRUE(form.PaintEditor->btnPntGrid->Down());
+        EXPECT_EQ(form.FavouriteList->Split1->Position(), 200);
+        EXPECT_EQ(form.PaintEditor->Split2->Position(), 200);
         EXPECT_EQ(form.NBook->PageIndex(), 0);
-        EXPECT_EQ(form.DockBar2->DockPosition(), vcl::dkLeft);
-        EXPECT_EQ(form.DockBar3->DockPosition(), vcl::dkBottom);
+        EXPECT_EQ(form.PaintEditor->DockBar2->DockPosition(), vcl::dkLeft);
+        EXPECT_EQ(form.PaintEditor->DockBar3->DockPosition(), vcl::dkBottom);
         EXPECT_EQ(form.Left(), 1);
         EXPECT_EQ(form.Top(), 1);
         EXPECT_FALSE(form.DllLoadMode);
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
     // In the order they are written, Info first.
     const std::pair<const char *, const char *> written[] = {
@@ -57,18 +57,18 @@ TEST_F(SettingsTest, AFirstCallOpensWithTheDefaultsAndWritesThem)
 TEST_F(SettingsTest, TheNextCallOpensWhereThisOneEnded)
 {
     RunEditor(0, [](TwbPictavo &form) {
-        form.btnZoomP1->click();
-        form.btnZoomP1->click();
+        form.GlyphList->btnZoomP1->click();
+        form.GlyphList->btnZoomP1->click();
         form.NBook->SetPageIndex(1);
-        form.Split1->SetPosition(150);
-        form.btnCancel2->click();
+        form.FavouriteList->Split1->SetPosition(150);
+        form.FavouriteList->btnCancel2->click();
     });
     RunEditor(0, [](TwbPictavo &form) {
         EXPECT_EQ(form.NBook->PageIndex(), 1);
-        EXPECT_EQ(form.Zoom1, 3);
-        EXPECT_TRUE(form.btnZoomP1->isEnabled());
-        EXPECT_EQ(form.Split1->Position(), 150);
-        form.btnCancel2->click();
+        EXPECT_EQ(form.GlyphList->Zoom1, 3);
+        EXPECT_TRUE(form.GlyphList->btnZoomP1->isEnabled());
+        EXPECT_EQ(form.FavouriteList->Split1->Position(), 150);
+        form.FavouriteList->btnCancel2->click();
     });
 }
 
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, TheSettingsAreWrittenAfterOkAndAfterCancel)
         SCOPED_TRACE(button);
         Store("Pictavo", "Zoom1", "1");
         RunEditor(0, [button](TwbPictavo &form) {
-            form.btnZoomP1->click();
+            form.GlyphList->btnZoomP1->click();
             Control<QAbstractButton>(form, button)->click();
         });
         EXPECT_EQ(Stored("Pictavo", "Zoom1"), "2");
@@ -99,9 +99,9 @@ TEST_F(SettingsTest, ABooleanIsAnIntegerAndAnyNonzeroValueIsTrue)
         SCOPED_TRACE(c.value);
         Store("Pictavo", "Grid", c.value);
         RunEditor(0, [&c](TwbPictavo &form) {
-            EXPECT_EQ(form.btnPntGrid->Down(), c.read);
-            EXPECT_EQ(form.Painter1->Grid(), c.read) << "the painter follows the grid button";
-            form.btnCancel1->click();
+            EXPECT_EQ(form.PaintEditor->btnPntGrid->Down(), c.read);
+            EXPECT_EQ(form.PaintEditor->Painter1->Grid(), c.read) << "the painter follows the grid button";
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(Stored("Pictavo", "Grid"), c.read ? "1" : "0");
     }
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, ABooleanIsAnIntegerAndAnyNonzeroValueIsTrue)
         Store("Pictavo", "DllLoadMode", c.value);
         RunEditor(0, [&c](TwbPictavo &form) {
             EXPECT_EQ(form.DllLoadMode, c.read);
-            form.btnCancel1->click();
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(Stored("Pictavo", "DllLoadMode"), c.read ? "1" : "0");
     }
@@ -123,7 +123,7 @@ TEST_F(SettingsTest, TheWindowOpensAtItsStoredPlace)
     RunEditor(0, [](TwbPictavo &form) {
         EXPECT_EQ(form.Left(), 40);
         EXPECT_EQ(form.Top(), 30);
-        form.btnCancel1->click();
+        form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Stored("Pictavo", "Left Pos"), "40");
 }
@@ -132,8 +132,8 @@ TEST_F(SettingsTest, AStoredDockPositionMovesTheToolbar)
 {
     Store("DockBar5", "Mode", "3");
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.DockBar5->DockPosition(), vcl::dkLeft);
-        form.btnCancel1->click();
+        EXPECT_EQ(form.GlyphList->DockBar5->DockPosition(), vcl::dkLeft);
+        form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Stored("DockBar5", "Mode"), "3");
 }
@@ -143,10 +143,10 @@ TEST_F(SettingsTest, TheFavouriteSectionHoldsExactlyTheCurrentList)
     for (int i = 0; i < 3; ++i)
         Store("FavouriteList", std::to_string(i), "C:\\f" + std::to_string(i) + ".bmp");
     RunEditor(0, [](TwbPictavo &form) {
-        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
-        form.ListBox1->Items().Delete(0);
-        form.ListBox1->Items().Delete(0);
-        form.btnCancel1->click();
+        ASSERT_EQ(form.FavouriteList->ListBox1->Items().Count(), 3);
+        form.FavouriteList->ListBox1->Items().Delete(0);
+        form.FavouriteList->ListBox1->Items().Delete(0);
+        form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Stored("FavouriteList", "0"), "C:\\f2.bmp");
     EXPECT_EQ(Stored("FavouriteList", "1"), "<missing>");
@@ -158,18 +158,18 @@ TEST_F(SettingsTest, AFavouriteSectionWithGapsYieldsOneEntryPerKey)
     Store("FavouriteList", "2", "C:\\c.bmp");
     Store("FavouriteList", "x", "C:\\x.bmp");
     RunEditor(0, [](TwbPictavo &form) {
-        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
-        EXPECT_EQ(form.ListBox1->Items()[0], "C:\\a.bmp");
-        EXPECT_EQ(form.ListBox1->Items()[1], "");
-        EXPECT_EQ(form.ListBox1->Items()[2], "C:\\c.bmp");
-        form.btnCancel1->click();
+        ASSERT_EQ(form.FavouriteList->ListBox1->Items().Count(), 3);
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items()[0], "C:\\a.bmp");
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items()[1], "");
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items()[2], "C:\\c.bmp");
+        form.GlyphList->btnCancel1->click();
     });
     // The gap is now an entry with an empty value; the next call keeps all three.
     EXPECT_EQ(Stored("FavouriteList", "1"), "");
     RunEditor(0, [](TwbPictavo &form) {
-        ASSERT_EQ(form.ListBox1->Items().Count(), 3);
-        EXPECT_EQ(form.ListBox1->Items()[2], "C:\\c.bmp");
-        form.btnCancel1->click();
+        ASSERT_EQ(form.FavouriteList->ListBox1->Items().Count(), 3);
+        EXPECT_EQ(form.FavouriteList->ListBox1->Items()[2], "C:\\c.bmp");
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -194,9 +194,9 @@ TEST_F(SettingsTest, AValueOutOfRangeIsReportedAndKeepsItsDesignWhileTheOtherKey
         Store("FavouriteList", "0", "C:\\a.bmp");
         const std::size_t before = Errors().size();
         RunEditor(0, [](TwbPictavo &form) {
-            EXPECT_EQ(form.Split2->Position(), 150);
-            EXPECT_EQ(form.ListBox1->Items().Count(), 1) << "the favourites are read all the same";
-            form.btnCancel1->click();
+            EXPECT_EQ(form.PaintEditor->Split2->Position(), 150);
+            EXPECT_EQ(form.FavouriteList->ListBox1->Items().Count(), 1) << "the favourites are read all the same";
+            form.GlyphList->btnCancel1->click();
         });
         EXPECT_EQ(Errors().size(), before + 1);
         EXPECT_EQ(Stored(c.section, c.key), c.designed);
@@ -211,11 +211,11 @@ TEST_F(SettingsTest, GridLayoutsOutsideTheOptionsRangesAreBroughtIntoThem)
     Store("Pictavo", "Grid1DefaultHeight", "5");
     Store("Pictavo", "Grid2DefaultHeight", "30000");
     RunEditor(0, [](TwbPictavo &form) {
-        EXPECT_EQ(form.Grid1->ColCount(), 20);
-        EXPECT_EQ(form.Grid2->ColCount(), 2);
-        EXPECT_EQ(form.Grid1->DefaultRowHeight(), 24);
-        EXPECT_EQ(form.Grid2->DefaultRowHeight(), 50);
-        form.btnCancel1->click();
+        EXPECT_EQ(form.GlyphList->Grid1->ColCount(), 20);
+        EXPECT_EQ(form.FavouriteList->Grid2->ColCount(), 2);
+        EXPECT_EQ(form.GlyphList->Grid1->DefaultRowHeight(), 24);
+        EXPECT_EQ(form.FavouriteList->Grid2->DefaultRowHeight(), 50);
+        form.GlyphList->btnCancel1->click();
     });
 }
 
@@ -225,7 +225,7 @@ TEST_F(SettingsTest, AnIniFileThatCannotBeWrittenIsReportedAndTheWindowStillClos
     WriteFile("plain", "");
     const uint16_t result = RunEditor(HandleOf(GlyphImage(4, 4, 1)), [this](TwbPictavo &form) {
         qputenv("PICTAVO_WINDIR", Host("c/plain/windows").c_str());
-        form.btnOk->click();
+        form.GlyphList->btnOk->click();
     });
     EXPECT_EQ(Errors().size(), 1u);
     EXPECT_NE(result, 0) << "the call ends as usual";

@@ -1,18 +1,17 @@
-// Page 1, the favourite list: the collected glyph files as pictures in Grid2
-// over their paths in ListBox1, which Grid2 shows as its external list.
-#include "editor/callstate.h"
+#include "editor/favouritelistpage.h"
+
+#include "editor/editorcall.h"
 #include "editor/formparts.h"
-#include "editor/wbpictavo.h"
 #include "platform/rtl/errors.h"
+#include "vcl/form.h"
 #include "vcl/messagebox.h"
 
-QWidget *TwbPictavo::CreateFavouriteListPage()
+FavouriteListPage::FavouriteListPage(EditorPages &host) : host_(host)
 {
-    auto *page = new vcl::TDockSite;
-    page->SetName("FavouriteListPage");
+    SetName("FavouriteListPage");
     const auto command = [this](vcl::TObject *sender) { FavouriteListKommandos(sender); };
 
-    DockBar4 = formparts::PageBar(page, "DockBar4", "DockBar4", formparts::PageBarOptions);
+    DockBar4 = formparts::PageBar(this, "DockBar4", "DockBar4", formparts::PageBarOptions);
     btnFListOk = formparts::BitBtn(DockBar4, "btnFListOk", "Ok", vcl::mrOk);
     btnFListOk->SetDefault(true);
     btnCancel2 = formparts::CancelButton(DockBar4, "btnCancel2");
@@ -28,11 +27,12 @@ QWidget *TwbPictavo::CreateFavouriteListPage()
     btnFListOk->OnClick = command;
     for (vcl::TSpeedButton *button : {btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2})
         button->OnClick = command;
-    btnOptions2->OnClick = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
 
-    Split1 = formparts::PageSplitter(page, "Split1", 220);
+    Split1 = formparts::PageSplitter(this, "Split1", 220);
 
-    Grid2 = CreateGlyphGrid(Split1->Section1(), "Grid2");
+    Grid2 = formparts::GlyphGrid(Split1->Section1(), "Grid2");
+    Grid2->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
+    Grid2->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid2->SetColCount(8);
     Grid2->SetDefaultColWidth(49);
     Grid2->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
@@ -47,25 +47,30 @@ QWidget *TwbPictavo::CreateFavouriteListPage()
     ListBox1->SetBorderNone(true);
     ListBox1->SetItemHeight(16);
     ListBox1->SetAlign(vcl::alClient);
-    return page;
 }
 
-void TwbPictavo::FavouriteListKommandos(vcl::TObject *Sender)
+void FavouriteListPage::AttachList()
+{
+    Grid2->SetExtFileList(&ListBox1->Items());
+}
+
+void FavouriteListPage::FavouriteListKommandos(vcl::TObject *Sender)
 {
     rtl::TStringList &items = ListBox1->Items();
     if (Sender == btnPaint2) {
         FavouriteToPainter();
-        NBook->SetPageIndex(2);
+        host_.ShowPage(EditorPage::PaintEditor);
     }
     if (Sender == btnFListOk) {
         const std::string fileName = Grid2->FileName();
+        gdi::TBitmap &preview = host_.ListPreview();
         try {
-            Image1->Picture().LoadFromFile(fileName);
+            preview.LoadFromFile(fileName);
         } catch (const std::exception &) {
             // a favourite whose file has gone returns the picture Image1 held
         }
-        ResultBitmap->Assign(&Image1->Picture());
-        SetModalResult(vcl::mrOk);
+        host_.Call().ResultBitmap.Assign(&preview);
+        host_.Form().SetModalResult(vcl::mrOk);
         return;
     }
     if (Sender == btnUp) {
@@ -97,42 +102,67 @@ void TwbPictavo::FavouriteListKommandos(vcl::TObject *Sender)
             vcl::mrYes)
             return;
         items.Clear();
-        FavouriteSet->Clear();
+        host_.Call().FavouriteSet->Clear();
     }
     Grid2->Invalidate();
 }
 
-void TwbPictavo::FavouriteGridClick()
+void FavouriteListPage::GridClick(vcl::TObject *Sender)
 {
+    if (Sender != Grid2)
+        return;
     try {
-        lbStatusLine->SetCaption(Grid2->FileName());
+        host_.ShowStatus(Grid2->FileName());
         ListBox1->SetItemIndex(Grid2->FileIndex());
         FavouriteToPainter();
     } catch (const std::exception &) {
+        // A cell without an entry: the click follows it no further.
     }
 }
 
-void TwbPictavo::FavouriteToPainter()
+void FavouriteListPage::GridDblClick(vcl::TObject *Sender)
+{
+    if (Sender == Grid2)
+        FavouriteListKommandos(btnFListOk);
+}
+
+void FavouriteListPage::AddFavourite(const std::string &fileName)
+{
+    // An empty entry would be stored as an empty value, which the next call
+    // cannot read back.
+    if (fileName.empty())
+        return;
+    try {
+        host_.Call().FavouriteSet->Add(fileName);
+    } catch (const rtl::EStringListError &) {
+        return; // already a favourite, in any letter case
+    }
+    ListBox1->Items().Add(fileName);
+    UpdateFavouriteRows();
+}
+
+void FavouriteListPage::FavouriteToPainter()
 {
     // With an empty list there is no picture, and the painter is emptied.
     const gdi::TBitmap none;
     const gdi::TBitmap *favourite = Grid2->Bitmap();
-    Painter1->SetGlyph(favourite ? *favourite : none);
+    host_.EditInPainter(favourite ? *favourite : none);
 }
 
-void TwbPictavo::UpdateFavouriteRows()
+void FavouriteListPage::UpdateFavouriteRows()
 {
     Grid2->SetRowCount(ListBox1->Items().Count() / Grid2->ColCount() + 1);
 }
 
-void TwbPictavo::RefillFavouriteSet()
+void FavouriteListPage::RefillFavouriteSet()
 {
-    // A stored list naming one file twice fills the guard up to the second
-    // occurrence only.
-    FavouriteSet->Clear();
+    rtl::TStringList &guard = *host_.Call().FavouriteSet;
+    guard.Clear();
     try {
         for (const std::string &item : ListBox1->Items())
-            FavouriteSet->Add(item);
+            guard.Add(item);
     } catch (const rtl::EStringListError &) {
+        // A stored list naming one file twice fills the guard up to the
+        // second occurrence only.
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The editor's settings as a plain value, and the only code that reads and
+// writes them in the host's INI file. No widget is involved: the window
+// applies a value to its controls and takes one from them (TwbPictavo).
+#include <array>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the options dialog edits: Grid1 is the glyph list, Grid2 the
+// favourite list. The initial values are the settings' defaults and the
+// dialog's own.
+struct GridOptions {
+    int Grid1ColCount = 2;
+    int Grid1RowHeight = 24;
+    int Grid2ColCount = 8;
+    int Grid2RowHeight = 24;
+    bool DllLoadMode = false; // true: "Static"
+};
+
+// What the options dialog offers; a stored layout beyond it is held to it too.
+constexpr int MinGridColCount = 2;
+constexpr int MaxGridColCount = 20;
+constexpr int MinGridRowHeight = 24;
+constexpr int MaxGridRowHeight = 50;
+
+// The toolbars whose dock position is kept, DockBar1 to DockBar5.
+constexpr int DockBarCount = 5;
+
+// Everything one call reads at its start and writes at its end. The initial
+// values are what a missing key gives. Numbers are held as read; the 16-bit
+// keys are checked when they are read.
+struct EditorSettings {
+    GridOptions Options;
+    std::string Dir = "C:\\";
+    int Zoom1 = 1;
+    int Zoom2 = 1;
+    int Zoom3 = 1;
+    bool Grid = true;
+    int LeftPos = 1;
+    int TopPos = 1;
+    int SplitPos1 = 200;
+    int SplitPos2 = 200;
+    int Page = 0;
+    // Dock position of DockBar1 to DockBar5 in the docking kit's order
+    // (0 float, 1 top, 2 bottom, 3 left, 4 right).
+    std::array<int, DockBarCount> DockModes{1, 3, 2, 1, 1};
+    // Full paths, in the user's order.
+    std::vector<std::string> Favourites;
+};
+
+// The host's file; a bare name, so it lives in the Windows directory.
+extern const char *const EditorIniFileName;
+// The section of each toolbar's dock position, DockBar1 to DockBar5.
+extern const char *const DockBarSections[DockBarCount];
+
+// Receives each value that cannot be used (out of its 16-bit field, a dock
+// mode outside 0..4).
+using SettingsErrorReport = std::function<void(const std::exception &error)>;
+
+// Reads every key. A missing key gives EditorSettings' initial value, and a
+// missing dock mode the designed one; a value that cannot be used is reported
+// and leaves designed's value, and the keys after it are still read.
+EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSettings &designed,
+                                  const SettingsErrorReport &report);
+
+// Writes every key, the favourite section rewritten whole. A failing write
+// raises and leaves the keys after it unwritten; one within the favourite
+// section is ignored.
+void WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings);

@@ -1,0 +1,105 @@
+// The settings as a value, read and written without a window: defaults,
+// a round trip through the file, values that cannot be used.
+#include "editor/editorsettings.h"
+#include "platform/rtl/inifile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+auto Fields(const EditorSettings &s)
+{
+    return std::tie(s.Options.Grid1ColCount, s.Options.Grid1RowHeight, s.Options.Grid2ColCount,
+                    s.Options.Grid2RowHeight, s.Options.DllLoadMode, s.Dir, s.Zoom1, s.Zoom2, s.Zoom3, s.Grid,
+                    s.LeftPos, s.TopPos, s.SplitPos1, s.SplitPos2, s.Page, s.DockModes, s.Favourites);
+}
+
+class EditorSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        qputenv("PICTAVO_WINDIR", root_.path().toUtf8());
+    }
+
+    void Store(const std::string &section, const std::string &key, const std::string &value)
+    {
+        rtl::TIniFile(EditorIniFileName).WriteString(section, key, value);
+    }
+
+    // Reads DELPHI.INI, keeping the messages of what was reported.
+    EditorSettings Read(const EditorSettings &designed = {})
+    {
+        return ReadEditorSettings(EditorIniFileName, designed,
+                                  [this](const std::exception &error) { reported.push_back(error.what()); });
+    }
+
+    std::vector<std::string> reported;
+
+private:
+    QTemporaryDir root_;
+};
+
+TEST_F(EditorSettingsTest, NoFileGivesTheDefaultsAndTheDesignedDockModes)
+{
+    EditorSettings designed;
+    designed.Zoom1 = 3;
+    designed.DockModes = {0, 4, 2, 3, 1};
+    const EditorSettings read = Read(designed);
+    EditorSettings expected;
+    expected.DockModes = designed.DockModes;
+    EXPECT_EQ(Fields(read), Fields(expected));
+    EXPECT_EQ(read.Options.Grid2ColCount, 8);
+    EXPECT_EQ(read.Dir, "C:\\");
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(EditorSettingsTest, WhatIsWrittenIsReadBack)
+{
+    EditorSettings written;
+    written.Options = {5, 30, 12, 40, true};
+    written.Dir = "D:\\glyphs\\mine";
+    written.Zoom1 = 4;
+    written.Zoom2 = -2; // a zoom is kept as it was, the commands bring it back
+    written.Zoom3 = 10;
+    written.Grid = false;
+    written.LeftPos = -20;
+    written.TopPos = 300;
+    written.SplitPos1 = 150;
+    written.SplitPos2 = 90;
+    written.Page = 2;
+    written.DockModes = {0, 4, 1, 2, 3};
+    written.Favourites = {"C:\\a.bmp", "", "C:\\c d.bmp"};
+    WriteEditorSettings(EditorIniFileName, written);
+    EXPECT_EQ(Fields(Read()), Fields(written));
+    EXPECT_TRUE(reported.empty());
+
+    // A shorter list replaces the longer one whole.
+    written.Favourites = {"C:\\z.bmp"};
+    WriteEditorSettings(EditorIniFileName, written);
+    EXPECT_EQ(Read().Favourites, written.Favourites);
+}
+
+TEST_F(EditorSettingsTest, AValueThatCannotBeUsedIsReportedAndKeepsTheDesignedOne)
+{
+    Store("Pictavo", "Zoom2", "70000");
+    Store("Pictavo", "Split Pos1", "0x7fff");
+    Store("DockBar4", "Mode", "5");
+    Store("FavouriteList", "0", "C:\\a.bmp");
+    EditorSettings designed;
+    designed.Zoom2 = 3;
+    designed.DockModes[3] = 2;
+    const EditorSettings read = Read(designed);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Range check error", "Range check error"}));
+    EXPECT_EQ(read.Zoom2, 3);
+    EXPECT_EQ(read.DockModes[3], 2);
+    EXPECT_EQ(read.SplitPos1, 0x7fff) << "the keys after the bad one are read";
+    EXPECT_EQ(read.Favourites, std::vector<std::string>{"C:\\a.bmp"});
+}
+
+} // namespace
