@@ -2,28 +2,13 @@
 // The editor's settings as a plain value, and the only code that reads and
 // writes them in the host's INI file. No widget is involved: the window
 // applies a value to its controls and takes one from them (TwbPictavo).
+#include "editor/dialogs/gridoptions.h"
+
 #include <array>
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
-
-// What the options dialog edits: Grid1 is the glyph list, Grid2 the
-// favourite list. The initial values are the settings' defaults and the
-// dialog's own.
-struct GridOptions {
-    int Grid1ColCount = 2;
-    int Grid1RowHeight = 24;
-    int Grid2ColCount = 8;
-    int Grid2RowHeight = 24;
-    bool DllLoadMode = false; // true: "Static"
-};
-
-// What the options dialog offers; a stored layout beyond it is held to it too.
-constexpr int MinGridColCount = 2;
-constexpr int MaxGridColCount = 20;
-constexpr int MinGridRowHeight = 24;
-constexpr int MaxGridRowHeight = 50;
 
 // The toolbars whose dock position is kept, DockBar1 to DockBar5.
 constexpr int DockBarCount = 5;

@@ -1,7 +1,7 @@
 #pragma once
 // "Options": column counts and row heights of the two bitmap grids, and the
 // load-mode option, shown but not changeable.
-#include "editor/editorsettings.h"
+#include "editor/dialogs/gridoptions.h"
 #include "vcl/buttons.h"
 #include "vcl/choices.h"
 #include "vcl/form.h"
