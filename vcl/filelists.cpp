@@ -83,6 +83,7 @@ void TDirectoryListBox::SetDirectory(const std::string &directory)
         try {
             rtl::ChDir(before);
         } catch (const rtl::Exception &) {
+            // Going back is best effort; the first failure is the one to report.
         }
         throw;
     }

@@ -74,6 +74,7 @@ void TBmpGrid::SetDirectory(const std::string &directory)
         rtl::ChDir(directory);
         directory_ = directory;
     } catch (const rtl::Exception &) {
+        // A folder that cannot be entered is not an error: the grid lists the current one.
         directory_ = rtl::GetDir(0);
     }
     ReadFileList();
@@ -177,6 +178,7 @@ std::string TBmpGrid::FileName()
         try {
             bitmap_.LoadFromFile(fileName_);
         } catch (const rtl::Exception &) {
+            // Silent by design: the reader sees the name and no picture.
         }
     }
     return fileName_;

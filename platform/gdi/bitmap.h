@@ -1,6 +1,7 @@
 #pragma once
 // The class library's bitmap object: a device-dependent picture that bitmap
 // objects share on Assign and copy on the first write.
+#include "platform/api.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/handles.h"
 
@@ -12,7 +13,7 @@ namespace gdi {
 
 class TCanvas;
 
-class TBitmap {
+class PICTAVO_PLATFORM_API TBitmap {
 public:
     TBitmap();
     ~TBitmap();

@@ -470,7 +470,7 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
         FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { ::close(fd); } // read only: a failed close loses nothing
     } closer{fd};
     struct stat info;
     if (::fstat(fd, &info) != 0)

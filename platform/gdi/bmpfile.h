@@ -1,6 +1,8 @@
 #pragma once
 // Windows bitmap files: our own reader (every common variant, every size and
 // run checked) and a writer of standard uncompressed files.
+#include "platform/api.h"
+
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -15,7 +17,7 @@ namespace gdi {
 // pixels an RLE stream skips are index 0; an RLE run may cover the row's
 // padding (those pixels are dropped) but not more; the pixels start at
 // bfOffBits, which must lie after the headers and colour table.
-QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name);
+PICTAVO_PLATFORM_API QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name);
 inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &name)
 {
     return DecodeBmp(bytes.data(), bytes.size(), name);
@@ -25,11 +27,11 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
 // per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
 // Raises rtl::EInvalidGraphic for an empty image or one larger than the
 // reader accepts (32767 pixels a side, 256 MiB of pixels).
-std::vector<uint8_t> EncodeBmp(const QImage &image);
+PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
 // replace a file atomically (rtl::ReplaceHostFile).
-std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
-void WriteBmpFile(const std::string &hostPath, const QImage &image);
+PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
+PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);
 
 } // namespace gdi

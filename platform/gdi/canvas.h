@@ -4,6 +4,7 @@
 // flood fill, integer stretch). Everything is clipped to the target bitmap;
 // coordinates beyond +-1048576 are clamped there, and pens are at most 32767
 // pixels wide.
+#include "platform/api.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/geometry.h"
 
@@ -31,7 +32,7 @@ struct TPen {
 };
 
 // A colour on a clear brush makes it solid; making it clear makes it white.
-class TBrush {
+class PICTAVO_PLATFORM_API TBrush {
 public:
     TColor Color() const { return color_; }
     TBrushStyle Style() const { return style_; }
@@ -51,7 +52,7 @@ struct TFont {
     TColor Color = clBlack;
 };
 
-class TCanvas {
+class PICTAVO_PLATFORM_API TCanvas {
 public:
     explicit TCanvas(TBitmap &target);
 

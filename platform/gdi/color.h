@@ -1,6 +1,8 @@
 #pragma once
 // Colours as the class library stores them: 0x00BBGGRR. Qt's 0xAARRGGBB is
 // converted only at the boundary (ToQRgb / FromQRgb).
+#include "platform/api.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -39,11 +41,11 @@ constexpr TColor clBtnText = 0x80000012;
 constexpr TColor CLR_INVALID = 0xFFFFFFFF;
 
 // Resolves system colours; plain colours pass unchanged (top byte cleared).
-TColor ColorToRGB(TColor color);
+PICTAVO_PLATFORM_API TColor ColorToRGB(TColor color);
 
 // 0x00BBGGRR <-> Qt's opaque 0xFFRRGGBB; system colours are resolved on the way out.
-QRgb ToQRgb(TColor color);
-TColor FromQRgb(QRgb rgb);
+PICTAVO_PLATFORM_API QRgb ToQRgb(TColor color);
+PICTAVO_PLATFORM_API TColor FromQRgb(QRgb rgb);
 inline QColor ToQColor(TColor color) { return QColor::fromRgb(ToQRgb(color)); }
 
 } // namespace gdi

@@ -1,6 +1,9 @@
 // The host-facing C API over the handle table. Colours cross it as
 // 0x00RRGGBB; nothing may throw through it.
+// The library hides its symbols by default; its C face is exported whole.
+#pragma GCC visibility push(default)
 #include "pictavo/gdi.h"
+#pragma GCC visibility pop
 
 #include "platform/gdi/bmpfile.h"
 #include "platform/gdi/handles.h"
@@ -33,7 +36,7 @@ uint16_t gdi_load_bitmap_file(const char *path)
     try {
         return Register(gdi::DecodeBmp(gdi::ReadBmpFile(path), path));
     } catch (...) {
-        return 0;
+        return 0; // the C face reports an unreadable or malformed file as 0
     }
 }
 
@@ -46,7 +49,7 @@ int gdi_save_bitmap_file(uint16_t bitmap, const char *path)
         gdi::WriteBmpFile(path, picture->pixels);
         return 1;
     } catch (...) {
-        return 0;
+        return 0; // the C face reports a failed write as 0
     }
 }
 
@@ -67,7 +70,7 @@ uint16_t gdi_create_bitmap(int width, int height, const uint32_t *pixels)
         }
         return Register(std::move(image));
     } catch (...) {
-        return 0;
+        return 0; // out of memory: the C face reports it as 0
     }
 }
 

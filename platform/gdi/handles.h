@@ -1,5 +1,7 @@
 #pragma once
 // The process-wide table of 16-bit bitmap handles. 0 is "no bitmap".
+#include "platform/api.h"
+
 #include <QImage>
 #include <cstdint>
 #include <memory>
@@ -31,13 +33,13 @@ using PicturePtr = std::shared_ptr<Picture>;
 namespace Handles {
 
 // Registers a picture and returns its new handle, or 0 when the table is full.
-HBITMAP Create(PicturePtr picture);
+PICTAVO_PLATFORM_API HBITMAP Create(PicturePtr picture);
 // The picture a handle names, or null for 0 and unknown or deleted handles.
-PicturePtr Lookup(HBITMAP handle);
+PICTAVO_PLATFORM_API PicturePtr Lookup(HBITMAP handle);
 // Frees a handle; false for 0 and unknown or already deleted handles.
-bool Delete(HBITMAP handle);
+PICTAVO_PLATFORM_API bool Delete(HBITMAP handle);
 // The number of handles alive now.
-int LiveCount();
+PICTAVO_PLATFORM_API int LiveCount();
 
 } // namespace Handles
 

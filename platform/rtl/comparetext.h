@@ -11,14 +11,16 @@
 //     hyphens and apostrophes included: "co-op" < "coop".
 // Texts that differ only in letter case compare equal: "abc" and "ABC" are
 // duplicates.
+#include "platform/api.h"
+
 #include <string>
 
 namespace rtl {
 
 // Negative, zero or positive as a sorts before, with or after b.
-int CompareText(const std::string &a, const std::string &b);
+PICTAVO_PLATFORM_API int CompareText(const std::string &a, const std::string &b);
 // Equal without regard to letter case (CompareText(a, b) == 0).
-bool SameText(const std::string &a, const std::string &b);
+PICTAVO_PLATFORM_API bool SameText(const std::string &a, const std::string &b);
 // The case-folded characters of a text, for matching names.
 std::u32string FoldedText(const std::string &text);
 

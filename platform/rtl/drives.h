@@ -12,6 +12,8 @@
 //     C=/home/me/glyphs
 //     D=/mnt/shared
 //     Z=
+#include "platform/api.h"
+
 #include <map>
 #include <string>
 
@@ -22,10 +24,10 @@ namespace Drives {
 // Letter ('C') -> host folder; the default map is read at first use. SetMap
 // and Reset make C: current (or the first mapped drive when C: is not) and
 // every drive's current directory its root.
-void SetMap(const std::map<char, std::string> &map);
-std::map<char, std::string> Map();
+PICTAVO_PLATFORM_API void SetMap(const std::map<char, std::string> &map);
+PICTAVO_PLATFORM_API std::map<char, std::string> Map();
 // Rebuilds the default map, reading PICTAVO.INI again.
-void Reset();
+PICTAVO_PLATFORM_API void Reset();
 
 } // namespace Drives
 
@@ -34,26 +36,26 @@ void Reset();
 // leave the drive's folder. Raises EInOutError for an unmapped drive and
 // ETextTooLong when the path or the full path it names ("C:\...") is over
 // 255 characters.
-std::string ToHostPath(const std::string &systemPath);
+PICTAVO_PLATFORM_API std::string ToHostPath(const std::string &systemPath);
 // Maps a host path back to a system path ("C:\glyphs\ok.bmp") through the
 // drive with the longest folder that covers it; empty when none does.
-std::string ToSystemPath(const std::string &hostPath);
+PICTAVO_PLATFORM_API std::string ToSystemPath(const std::string &hostPath);
 
 // Changes the current directory of a drive. A path that names a drive makes
 // that drive current first, and "X:" alone changes nothing more; the drive
 // stays current even when the folder then fails. Empty text changes nothing.
 // Raises EInOutError for an unmapped drive (nothing changes) or a missing
 // folder, and ETextTooLong as ToHostPath does; the directory then stays.
-void ChDir(const std::string &path);
+PICTAVO_PLATFORM_API void ChDir(const std::string &path);
 // The current directory of a drive ("C:\glyphs", "D:\"): 0 the current
 // drive, 1 A:, 3 C: ... An unmapped drive reports its root.
-std::string GetDir(int drive);
-std::string GetCurrentDir();
+PICTAVO_PLATFORM_API std::string GetDir(int drive);
+PICTAVO_PLATFORM_API std::string GetCurrentDir();
 // The host folder that stands for the current directory.
-std::string CurrentHostDir();
+PICTAVO_PLATFORM_API std::string CurrentHostDir();
 
 // The Windows directory: $PICTAVO_WINDIR, else $XDG_CONFIG_HOME/pictavo
 // (default ~/.config/pictavo). A host path.
-std::string WindowsDirectory();
+PICTAVO_PLATFORM_API std::string WindowsDirectory();
 
 } // namespace rtl

@@ -79,7 +79,7 @@ int FindFirst(const std::string &path, int attr, TSearchRec &rec)
     try {
         folder = folderPath.empty() ? CurrentHostDir() : ToHostPath(folderPath);
     } catch (const Exception &) {
-        return errPathNotFound;
+        return errPathNotFound; // an unmapped drive or an overlong path names no folder
     }
 
     const std::u32string wanted = FoldedText(pattern);
@@ -94,7 +94,7 @@ int FindFirst(const std::string &path, int attr, TSearchRec &rec)
         if (ShownByMask(entryAttr, attr))
             rec.matches.emplace_back(name, entryAttr);
     }
-    ::closedir(dir);
+    ::closedir(dir); // read only: a failed close loses nothing
     std::sort(rec.matches.begin(), rec.matches.end());
     return FindNext(rec);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The run time's directory search over one pattern with an attribute mask.
+#include "platform/api.h"
 #include "platform/rtl/fileattr.h"
 
 #include <cstddef>
@@ -29,13 +30,13 @@ struct TSearchRec {
 // the first match in `rec`, errNoMoreFiles when nothing matches or the folder
 // cannot be read, errPathNotFound for a missing folder, an unmapped drive or
 // a path over 255 characters.
-int FindFirst(const std::string &path, int attr, TSearchRec &rec);
-int FindNext(TSearchRec &rec);
-void FindClose(TSearchRec &rec);
+PICTAVO_PLATFORM_API int FindFirst(const std::string &path, int attr, TSearchRec &rec);
+PICTAVO_PLATFORM_API int FindNext(TSearchRec &rec);
+PICTAVO_PLATFORM_API void FindClose(TSearchRec &rec);
 
 // Without regard to case: '*' matches any run of characters, '?' exactly one;
 // a pattern ending in ".*" also matches the name without an extension, so
 // "*.*" matches every name.
-bool MatchesPattern(const std::string &name, const std::string &pattern);
+PICTAVO_PLATFORM_API bool MatchesPattern(const std::string &name, const std::string &pattern);
 
 } // namespace rtl

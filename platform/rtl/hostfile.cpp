@@ -118,7 +118,7 @@ bool ReadHostFile(const std::string &hostPath, std::string &bytes)
             break;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(fd);
+    ::close(fd); // nothing was written, so a failed close loses nothing
     return true;
 }
 
@@ -163,10 +163,11 @@ void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool c
         if (::rename(tempPath.c_str(), target.c_str()) != 0)
             Fail("write", hostPath, Reason(errno));
     } catch (...) {
-        ::unlink(tempPath.c_str());
+        ::unlink(tempPath.c_str()); // best effort: the write's own error is the one to report
         throw;
     }
     // Make the rename itself durable; the new contents are already on disk.
+    // Best effort: a folder that cannot be synced still holds the new file.
     const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);

@@ -1,6 +1,8 @@
 #pragma once
 // Whole host files: read them, and replace them atomically so that a crash or
 // a full disk never leaves a half-written file.
+#include "platform/api.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,6 @@ void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool c
 // before the rename; returning true makes the replace fail there. Returns the
 // previous fault.
 using ReplaceFault = std::function<bool(const std::string &tempPath)>;
-ReplaceFault SetReplaceFaultForTesting(ReplaceFault fault);
+PICTAVO_PLATFORM_API ReplaceFault SetReplaceFaultForTesting(ReplaceFault fault);
 
 } // namespace rtl

@@ -9,6 +9,8 @@
 // without '=' is a key without a value, which reads as missing; lines before
 // the first header belong to no section. Names match without regard to case
 // (SameText) and the first of duplicate sections or keys wins.
+#include "platform/api.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,7 +21,7 @@ namespace rtl {
 // A name as the profile reader compares it: without surrounding white space.
 std::string TrimIniName(const std::string &name);
 
-class IniDocument {
+class PICTAVO_PLATFORM_API IniDocument {
 public:
     IniDocument() = default;
     explicit IniDocument(const std::string &bytes);

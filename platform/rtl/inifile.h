@@ -2,6 +2,7 @@
 // The class library's INI file object over a private profile file. Values
 // read are cut to 255 characters; every write replaces the file atomically
 // and changes only its own line (see IniDocument and ReplaceHostFile).
+#include "platform/api.h"
 #include "platform/rtl/inidocument.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace rtl {
 
 class TStringList;
 
-class TIniFile {
+class PICTAVO_PLATFORM_API TIniFile {
 public:
     // A bare file name ("DELPHI.INI") lives in the Windows directory, which a
     // write creates when missing; any other name is a system path

@@ -2,6 +2,8 @@
 // The class library's string list: unsorted or kept sorted by CompareText,
 // with a duplicates rule for sorted adds, and change handlers so that every
 // view of one list (a list box, a grid) stays current.
+#include "platform/api.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +15,7 @@ namespace rtl {
 // unsorted.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
-class TStringList {
+class PICTAVO_PLATFORM_API TStringList {
 public:
     using ChangeHandler = std::function<void()>;
 

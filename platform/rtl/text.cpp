@@ -50,7 +50,7 @@ std::string Text(const std::string &text, std::size_t maxLength)
 
 const std::string &CheckedPath(const std::string &path)
 {
-    if (path.size() > MaxTextLength && TextLength(path) > MaxTextLength)
+    if (path.size() > kMaxTextLength && TextLength(path) > kMaxTextLength)
         throw ETextTooLong("Path too long (more than 255 characters): " + Text(path, 60) + "...");
     return path;
 }

@@ -1,4 +1,4 @@
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "support/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

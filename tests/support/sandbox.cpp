@@ -1,4 +1,4 @@
-#include "support/sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"

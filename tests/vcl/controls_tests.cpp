@@ -1,5 +1,5 @@
-#include "support/ascii_picture.h"
-#include "support/modal_driver.h"
+#include "tests/support/ascii_picture.h"
+#include "tests/support/modal_driver.h"
 #include "vcl/buttons.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"

@@ -1,6 +1,6 @@
 #include "platform/rtl/drives.h"
-#include "support/modal_driver.h"
-#include "support/sandbox.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 #include "vcl/filedialogs.h"
 #include "vcl/filelists.h"
 

@@ -1,4 +1,4 @@
-#include "support/modal_driver.h"
+#include "tests/support/modal_driver.h"
 #include "vcl/buttons.h"
 #include "vcl/form.h"
 

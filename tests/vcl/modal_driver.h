@@ -1,6 +1,6 @@
 #pragma once
 // Goes once its users include support/modal_driver.h themselves.
-#include "support/modal_driver.h"
+#include "tests/support/modal_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 #include "vcl/paintbox.h"
 
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/stringlist.h"
-#include "support/ascii_picture.h"
-#include "support/modal_driver.h"
-#include "support/sandbox.h"
+#include "tests/support/ascii_picture.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // TBitmap: sizes, sharing with copy on write, handles, files.
 #include "platform/rtl/errors.h"
-#include "support/ascii_picture.h"
-#include "support/sandbox.h"
+#include "tests/support/ascii_picture.h"
+#include "tests/support/sandbox.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Copies and stretches (Draw, StretchDraw, CopyRect, BitBlt, StretchBlt,
 // BrushCopy) and clipping of every operation at every edge.
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <climits>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/errors.h"
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,5 +1,5 @@
 // Rectangle, Ellipse, RoundRect, FillRect and FrameRect, and not-xor mixing.
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // FloodFill: surface and border modes, 4-connected, with the brush and the mode.
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 

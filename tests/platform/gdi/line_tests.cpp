@@ -1,5 +1,5 @@
 // MoveTo/LineTo: the cosmetic line's pixels, the tie rule, pen styles, wide pens.
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 #include <set>

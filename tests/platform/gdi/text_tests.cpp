@@ -1,5 +1,5 @@
 // TextOut and TextRect: Qt draws the glyphs; the canvas places, fills and clips.
-#include "support/ascii_picture.h"
+#include "tests/support/ascii_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Goes once its users include support/sandbox.h themselves.
 #include "platform/rtl/drives.h"
-#include "support/sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,9 +1,9 @@
 // The shared test support itself: pictures and their diff, the state the
 // sandbox puts back, the modal driver's answer and its time-out.
 #include "platform/rtl/drives.h"
-#include "support/ascii_picture.h"
-#include "support/modal_driver.h"
-#include "support/sandbox.h"
+#include "tests/support/ascii_picture.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
