@@ -4,7 +4,7 @@
 // box and a status label that live elsewhere on the form. All editing logic is
 // in PainterModel; this class gives it its widgets, the clipboard and the
 // file dialogs.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
 #include "vcl/label.h"

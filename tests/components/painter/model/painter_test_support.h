@@ -2,7 +2,7 @@
 // A painter model on plain bitmaps, and ASCII pictures of pixels:
 // '.' white, '#' black, 'r' red, 'g' lime, 'b' blue, 'y' yellow, 's' silver,
 // 'a' gray, '?' anything else.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 #include "tests/platform/rtl/sandbox.h"
 
 #include <gtest/gtest.h>

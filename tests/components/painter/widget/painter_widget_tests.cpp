@@ -1,7 +1,7 @@
 // TPainter as the form holds it: its children, the linked controls, real
 // mouse events, the clipboard and the file dialogs.
 #include "components/painter/painter.h"
-#include "painter_test_support.h"
+#include "tests/components/painter/model/painter_test_support.h"
 
 #include "platform/gdi/bmpfile.h"
 #include "tests/platform/rtl/sandbox.h"

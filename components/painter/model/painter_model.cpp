@@ -1,5 +1,5 @@
 // Properties, layout and the redraws of the drawing surface and the preview.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The mouse handlers and the tools: feedback on the surface while a button is
 // held, the commit into the bitmap, and the floating selection's lift and drag.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 
 #include "platform/rtl/random.h"
 

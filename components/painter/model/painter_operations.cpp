@@ -1,6 +1,6 @@
 // The editing operations: new, clear, undo, the selection's clipboard
 // exchange, taking a loaded picture, and the zoom steps.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 
 // Takes no undo copy; a floating selection merges into the new picture.
 void PainterModel::NewBitmap(int width, int height)
