@@ -165,8 +165,6 @@ private:
     bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
-    void Spray(int x, int y, gdi::TCanvas &canvas);
-    void Fill();
 
     PainterDisplay &display_;
     int zoom_ = 1;

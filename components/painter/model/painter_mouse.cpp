@@ -1,5 +1,7 @@
 // The mouse handlers and the tools: feedback on the surface while a button is
 // held, the commit into the bitmap, and the floating selection's lift and drag.
+// Each tool is one row of kTools; the handlers do what all tools share and ask
+// the row for the rest.
 #include "components/painter/model/painter_model.h"
 
 #include "platform/rtl/random.h"
@@ -9,30 +11,51 @@
 
 namespace {
 
+// What a tool's press set-up may change, after the set-up all tools share.
+struct PressContext {
+    gdi::TCanvas &Bitmap;
+    gdi::TCanvas &Surface;
+    gdi::TPen &DrawPen;
+    gdi::TBrush &DrawBrush;
+    MouseButton Button;
+    QPoint At; // snapped surface point
+    int Zoom;
+};
+
+// What a tool's commit draws with: the bitmap canvas as the press set it up.
+struct CommitContext {
+    gdi::TCanvas &Bitmap;
+    QPoint Start, End; // bitmap pixels
+    gdi::TColor DrawColor;
+    PainterDisplay &Display;
+};
+
 // Rectangle, rounded rectangle and ellipse differ only in the figure drawn and
 // in whether the committed box includes both end pixels.
-enum class Figure { Box, RoundBox, Oval };
+enum class Figure { None, Box, RoundBox, Oval };
 
-struct FigureTool {
+// When the stroke reaches the bitmap.
+enum class Stroke {
+    AtRelease,
+    EveryMove,
+    EveryMoveRepainted, // the surface shows only what the bitmap has
+};
+
+struct ToolRow;
+using PressFn = void (*)(PressContext &c);
+using FeedbackFn = void (*)(const ToolRow &tool, gdi::TCanvas &surface, QPoint start, QPoint to);
+using CommitFn = void (*)(const ToolRow &tool, CommitContext &c);
+
+struct ToolRow {
     TTools Tool;
-    Figure Shape;
-    bool EndsIncluded; // committed over min..max of both pixels, whichever way dragged
+    PressFn Press;       // null: the shared set-up is all
+    Stroke Commits;
+    FeedbackFn Feedback; // null: nothing shows while the button is held
+    CommitFn Commit;     // null: the bitmap is left alone
+    Figure Shape = Figure::None;
+    bool EndsIncluded = false; // committed over min..max of both pixels, whichever way dragged
+    bool LiftsSelection = false;
 };
-
-constexpr FigureTool kFigureTools[] = {
-    {psCircle, Figure::Oval, false},
-    {psRectangle, Figure::Box, true},
-    {psRndRectangle, Figure::RoundBox, true},
-    {psCut, Figure::Box, false}, // the marquee; never committed
-};
-
-const FigureTool *FindFigure(TTools tool)
-{
-    for (const FigureTool &figure : kFigureTools)
-        if (figure.Tool == tool)
-            return &figure;
-    return nullptr;
-}
 
 // A rounded box's corner ellipse is a quarter of the dragged span.
 void DrawFigure(gdi::TCanvas &canvas, Figure shape, gdi::TRect box, int spanX, int spanY)
@@ -48,12 +71,104 @@ void DrawFigure(gdi::TCanvas &canvas, Figure shape, gdi::TRect box, int spanX, i
     case Figure::Oval:
         canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
         break;
+    case Figure::None:
+        break;
     }
 }
 
-bool DrawsEveryMove(TTools tool)
+// Press set-ups.
+
+void PressFreehand(PressContext &c)
 {
-    return tool == psFreehand || tool == psSpray || tool == psRubber;
+    if (c.Button == MouseButton::Right)
+        c.Bitmap.Pen.Color = c.Surface.Pen.Color = c.DrawBrush.Color();
+    c.Surface.MoveTo(c.At.x(), c.At.y());
+    c.Surface.Pen.Mode = gdi::pmCopy;
+}
+
+void PressRubber(PressContext &c)
+{
+    c.Bitmap.Pen.Color = c.Surface.Pen.Color = c.DrawBrush.Color();
+    c.Bitmap.Pen.Width = 3;
+    c.Surface.Pen.Width = 3 * c.Zoom;
+    c.Surface.MoveTo(c.At.x(), c.At.y());
+    c.Surface.Pen.Mode = gdi::pmCopy;
+}
+
+// Reads the zoomed view, so a grid line is never picked: the point is inside the cell.
+void PressPipette(PressContext &c)
+{
+    const gdi::TColor color = c.Surface.Pixel(c.At.x(), c.At.y());
+    if (color == gdi::CLR_INVALID)
+        return;
+    if (c.Button == MouseButton::Left)
+        c.DrawPen.Color = color;
+    else
+        c.DrawBrush.SetColor(color);
+}
+
+// The marquee keeps the not-xor mode, so drawing it twice wipes it.
+void PressMarquee(PressContext &c)
+{
+    c.Surface.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
+    c.Surface.Brush.SetStyle(gdi::bsClear);
+}
+
+// Feedbacks.
+
+void FeedbackStroke(const ToolRow &, gdi::TCanvas &surface, QPoint, QPoint to)
+{
+    surface.LineTo(to.x(), to.y());
+}
+
+void FeedbackLine(const ToolRow &, gdi::TCanvas &surface, QPoint start, QPoint to)
+{
+    surface.MoveTo(start.x(), start.y());
+    surface.LineTo(to.x(), to.y());
+}
+
+void FeedbackFigure(const ToolRow &tool, gdi::TCanvas &surface, QPoint start, QPoint to)
+{
+    DrawFigure(surface, tool.Shape, gdi::Rect(start.x(), start.y(), to.x(), to.y()), start.x() - to.x(),
+               start.y() - to.y());
+}
+
+// Commits.
+
+// The line leaves out its last pixel; the pixel write paints it.
+void CommitLine(const ToolRow &, CommitContext &c)
+{
+    c.Bitmap.MoveTo(c.Start.x(), c.Start.y());
+    c.Bitmap.LineTo(c.End.x(), c.End.y());
+    c.Bitmap.SetPixel(c.End.x(), c.End.y(), c.Bitmap.Pen.Color);
+}
+
+// The end gets a 2 x 2 block: the end pixel and its upper-left neighbours.
+void CommitRubber(const ToolRow &, CommitContext &c)
+{
+    gdi::TCanvas &bitmap = c.Bitmap;
+    bitmap.MoveTo(c.Start.x(), c.Start.y());
+    bitmap.LineTo(c.End.x(), c.End.y());
+    const int width = bitmap.Pen.Width;
+    const int h = width / 2;
+    gdi::TBrush brush;
+    brush.Assign(bitmap.Brush);
+    bitmap.Pen.Width = 1;
+    bitmap.Brush.SetColor(bitmap.Pen.Color);
+    bitmap.Brush.SetStyle(gdi::bsSolid);
+    bitmap.Rectangle(c.End.x() - h, c.End.y() - h, c.End.x() + h, c.End.y() + h);
+    bitmap.Pen.Width = width;
+    bitmap.Brush.Assign(brush);
+}
+
+void CommitFigure(const ToolRow &tool, CommitContext &c)
+{
+    const QPoint s = c.Start, e = c.End;
+    gdi::TRect box = gdi::Rect(s.x(), s.y(), e.x(), e.y());
+    if (tool.EndsIncluded)
+        box = gdi::Rect(std::min(s.x(), e.x()), std::min(s.y(), e.y()), std::max(s.x(), e.x()) + 1,
+                        std::max(s.y(), e.y()) + 1);
+    DrawFigure(c.Bitmap, tool.Shape, box, s.x() - e.x(), s.y() - e.y());
 }
 
 // Restores the cursor however the fill ends.
@@ -70,6 +185,60 @@ public:
 private:
     PainterDisplay &display_;
 };
+
+// Fills from the press point in the drawing colour, wherever the release was.
+void CommitFill(const ToolRow &, CommitContext &c)
+{
+    BusyCursor busy(c.Display);
+    gdi::TCanvas &bitmap = c.Bitmap;
+    const gdi::TColor previous = bitmap.Brush.Color();
+    bitmap.Brush.SetColor(c.DrawColor);
+    const gdi::TColor start = bitmap.Pixel(c.Start.x(), c.Start.y());
+    bitmap.FloodFill(c.Start.x(), c.Start.y(), start, gdi::fsSurface);
+    bitmap.Brush.SetColor(previous);
+}
+
+// One puff: 2r dots in the square of side 2r around (x, y), x drawn first.
+void Spray(int x, int y, gdi::TCanvas &canvas)
+{
+    const int r = 5 * canvas.Pen.Width;
+    for (int i = 0; i < 2 * r; ++i) {
+        const int px = x + rtl::Random(2 * r) - r;
+        const int py = y + rtl::Random(2 * r) - r;
+        canvas.SetPixel(px, py, canvas.Pen.Color);
+    }
+}
+
+void CommitSpray(const ToolRow &, CommitContext &c)
+{
+    Spray(c.End.x(), c.End.y(), c.Bitmap);
+}
+
+constexpr ToolRow kTools[] = {
+    // tool          press          commits                     feedback        commit
+    {psFreehand,     PressFreehand, Stroke::EveryMove,          FeedbackStroke, CommitLine},
+    {psLine,         nullptr,       Stroke::AtRelease,          FeedbackLine,   CommitLine},
+    {psCircle,       nullptr,       Stroke::AtRelease,          FeedbackFigure, CommitFigure, Figure::Oval},
+    {psRectangle,    nullptr,       Stroke::AtRelease,          FeedbackFigure, CommitFigure, Figure::Box, true},
+    {psRndRectangle, nullptr,       Stroke::AtRelease,          FeedbackFigure, CommitFigure, Figure::RoundBox, true},
+    {psPipette,      PressPipette,  Stroke::AtRelease,          nullptr,        nullptr},
+    {psFill,         nullptr,       Stroke::AtRelease,          nullptr,        CommitFill},
+    {psSpray,        nullptr,       Stroke::EveryMoveRepainted, nullptr,        CommitSpray},
+    {psRubber,       PressRubber,   Stroke::EveryMove,          FeedbackStroke, CommitRubber},
+    {psCut,          PressMarquee,  Stroke::AtRelease,          FeedbackFigure, nullptr, Figure::Box, false, true},
+    {psText,         nullptr,       Stroke::AtRelease,          nullptr,        nullptr},
+};
+
+static_assert(kTools[psText].Tool == psText);
+
+// A value outside the enumeration draws nothing, as psText.
+const ToolRow &ToolOf(TTools tool)
+{
+    for (const ToolRow &row : kTools)
+        if (row.Tool == tool)
+            return row;
+    return kTools[psText];
+}
 
 } // namespace
 
@@ -127,36 +296,10 @@ void PainterModel::PaintAreaMouseDown(MouseButton button, int x, int y)
     state_.ShapeStartY = state_.ShapeEndY = p.BY;
     surface.Pen.Mode = gdi::pmNotXor;
 
-    switch (tool_) {
-    case psPipette: {
-        const gdi::TColor color = surface.Pixel(p.X, p.Y);
-        if (color == gdi::CLR_INVALID)
-            break;
-        if (button == MouseButton::Left)
-            drawPen_.Color = color;
-        else
-            drawBrush_.SetColor(color);
-        break;
-    }
-    case psRubber:
-        bitmap.Pen.Color = surface.Pen.Color = drawBrush_.Color();
-        bitmap.Pen.Width = 3;
-        surface.Pen.Width = 3 * zoom_;
-        surface.MoveTo(p.X, p.Y);
-        surface.Pen.Mode = gdi::pmCopy;
-        break;
-    case psCut:
-        surface.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psDot, gdi::pmNotXor};
-        surface.Brush.SetStyle(gdi::bsClear);
-        break;
-    case psFreehand:
-        if (state_.RightButton)
-            bitmap.Pen.Color = surface.Pen.Color = drawBrush_.Color();
-        surface.MoveTo(p.X, p.Y);
-        surface.Pen.Mode = gdi::pmCopy;
-        break;
-    default:
-        break;
+    const ToolRow &tool = ToolOf(tool_);
+    if (tool.Press) {
+        PressContext context{bitmap, surface, drawPen_, drawBrush_, button, QPoint(p.X, p.Y), zoom_};
+        tool.Press(context);
     }
 }
 
@@ -188,19 +331,20 @@ void PainterModel::PaintAreaMouseMove(int x, int y)
     display_.ShowStatus(statusText_);
     if (!state_.ButtonDown)
         return;
-    if (DrawsEveryMove(tool_)) {
-        state_.ShapeEndX = p.BX;
-        state_.ShapeEndY = p.BY;
-        DrawFeedback(p.X, p.Y);
-        CommitShape();
-        if (tool_ == psSpray)
-            PaintAreaPaint();
-        state_.ShapeStartX = state_.ShapeEndX;
-        state_.ShapeStartY = state_.ShapeEndY;
-    } else {
+    const ToolRow &tool = ToolOf(tool_);
+    if (tool.Commits == Stroke::AtRelease) {
         DrawFeedback(state_.RubberLastX, state_.RubberLastY); // not-xor: erases the last one
         DrawFeedback(p.X, p.Y);
+        return;
     }
+    state_.ShapeEndX = p.BX;
+    state_.ShapeEndY = p.BY;
+    DrawFeedback(p.X, p.Y);
+    CommitShape();
+    if (tool.Commits == Stroke::EveryMoveRepainted)
+        PaintAreaPaint();
+    state_.ShapeStartX = state_.ShapeEndX;
+    state_.ShapeStartY = state_.ShapeEndY;
 }
 
 void PainterModel::PaintAreaMouseUp(int x, int y)
@@ -217,95 +361,28 @@ void PainterModel::PaintAreaMouseUp(int x, int y)
     state_.ShapeEndY = vert_.Position + y / zoom_;
     CommitShape();
     PaintAreaPaint();
-    if (tool_ == psCut)
+    if (ToolOf(tool_).LiftsSelection)
         LiftSelection();
     state_.RightButton = false;
 }
 
 void PainterModel::DrawFeedback(int x, int y)
 {
-    gdi::TCanvas &surface = SurfaceCanvas();
-    if (tool_ == psFreehand || tool_ == psRubber) {
-        surface.LineTo(x, y);
-    } else if (tool_ == psLine) {
-        surface.MoveTo(state_.RubberStartX, state_.RubberStartY);
-        surface.LineTo(x, y);
-    } else if (const FigureTool *figure = FindFigure(tool_)) {
-        DrawFigure(surface, figure->Shape, gdi::Rect(state_.RubberStartX, state_.RubberStartY, x, y),
-                   state_.RubberStartX - x, state_.RubberStartY - y);
-    }
+    const ToolRow &tool = ToolOf(tool_);
+    if (tool.Feedback)
+        tool.Feedback(tool, SurfaceCanvas(), QPoint(state_.RubberStartX, state_.RubberStartY), QPoint(x, y));
     state_.RubberLastX = x;
     state_.RubberLastY = y;
 }
 
 void PainterModel::CommitShape()
 {
-    gdi::TCanvas &bitmap = work_.Canvas();
-    const ToolState &s = state_;
-    switch (tool_) {
-    case psFreehand:
-    case psLine:
-        // The line leaves out its last pixel; the pixel write paints it.
-        bitmap.MoveTo(s.ShapeStartX, s.ShapeStartY);
-        bitmap.LineTo(s.ShapeEndX, s.ShapeEndY);
-        bitmap.SetPixel(s.ShapeEndX, s.ShapeEndY, bitmap.Pen.Color);
+    const ToolRow &tool = ToolOf(tool_);
+    if (!tool.Commit)
         return;
-    case psRubber: {
-        bitmap.MoveTo(s.ShapeStartX, s.ShapeStartY);
-        bitmap.LineTo(s.ShapeEndX, s.ShapeEndY);
-        // The end gets a 2 x 2 block: the end pixel and its upper-left neighbours.
-        const int width = bitmap.Pen.Width;
-        const int h = width / 2;
-        gdi::TBrush brush;
-        brush.Assign(bitmap.Brush);
-        bitmap.Pen.Width = 1;
-        bitmap.Brush.SetColor(bitmap.Pen.Color);
-        bitmap.Brush.SetStyle(gdi::bsSolid);
-        bitmap.Rectangle(s.ShapeEndX - h, s.ShapeEndY - h, s.ShapeEndX + h, s.ShapeEndY + h);
-        bitmap.Pen.Width = width;
-        bitmap.Brush.Assign(brush);
-        return;
-    }
-    case psFill:
-        Fill();
-        return;
-    case psSpray:
-        Spray(s.ShapeEndX, s.ShapeEndY, bitmap);
-        return;
-    default:
-        break;
-    }
-    const FigureTool *figure = FindFigure(tool_);
-    if (!figure || tool_ == psCut)
-        return;
-    gdi::TRect box = gdi::Rect(s.ShapeStartX, s.ShapeStartY, s.ShapeEndX, s.ShapeEndY);
-    if (figure->EndsIncluded)
-        box = gdi::Rect(std::min(s.ShapeStartX, s.ShapeEndX), std::min(s.ShapeStartY, s.ShapeEndY),
-                        std::max(s.ShapeStartX, s.ShapeEndX) + 1,
-                        std::max(s.ShapeStartY, s.ShapeEndY) + 1);
-    DrawFigure(bitmap, figure->Shape, box, s.ShapeStartX - s.ShapeEndX, s.ShapeStartY - s.ShapeEndY);
-}
-
-void PainterModel::Spray(int x, int y, gdi::TCanvas &canvas)
-{
-    const int r = 5 * canvas.Pen.Width;
-    for (int i = 0; i < 2 * r; ++i) {
-        const int px = x + rtl::Random(2 * r) - r;
-        const int py = y + rtl::Random(2 * r) - r;
-        canvas.SetPixel(px, py, canvas.Pen.Color);
-    }
-}
-
-// Fills from the press point in the drawing colour, wherever the release was.
-void PainterModel::Fill()
-{
-    BusyCursor busy(display_);
-    gdi::TCanvas &bitmap = work_.Canvas();
-    const gdi::TColor previous = bitmap.Brush.Color();
-    bitmap.Brush.SetColor(drawPen_.Color);
-    const gdi::TColor start = bitmap.Pixel(state_.ShapeStartX, state_.ShapeStartY);
-    bitmap.FloodFill(state_.ShapeStartX, state_.ShapeStartY, start, gdi::fsSurface);
-    bitmap.Brush.SetColor(previous);
+    CommitContext context{work_.Canvas(), QPoint(state_.ShapeStartX, state_.ShapeStartY),
+                          QPoint(state_.ShapeEndX, state_.ShapeEndY), drawPen_.Color, display_};
+    tool.Commit(tool, context);
 }
 
 // The size comes from the last marquee, not from the release point.
