@@ -53,6 +53,8 @@ public:
     void NewBitmap(int width, int height) { model_.NewBitmap(width, height); }
     void ClearBitmap() { model_.ClearBitmap(); }
     void Undo() { model_.Undo(); }
+    // False until an undo copy exists; Undo does nothing then.
+    bool CanUndo() const { return model_.CanUndo(); }
     void CopyToClipboard();
     void PasteFromClipboard();
     void CutToClipboard();

@@ -180,7 +180,7 @@ void PainterModel::ShowSelection(int x, int y)
 
 void PainterModel::DropSelection()
 {
-    undo_.Assign(&work_);
+    TakeUndoCopy();
     work_.Canvas().BitBlt(state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position,
                           selection_.Width(), selection_.Height(), selection_.Canvas(), 0, 0);
     state_.SelectionFloating = false;

@@ -129,7 +129,9 @@ public:
     // Editing operations.
     void NewBitmap(int width, int height);
     void ClearBitmap();
+    // Does nothing until a press, a merge or a clear has taken an undo copy.
     void Undo();
+    bool CanUndo() const { return canUndo_; }
     // The floating selection's picture, or a null image when none floats.
     QImage CopySelection() const;
     // Merges a floating selection; a null image then does nothing more.
@@ -165,6 +167,7 @@ private:
     bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
+    void TakeUndoCopy();
 
     PainterDisplay &display_;
     int zoom_ = 1;
@@ -180,5 +183,6 @@ private:
     ScrollState horz_, vert_;
 
     gdi::TBitmap work_, undo_, selection_, glyph_;
+    bool canUndo_ = false;
     ToolState state_;
 };

@@ -280,7 +280,7 @@ void PainterModel::PaintAreaMouseDown(MouseButton button, int x, int y)
         }
         DropSelection();
     }
-    undo_.Assign(&work_);
+    TakeUndoCopy();
 
     gdi::TCanvas &bitmap = work_.Canvas();
     gdi::TCanvas &surface = SurfaceCanvas();

@@ -5,6 +5,7 @@
 #include "components/painter/model/painter_model.h"
 #include "tests/platform/rtl/sandbox.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ std::string Rows(const std::vector<std::string> &rows);
 QImage ImageOf(const std::vector<std::string> &rows);
 // A w x h picture of one colour.
 QImage Filled(int width, int height, gdi::TColor color);
+
+// A parameterised case's test name: the letters and digits of its Name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name;
+    for (const char *p = info.param.Name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
 
 class TestDisplay : public PainterDisplay {
 public:

@@ -245,6 +245,19 @@ TEST_F(TPainterTest, DragShowsTheMoveCursorUntilTheRelease)
     EXPECT_EQ(painter->Model().State().SelectionX, 2);
 }
 
+TEST_F(TPainterTest, UndoOnAFreshGlyphKeepsIt)
+{
+    SetGlyph({"#r", "g."});
+    EXPECT_FALSE(painter->CanUndo());
+    painter->Undo();
+    EXPECT_EQ(Ascii(painter->Glyph()), Rows({"#r", "g."}));
+    Press(Qt::LeftButton, 1, 1);
+    Release(Qt::LeftButton, 1, 1);
+    EXPECT_TRUE(painter->CanUndo());
+    painter->Undo();
+    EXPECT_EQ(Ascii(painter->Glyph()), Rows({"#r", "g."}));
+}
+
 TEST_F(TPainterTest, ClipboardExchangesTheSelectionAsAStandardImage)
 {
     SetGlyph({"....", ".rg.", "...."});
