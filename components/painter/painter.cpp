@@ -135,6 +135,11 @@ gdi::TCanvas *TPainter::PreviewCanvas()
 }
 
 // A label that cannot take the text is dropped; later moves only build it.
+gdi::TColor TPainter::PreviewColor() const
+{
+    return preView_ ? preView_->Color() : gdi::clWhite;
+}
+
 void TPainter::ShowStatus(const std::string &text)
 {
     if (!statusLine_)

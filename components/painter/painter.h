@@ -78,6 +78,7 @@ private:
     gdi::TBitmap &Surface() override;
     QSize ClientSize() const override { return QSize(ClientWidth(), ClientHeight()); }
     gdi::TCanvas *PreviewCanvas() override;
+    gdi::TColor PreviewColor() const override;
     void ShowStatus(const std::string &text) override;
     void ShowCursor(PainterCursor cursor) override;
     void ApplyLayout() override;

@@ -145,6 +145,9 @@ void PainterModel::PaintPreview()
     gdi::TCanvas *preview = display_.PreviewCanvas();
     if (!preview)
         return;
+    // Cleared first: an earlier, larger picture must not show around this one.
+    preview->Brush.SetColor(display_.PreviewColor());
+    preview->FillRect(gdi::Rect(0, 0, preview->Target().Width(), preview->Target().Height()));
     preview->Draw(0, 0, work_);
     preview->Brush.SetStyle(gdi::bsClear);
     preview->Pen.Style = gdi::psDot;

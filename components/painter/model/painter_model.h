@@ -41,6 +41,8 @@ public:
     virtual QSize ClientSize() const = 0;
     // The linked preview's canvas, or null while none is linked.
     virtual gdi::TCanvas *PreviewCanvas() = 0;
+    // What the preview shows where the picture is not.
+    virtual gdi::TColor PreviewColor() const = 0;
     virtual void ShowStatus(const std::string &text) = 0;
     virtual void ShowCursor(PainterCursor cursor) = 0;
     // The paint area's size or the scroll bars changed; the surface must take

@@ -41,6 +41,7 @@ public:
     gdi::TBitmap &Surface() override { return surface; }
     QSize ClientSize() const override { return client; }
     gdi::TCanvas *PreviewCanvas() override { return previewLinked ? &preview.Canvas() : nullptr; }
+    gdi::TColor PreviewColor() const override { return gdi::clSilver; }
     void ShowStatus(const std::string &text) override { status.push_back(text); }
     void ShowCursor(PainterCursor cursor) override { cursors.push_back(cursor); }
     void ApplyLayout() override;

@@ -220,6 +220,18 @@ TEST_F(TPainterTest, PreviewShowsTheWholeBitmapWithTheShownPartFramed)
                                                      }));
 }
 
+TEST_F(TPainterTest, PreviewWithoutAPictureShowsOnlyItsColour)
+{
+    vcl::TPaintBox preview(&form);
+    preview.SetColor(gdi::clSilver);
+    preview.setGeometry(450, 0, 4, 3);
+    preview.Canvas().Brush.SetColor(gdi::clRed); // left from an earlier call
+    preview.Canvas().FillRect(gdi::Rect(0, 0, 4, 3));
+    painter->SetPreView(&preview);
+    painter->PaintPreview();
+    EXPECT_EQ(Ascii(preview.Surface()), Rows({"ssss", "ssss", "ssss"}));
+}
+
 TEST_F(TPainterTest, MouseStrokeDrawsAndAReleaseOutsideEndsItForEveryButton)
 {
     SetGlyph({"....", "....", "...."});
