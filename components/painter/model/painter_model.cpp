@@ -124,18 +124,31 @@ void PainterModel::PaintAreaPaint()
 // selection frame they invert the pixels they cross, as the original's did.
 void PainterModel::DrawGrid()
 {
+    gridMode_ = SurfaceCanvas().Pen.Mode;
+    DrawGridOver(gdi::Rect(0, 0, areaWidth_, areaHeight_));
+}
+
+// Draws the pixels of the whole grid that lie in box, in the mode the whole
+// grid was drawn in, so cells copied afresh there look like their neighbours.
+void PainterModel::DrawGridOver(const gdi::TRect &box)
+{
     if (!grid_ || zoom_ < 4)
+        return;
+    const int left = std::max(0, box.Left), top = std::max(0, box.Top);
+    const int right = std::min(areaWidth_, box.Right), bottom = std::min(areaHeight_, box.Bottom);
+    if (left >= right || top >= bottom)
         return;
     gdi::TCanvas &canvas = SurfaceCanvas();
     const gdi::TPen previous = canvas.Pen;
     canvas.SelectStockBlackPen();
-    for (int x = zoom_; x < areaWidth_; x += zoom_) {
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, areaHeight_);
+    canvas.Pen.Mode = gridMode_;
+    for (int x = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_); x < right; x += zoom_) {
+        canvas.MoveTo(x, top);
+        canvas.LineTo(x, bottom);
     }
-    for (int y = zoom_; y < areaHeight_; y += zoom_) {
-        canvas.MoveTo(0, y);
-        canvas.LineTo(areaWidth_, y);
+    for (int y = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_); y < bottom; y += zoom_) {
+        canvas.MoveTo(left, y);
+        canvas.LineTo(right, y);
     }
     canvas.Pen = previous;
 }

@@ -166,6 +166,7 @@ private:
     // The surface point of the floating selection's top-left corner.
     QPoint SelectionOnSurface() const;
     void BlitSelection();
+    void DrawGridOver(const gdi::TRect &box);
     bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
@@ -174,6 +175,7 @@ private:
     PainterDisplay &display_;
     int zoom_ = 1;
     bool grid_ = false;
+    gdi::TPenMode gridMode_ = gdi::pmCopy; // the last whole grid's
     TTools tool_ = psFreehand;
     gdi::TColor penColor_ = gdi::clBlack;
     gdi::TColor backgroundColor_ = gdi::clBlack;

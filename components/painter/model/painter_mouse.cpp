@@ -313,6 +313,8 @@ void PainterModel::DragSelection(int viewX, int viewY)
     const int cellsY = (selection_.Height() + zoom_ - 1) / zoom_;
     CopyToSurface(work_, state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position, cellsX,
                   cellsY, state_.SelectionX, state_.SelectionY);
+    const QPoint old = SelectionOnSurface();
+    DrawGridOver(gdi::Rect(old.x(), old.y(), old.x() + cellsX * zoom_, old.y() + cellsY * zoom_));
     state_.SelectionX += dx;
     state_.SelectionY += dy;
     state_.DragAnchorX = horz_.Position + viewX;
