@@ -12,8 +12,13 @@
 #include "vcl/panel.h"
 #include "vcl/scrollbar.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <optional>
+
+// direction: +1 for one step in, -1 for one step out.
+using TZoomStepEvent = std::function<void(vcl::TObject *Sender, int direction)>;
 
 class TPainter : public vcl::TCustomPanel, private PainterDisplay {
     Q_OBJECT
@@ -63,6 +68,11 @@ public:
     bool ZoomIn() { return model_.ZoomIn(); }
     bool ZoomOut() { return model_.ZoomOut(); }
 
+    // Ctrl + wheel asks for a zoom step; the painter does not zoom itself, so
+    // the owner's zoom commands and their rules apply. The plain wheel scrolls
+    // vertically, Shift + wheel horizontally, through the scroll bars.
+    TZoomStepEvent OnZoomStep;
+
     const PainterModel &Model() const { return model_; }
     vcl::TPaintBox *PaintArea() const { return paintArea_; }
     vcl::TScrollBar *HorzScrollBar() const { return horzScrollBar_; }
@@ -70,10 +80,14 @@ public:
 
 protected:
     void Resize() override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ColorGridChange();
     void ScrollBarChange();
+    void Wheel(QWheelEvent *event);
+    void WheelScroll(vcl::TScrollBar *bar, int delta, int &rest);
     // PainterDisplay
     gdi::TBitmap &Surface() override;
     QSize ClientSize() const override { return QSize(ClientWidth(), ClientHeight()); }
@@ -91,4 +105,7 @@ private:
     QPointer<vcl::TPaintBox> preView_;
     QPointer<vcl::TLabel> statusLine_;
     std::optional<vcl::TCursorGuard> cursor_;
+    // Wheel turns short of a whole notch, as touch pads send them.
+    QPoint wheelRest_;
+    int zoomRest_ = 0;
 };
