@@ -203,12 +203,12 @@ gdi::TCanvas *TPainter::PreviewCanvas()
     return preView_ ? &preView_->Canvas() : nullptr;
 }
 
-// A label that cannot take the text is dropped; later moves only build it.
 gdi::TColor TPainter::PreviewColor() const
 {
     return preView_ ? preView_->Color() : gdi::clWhite;
 }
 
+// A label that cannot take the text is dropped; later moves only build it.
 void TPainter::ShowStatus(const std::string &text)
 {
     if (!statusLine_)
