@@ -5,15 +5,29 @@
 
 #include "platform/rtl/errors.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 const char *const kBitmapFilter = "Bitmap|*.bmp";
 const char *const kBitmapExtension = "BMP";
+
+// One notch of a mouse wheel, in Qt's eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+// Takes the whole notches out of rest: positive when turned away from the user.
+int WholeNotches(int &rest)
+{
+    const int notches = rest / kWheelNotch;
+    rest -= notches * kWheelNotch;
+    return notches;
+}
 
 MouseButton ButtonOf(vcl::TMouseButton button)
 {
@@ -63,6 +77,7 @@ TPainter::TPainter(QWidget *owner) : vcl::TCustomPanel(owner), model_(*this)
     };
     horzScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
     vertScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
+    paintArea_->installEventFilter(this);
 }
 
 TPainter::~TPainter()
@@ -72,6 +87,7 @@ TPainter::~TPainter()
     paintArea_->OnMouseDown = nullptr;
     paintArea_->OnMouseMove = nullptr;
     paintArea_->OnMouseUp = nullptr;
+    paintArea_->removeEventFilter(this);
     horzScrollBar_->OnChange = nullptr;
     vertScrollBar_->OnChange = nullptr;
     if (colorGrid_)
@@ -118,6 +134,59 @@ void TPainter::ScrollBarChange()
     model_.SetScrollPositions(horzScrollBar_->Position(), vertScrollBar_->Position());
 }
 
+void TPainter::wheelEvent(QWheelEvent *event)
+{
+    Wheel(event);
+}
+
+// The paint area's wheel is taken before it reaches the paint box, since Qt
+// passes a wheel event on to the parent only when the system sent it.
+bool TPainter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != paintArea_ || event->type() != QEvent::Wheel)
+        return vcl::TCustomPanel::eventFilter(watched, event);
+    Wheel(static_cast<QWheelEvent *>(event));
+    return true;
+}
+
+// Ignored while a button is held: a scroll or zoom then would redraw under a
+// stroke or a selection drag that is not finished.
+void TPainter::Wheel(QWheelEvent *event)
+{
+    event->accept();
+    if (model_.State().ButtonDown)
+        return;
+    const QPoint delta = event->angleDelta();
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomRest_ += turn;
+        const int notches = WholeNotches(zoomRest_);
+        for (int i = 0; i < std::abs(notches) && OnZoomStep; ++i)
+            vcl::Guarded([&] { OnZoomStep(this, notches > 0 ? 1 : -1); });
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        WheelScroll(horzScrollBar_, turn, wheelRest_.rx());
+        return;
+    }
+    WheelScroll(horzScrollBar_, delta.x(), wheelRest_.rx());
+    WheelScroll(vertScrollBar_, delta.y(), wheelRest_.ry());
+}
+
+// A notch moves as far as a notch over the bar itself would; a disabled bar
+// (the picture fits) does not move.
+void TPainter::WheelScroll(vcl::TScrollBar *bar, int delta, int &rest)
+{
+    if (!bar->Enabled()) {
+        rest = 0;
+        return;
+    }
+    rest += delta;
+    const int notches = WholeNotches(rest);
+    if (notches != 0)
+        bar->SetPosition(bar->Position() - notches * QApplication::wheelScrollLines() * bar->SmallChange());
+}
+
 void TPainter::Resize()
 {
     vcl::TCustomPanel::Resize();
@@ -132,6 +201,11 @@ gdi::TBitmap &TPainter::Surface()
 gdi::TCanvas *TPainter::PreviewCanvas()
 {
     return preView_ ? &preView_->Canvas() : nullptr;
+}
+
+gdi::TColor TPainter::PreviewColor() const
+{
+    return preView_ ? preView_->Color() : gdi::clWhite;
 }
 
 // A label that cannot take the text is dropped; later moves only build it.

@@ -4,7 +4,7 @@
 // box and a status label that live elsewhere on the form. All editing logic is
 // in PainterModel; this class gives it its widgets, the clipboard and the
 // file dialogs.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
 #include "vcl/label.h"
@@ -12,8 +12,13 @@
 #include "vcl/panel.h"
 #include "vcl/scrollbar.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <functional>
 #include <optional>
+
+// direction: +1 for one step in, -1 for one step out.
+using TZoomStepEvent = std::function<void(vcl::TObject *Sender, int direction)>;
 
 class TPainter : public vcl::TCustomPanel, private PainterDisplay {
     Q_OBJECT
@@ -53,6 +58,8 @@ public:
     void NewBitmap(int width, int height) { model_.NewBitmap(width, height); }
     void ClearBitmap() { model_.ClearBitmap(); }
     void Undo() { model_.Undo(); }
+    // False until an undo copy exists; Undo does nothing then.
+    bool CanUndo() const { return model_.CanUndo(); }
     void CopyToClipboard();
     void PasteFromClipboard();
     void CutToClipboard();
@@ -61,6 +68,11 @@ public:
     bool ZoomIn() { return model_.ZoomIn(); }
     bool ZoomOut() { return model_.ZoomOut(); }
 
+    // Ctrl + wheel asks for a zoom step; the painter does not zoom itself, so
+    // the owner's zoom commands and their rules apply. The plain wheel scrolls
+    // vertically, Shift + wheel horizontally, through the scroll bars.
+    TZoomStepEvent OnZoomStep;
+
     const PainterModel &Model() const { return model_; }
     vcl::TPaintBox *PaintArea() const { return paintArea_; }
     vcl::TScrollBar *HorzScrollBar() const { return horzScrollBar_; }
@@ -68,14 +80,19 @@ public:
 
 protected:
     void Resize() override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ColorGridChange();
     void ScrollBarChange();
+    void Wheel(QWheelEvent *event);
+    void WheelScroll(vcl::TScrollBar *bar, int delta, int &rest);
     // PainterDisplay
     gdi::TBitmap &Surface() override;
     QSize ClientSize() const override { return QSize(ClientWidth(), ClientHeight()); }
     gdi::TCanvas *PreviewCanvas() override;
+    gdi::TColor PreviewColor() const override;
     void ShowStatus(const std::string &text) override;
     void ShowCursor(PainterCursor cursor) override;
     void ApplyLayout() override;
@@ -88,4 +105,7 @@ private:
     QPointer<vcl::TPaintBox> preView_;
     QPointer<vcl::TLabel> statusLine_;
     std::optional<vcl::TCursorGuard> cursor_;
+    // Wheel turns short of a whole notch, as touch pads send them.
+    QPoint wheelRest_;
+    int zoomRest_ = 0;
 };

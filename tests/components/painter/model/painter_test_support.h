@@ -2,9 +2,10 @@
 // A painter model on plain bitmaps, and ASCII pictures of pixels:
 // '.' white, '#' black, 'r' red, 'g' lime, 'b' blue, 'y' yellow, 's' silver,
 // 'a' gray, '?' anything else.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 #include "tests/platform/rtl/sandbox.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -24,11 +25,23 @@ QImage ImageOf(const std::vector<std::string> &rows);
 // A w x h picture of one colour.
 QImage Filled(int width, int height, gdi::TColor color);
 
+// A parameterised case's test name: the letters and digits of its Name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name;
+    for (const char *p = info.param.Name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
+
 class TestDisplay : public PainterDisplay {
 public:
     gdi::TBitmap &Surface() override { return surface; }
     QSize ClientSize() const override { return client; }
     gdi::TCanvas *PreviewCanvas() override { return previewLinked ? &preview.Canvas() : nullptr; }
+    gdi::TColor PreviewColor() const override { return gdi::clSilver; }
     void ShowStatus(const std::string &text) override { status.push_back(text); }
     void ShowCursor(PainterCursor cursor) override { cursors.push_back(cursor); }
     void ApplyLayout() override;

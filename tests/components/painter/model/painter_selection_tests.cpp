@@ -312,4 +312,54 @@ TEST_F(PainterSelectionTest, PastingOverAFloatingSelectionMergesItFirst)
     EXPECT_EQ(Ascii(model.WorkBitmap(), 0, 0, 3, 2), Rows({"b..", ".rr"}));
 }
 
+// A 6 x 6 selection at zoom 4 covers grid lines. The grid of the last redraw
+// was drawn in copy mode before a paste, in not-xor mode (inverted lines,
+// crossings inverted twice) before a lift; either way the cells a drag leaves
+// must look as they did before the selection came.
+struct GridDragCase {
+    const char *Name;
+    bool Lifted;
+};
+
+class PainterGridDragTest : public PainterFixture, public ::testing::WithParamInterface<GridDragCase> {};
+
+TEST_P(PainterGridDragTest, TheCellsADragLeavesGetTheirGridLinesBack)
+{
+    QImage picture = Filled(16, 12, gdi::clWhite);
+    picture.setPixel(1, 0, gdi::ToQRgb(gdi::clBlue));
+    picture.setPixel(5, 6, gdi::ToQRgb(gdi::clRed));
+    Load(picture);
+    model.SetGrid(true);
+    model.SetZoomfactor(4);
+    if (GetParam().Lifted) {
+        model.SetTools(psText);
+        Click(MouseButton::Left, 60, 44); // its redraw leaves the grid as the lift's will
+    }
+    const QImage before = display.surface.Image();
+    if (GetParam().Lifted) {
+        model.SetTools(psCut);
+        Drag(MouseButton::Left, {{1, 1}, {25, 25}}); // cells (0, 0) to (6, 6)
+    } else {
+        model.PasteSelection(Filled(6, 6, gdi::clYellow));
+    }
+    ASSERT_EQ(model.SelectionBitmap().Width(), 6);
+
+    model.PaintAreaMouseDown(MouseButton::Left, 1, 1);
+    model.PaintAreaMouseMove(21, 13); // to cell (5, 3)
+    model.PaintAreaMouseMove(41, 29); // to cell (10, 7)
+    // Everything but the selection's last place, (40, 28) to (46, 34).
+    auto hideLastPlace = [](QImage image) {
+        for (int y = 28; y < 34; ++y)
+            for (int x = 40; x < 46; ++x)
+                image.setPixel(x, y, gdi::ToQRgb(gdi::clGray));
+        return image;
+    };
+    EXPECT_EQ(Ascii(hideLastPlace(display.surface.Image())), Ascii(hideLastPlace(before)));
+}
+
+const GridDragCase kGridDrags[] = {{"pasted", false}, {"lifted", true}};
+
+INSTANTIATE_TEST_SUITE_P(Selections, PainterGridDragTest, ::testing::ValuesIn(kGridDrags),
+                         CaseName<GridDragCase>);
+
 } // namespace

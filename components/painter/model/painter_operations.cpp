@@ -1,6 +1,12 @@
 // The editing operations: new, clear, undo, the selection's clipboard
 // exchange, taking a loaded picture, and the zoom steps.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
+
+void PainterModel::TakeUndoCopy()
+{
+    undo_.Assign(&work_);
+    canUndo_ = true;
+}
 
 // Takes no undo copy; a floating selection merges into the new picture.
 void PainterModel::NewBitmap(int width, int height)
@@ -13,14 +19,18 @@ void PainterModel::NewBitmap(int width, int height)
 
 void PainterModel::ClearBitmap()
 {
-    undo_.Assign(&work_);
+    TakeUndoCopy();
     NewBitmap(work_.Width(), work_.Height());
 }
 
 // Drops a floating selection unmerged. A restored picture of another size gets
-// a new layout, so the surface and the scroll bars fit it.
+// a new layout, so the surface and the scroll bars fit it. Before the first
+// undo copy there is nothing to return to: the empty copy would replace the
+// user's picture.
 void PainterModel::Undo()
 {
+    if (!canUndo_)
+        return;
     state_.SelectionFloating = false;
     const bool resized = undo_.Width() != work_.Width() || undo_.Height() != work_.Height();
     work_.Assign(&undo_);

@@ -86,13 +86,7 @@ TEST_P(PainterStrokeTest, DrawsTheFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, PainterStrokeTest, ::testing::ValuesIn(kStrokes),
-                         [](const ::testing::TestParamInfo<StrokeCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.Name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         CaseName<StrokeCase>);
 
 TEST_F(PainterToolTest, HollowBrushDrawsOutlinesAndRubsOutWhite)
 {

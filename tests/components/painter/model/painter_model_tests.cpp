@@ -176,6 +176,19 @@ TEST_F(PainterLayoutTest, PreviewShowsTheBitmapWithADottedFrameAlongItsEdges)
                                       }));
 }
 
+// Black pictures, so the black dotted frame does not show.
+TEST_F(PainterLayoutTest, PreviewShowsNothingOfAnEarlierLargerPicture)
+{
+    display.previewLinked = true;
+    display.preview.SetImage(Filled(5, 3, gdi::clRed)); // an earlier picture
+    Load(Filled(3, 2, gdi::clBlack));
+    EXPECT_EQ(Ascii(display.preview), Rows({"###ss", "###ss", "sssss"}));
+    model.LoadPicture(Filled(1, 1, gdi::clBlack));
+    EXPECT_EQ(Ascii(display.preview), Rows({"#ssss", "sssss", "sssss"}));
+    model.NewBitmap(0, 0);
+    EXPECT_EQ(Ascii(display.preview), Rows({"sssss", "sssss", "sssss"}));
+}
+
 TEST_F(PainterLayoutTest, StatusTextNamesTheBitmapPixelAtEveryZoom)
 {
     Load(Filled(40, 20, gdi::clWhite));

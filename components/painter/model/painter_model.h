@@ -41,6 +41,8 @@ public:
     virtual QSize ClientSize() const = 0;
     // The linked preview's canvas, or null while none is linked.
     virtual gdi::TCanvas *PreviewCanvas() = 0;
+    // What the preview shows where the picture is not.
+    virtual gdi::TColor PreviewColor() const = 0;
     virtual void ShowStatus(const std::string &text) = 0;
     virtual void ShowCursor(PainterCursor cursor) = 0;
     // The paint area's size or the scroll bars changed; the surface must take
@@ -129,7 +131,9 @@ public:
     // Editing operations.
     void NewBitmap(int width, int height);
     void ClearBitmap();
+    // Does nothing until a press, a merge or a clear has taken an undo copy.
     void Undo();
+    bool CanUndo() const { return canUndo_; }
     // The floating selection's picture, or a null image when none floats.
     QImage CopySelection() const;
     // Merges a floating selection; a null image then does nothing more.
@@ -162,15 +166,16 @@ private:
     // The surface point of the floating selection's top-left corner.
     QPoint SelectionOnSurface() const;
     void BlitSelection();
+    void DrawGridOver(const gdi::TRect &box);
     bool InsideSelection(int surfaceX, int surfaceY) const;
     void DragSelection(int viewX, int viewY);
     void LiftSelection();
-    void Spray(int x, int y, gdi::TCanvas &canvas);
-    void Fill();
+    void TakeUndoCopy();
 
     PainterDisplay &display_;
     int zoom_ = 1;
     bool grid_ = false;
+    gdi::TPenMode gridMode_ = gdi::pmCopy; // the last whole grid's
     TTools tool_ = psFreehand;
     gdi::TColor penColor_ = gdi::clBlack;
     gdi::TColor backgroundColor_ = gdi::clBlack;
@@ -182,5 +187,6 @@ private:
     ScrollState horz_, vert_;
 
     gdi::TBitmap work_, undo_, selection_, glyph_;
+    bool canUndo_ = false;
     ToolState state_;
 };

@@ -1,7 +1,7 @@
 // TPainter as the form holds it: its children, the linked controls, real
 // mouse events, the clipboard and the file dialogs.
 #include "components/painter/painter.h"
-#include "painter_test_support.h"
+#include "tests/components/painter/model/painter_test_support.h"
 
 #include "platform/gdi/bmpfile.h"
 #include "tests/platform/rtl/sandbox.h"
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,15 @@ void SendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, int x
     const QPointF at(x, y);
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A turn of the wheel over target at (2, 2): notches of 120, positive away from the user.
+void SendWheel(QWidget *target, int turn, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    const QPointF at(2, 2);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, keys,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -155,6 +165,62 @@ TEST_F(TPainterTest, ResizingThePainterLaysItOutAgain)
     EXPECT_EQ(painter->HorzScrollBar()->Max(), 401);
 }
 
+TEST_F(TPainterTest, WheelScrollsThroughTheScrollBars)
+{
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(600, 400, gdi::clWhite));
+    painter->SetGlyph(glyph);
+    const int notch = QApplication::wheelScrollLines(); // bitmap pixels, as over the bar itself
+    const ScrollState &horz = painter->Model().HorzScrollBar();
+    const ScrollState &vert = painter->Model().VertScrollBar();
+
+    SendWheel(painter->PaintArea(), -120); // towards the user: down
+    EXPECT_EQ(vert.Position, notch);
+    EXPECT_EQ(horz.Position, 0);
+    SendWheel(painter->PaintArea(), 240); // up, stopped at the top
+    EXPECT_EQ(vert.Position, 0);
+    SendWheel(painter->PaintArea(), -60); // half notches add up
+    EXPECT_EQ(vert.Position, 0);
+    SendWheel(painter->PaintArea(), -60);
+    EXPECT_EQ(vert.Position, notch);
+
+    SendWheel(painter->PaintArea(), -120, Qt::ShiftModifier);
+    EXPECT_EQ(horz.Position, notch);
+    EXPECT_EQ(vert.Position, notch);
+    EXPECT_EQ(painter->HorzScrollBar()->Position(), notch);
+    SendWheel(painter->PaintArea(), -120 * 1000, Qt::ShiftModifier); // stopped at the end
+    EXPECT_EQ(horz.Position, 201);
+
+    glyph.SetImage(Filled(40, 20, gdi::clWhite)); // fits: the bars are disabled
+    painter->SetGlyph(glyph);
+    SendWheel(painter->PaintArea(), -120);
+    SendWheel(painter->PaintArea(), -120, Qt::ShiftModifier);
+    EXPECT_EQ(vert.Position, 0);
+    EXPECT_EQ(horz.Position, 0);
+}
+
+TEST_F(TPainterTest, CtrlWheelAsksForZoomStepsWithoutZooming)
+{
+    SetGlyph({"....", "...."});
+    std::vector<int> steps;
+    painter->OnZoomStep = [&](vcl::TObject *sender, int direction) {
+        EXPECT_EQ(sender, painter);
+        steps.push_back(direction);
+    };
+    SendWheel(painter->PaintArea(), 120, Qt::ControlModifier);
+    SendWheel(painter->PaintArea(), -240, Qt::ControlModifier);
+    SendWheel(painter, 60, Qt::ControlModifier);
+    SendWheel(painter, 60, Qt::ControlModifier);
+    EXPECT_EQ(steps, (std::vector<int>{1, -1, -1, 1}));
+    EXPECT_EQ(painter->Zoomfactor(), 1);
+
+    // Not while a stroke runs: the redraw of a zoom would cut into it.
+    Press(Qt::LeftButton, 1, 1);
+    SendWheel(painter->PaintArea(), 120, Qt::ControlModifier);
+    Release(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(steps.size(), 4u);
+}
+
 TEST_F(TPainterTest, StatusLineShowsThePixelUnderThePointer)
 {
     vcl::TLabel label(&form);
@@ -220,6 +286,18 @@ TEST_F(TPainterTest, PreviewShowsTheWholeBitmapWithTheShownPartFramed)
                                                      }));
 }
 
+TEST_F(TPainterTest, PreviewWithoutAPictureShowsOnlyItsColour)
+{
+    vcl::TPaintBox preview(&form);
+    preview.SetColor(gdi::clSilver);
+    preview.setGeometry(450, 0, 4, 3);
+    preview.Canvas().Brush.SetColor(gdi::clRed); // left from an earlier call
+    preview.Canvas().FillRect(gdi::Rect(0, 0, 4, 3));
+    painter->SetPreView(&preview);
+    painter->PaintPreview();
+    EXPECT_EQ(Ascii(preview.Surface()), Rows({"ssss", "ssss", "ssss"}));
+}
+
 TEST_F(TPainterTest, MouseStrokeDrawsAndAReleaseOutsideEndsItForEveryButton)
 {
     SetGlyph({"....", "....", "...."});
@@ -243,6 +321,19 @@ TEST_F(TPainterTest, DragShowsTheMoveCursorUntilTheRelease)
     Release(Qt::LeftButton, 2, 1);
     EXPECT_EQ(vcl::ScreenCursor(), vcl::crDefault);
     EXPECT_EQ(painter->Model().State().SelectionX, 2);
+}
+
+TEST_F(TPainterTest, UndoOnAFreshGlyphKeepsIt)
+{
+    SetGlyph({"#r", "g."});
+    EXPECT_FALSE(painter->CanUndo());
+    painter->Undo();
+    EXPECT_EQ(Ascii(painter->Glyph()), Rows({"#r", "g."}));
+    Press(Qt::LeftButton, 1, 1);
+    Release(Qt::LeftButton, 1, 1);
+    EXPECT_TRUE(painter->CanUndo());
+    painter->Undo();
+    EXPECT_EQ(Ascii(painter->Glyph()), Rows({"#r", "g."}));
 }
 
 TEST_F(TPainterTest, ClipboardExchangesTheSelectionAsAStandardImage)

@@ -78,13 +78,7 @@ TEST_P(PainterEffectTest, ChangesTheSharedStateAsDescribed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PainterEffectTest, ::testing::ValuesIn(kEffects),
-                         [](const ::testing::TestParamInfo<EffectCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.Name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         CaseName<EffectCase>);
 
 TEST_F(PainterOperationTest, NewBitmapIsWhiteAndUndoReturnsToTheLastPress)
 {
@@ -134,6 +128,55 @@ TEST_F(PainterOperationTest, CopyWithoutASelectionGivesNothing)
     EXPECT_EQ(Ascii(model.CopySelection()), "rr");
     EXPECT_TRUE(model.State().SelectionFloating);
 }
+
+TEST_F(PainterOperationTest, UndoBeforeAnyUndoCopyKeepsThePicture)
+{
+    const std::vector<std::string> glyph = {"#r..", ".gb."};
+    Load(glyph);
+    ASSERT_FALSE(model.CanUndo());
+    model.Undo();
+    EXPECT_EQ(Work(), Rows(glyph));
+    EXPECT_EQ(Ascii(display.surface), Rows(glyph));
+    EXPECT_EQ(Ascii(model.Glyph()), Rows(glyph));
+
+    model.PasteSelection(ImageOf({"yy"})); // no merge, so still no undo copy
+    model.Undo();
+    EXPECT_TRUE(model.State().SelectionFloating);
+    EXPECT_FALSE(model.CanUndo());
+}
+
+struct UndoCopyCase {
+    const char *Name;
+    std::function<void(PainterModel &)> Step;
+    bool CanUndo;
+};
+
+class PainterUndoCopyTest : public PainterFixture, public ::testing::WithParamInterface<UndoCopyCase> {};
+
+TEST_P(PainterUndoCopyTest, OnlyAPressAMergeOrAClearTakesTheFirstUndoCopy)
+{
+    Load(kBefore);
+    GetParam().Step(model);
+    EXPECT_EQ(model.CanUndo(), GetParam().CanUndo);
+}
+
+const UndoCopyCase kUndoCopies[] = {
+    {"press", [](PainterModel &m) { m.PaintAreaMouseDown(MouseButton::Left, 1, 1); }, true},
+    {"clear", [](PainterModel &m) { m.ClearBitmap(); }, true},
+    {"merge", [](PainterModel &m) {
+         m.PasteSelection(ImageOf({"r"}));
+         m.PaintAreaPaint();
+     },
+     true},
+    {"paste", [](PainterModel &m) { m.PasteSelection(ImageOf({"r"})); }, false},
+    {"new bitmap", [](PainterModel &m) { m.NewBitmap(3, 3); }, false},
+    {"load", [](PainterModel &m) { m.LoadPicture(ImageOf({"b"})); }, false},
+    {"zoom", [](PainterModel &m) { m.ZoomIn(); }, false},
+    {"undo", [](PainterModel &m) { m.Undo(); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, PainterUndoCopyTest, ::testing::ValuesIn(kUndoCopies),
+                         CaseName<UndoCopyCase>);
 
 struct ZoomStep {
     int From;

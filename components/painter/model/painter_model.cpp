@@ -1,5 +1,5 @@
 // Properties, layout and the redraws of the drawing surface and the preview.
-#include "components/painter/painter_model.h"
+#include "components/painter/model/painter_model.h"
 
 #include <algorithm>
 
@@ -124,18 +124,31 @@ void PainterModel::PaintAreaPaint()
 // selection frame they invert the pixels they cross, as the original's did.
 void PainterModel::DrawGrid()
 {
+    gridMode_ = SurfaceCanvas().Pen.Mode;
+    DrawGridOver(gdi::Rect(0, 0, areaWidth_, areaHeight_));
+}
+
+// Draws the pixels of the whole grid that lie in box, in the mode the whole
+// grid was drawn in, so cells copied afresh there look like their neighbours.
+void PainterModel::DrawGridOver(const gdi::TRect &box)
+{
     if (!grid_ || zoom_ < 4)
+        return;
+    const int left = std::max(0, box.Left), top = std::max(0, box.Top);
+    const int right = std::min(areaWidth_, box.Right), bottom = std::min(areaHeight_, box.Bottom);
+    if (left >= right || top >= bottom)
         return;
     gdi::TCanvas &canvas = SurfaceCanvas();
     const gdi::TPen previous = canvas.Pen;
     canvas.SelectStockBlackPen();
-    for (int x = zoom_; x < areaWidth_; x += zoom_) {
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, areaHeight_);
+    canvas.Pen.Mode = gridMode_;
+    for (int x = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_); x < right; x += zoom_) {
+        canvas.MoveTo(x, top);
+        canvas.LineTo(x, bottom);
     }
-    for (int y = zoom_; y < areaHeight_; y += zoom_) {
-        canvas.MoveTo(0, y);
-        canvas.LineTo(areaWidth_, y);
+    for (int y = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_); y < bottom; y += zoom_) {
+        canvas.MoveTo(left, y);
+        canvas.LineTo(right, y);
     }
     canvas.Pen = previous;
 }
@@ -145,6 +158,9 @@ void PainterModel::PaintPreview()
     gdi::TCanvas *preview = display_.PreviewCanvas();
     if (!preview)
         return;
+    // Cleared first: an earlier, larger picture must not show around this one.
+    preview->Brush.SetColor(display_.PreviewColor());
+    preview->FillRect(gdi::Rect(0, 0, preview->Target().Width(), preview->Target().Height()));
     preview->Draw(0, 0, work_);
     preview->Brush.SetStyle(gdi::bsClear);
     preview->Pen.Style = gdi::psDot;
@@ -180,7 +196,7 @@ void PainterModel::ShowSelection(int x, int y)
 
 void PainterModel::DropSelection()
 {
-    undo_.Assign(&work_);
+    TakeUndoCopy();
     work_.Canvas().BitBlt(state_.SelectionX + horz_.Position, state_.SelectionY + vert_.Position,
                           selection_.Width(), selection_.Height(), selection_.Canvas(), 0, 0);
     state_.SelectionFloating = false;
