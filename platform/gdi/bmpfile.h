@@ -28,7 +28,8 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
 std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
-// replace a file atomically (rtl::ReplaceHostFile).
+// replace a file as rtl::ReplaceHostFile does (it stays the user's file:
+// owner, mode and links kept; never half-written by a full disk).
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
 void WriteBmpFile(const std::string &hostPath, const QImage &image);
 

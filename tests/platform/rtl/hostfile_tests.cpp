@@ -1,9 +1,11 @@
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inifile.h"
 #include "sandbox.h"
 
+#include <QImage>
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
@@ -207,6 +209,20 @@ TEST_F(HostFile, BothNamesOfAHardLinkSeeTheNewText)
     EXPECT_EQ(ReadText(other), "new");
     EXPECT_EQ(Stat(Path()).st_ino, Stat(other).st_ino);
     EXPECT_EQ(Stat(Path()).st_nlink, 2u);
+}
+
+TEST_F(HostFile, ABitmapSavedOverAHardLinkedFileKeepsItsIdentity)
+{
+    const std::string path = DriveC() + "/glyph.bmp";
+    WriteText(path, "old");
+    const std::string other = DriveD() + "/glyph.bmp";
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(0xff0000ffu);
+    gdi::WriteBmpFile(path, image);
+    EXPECT_EQ(Stat(path).st_ino, Stat(other).st_ino);
+    const std::vector<uint8_t> bytes = gdi::ReadBmpFile(other);
+    EXPECT_EQ(gdi::DecodeBmp(bytes.data(), bytes.size(), "glyph.bmp").pixel(1, 1), 0xff0000ffu);
 }
 
 TEST_F(HostFile, ASymbolicLinkStaysALinkToTheNewText)
