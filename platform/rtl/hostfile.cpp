@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rtl {
@@ -113,6 +114,12 @@ bool FolderWritable(const std::string &folder)
 {
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// An access list beyond the mode bits would not pass to a new file.
+bool HasAccessList(const std::string &path)
+{
+    return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
 }
 
 // ".pictavo-PID-XXXXXX" -> PID, or 0 when the name is not one of ours.
@@ -291,7 +298,8 @@ void ReplaceInPlace(const std::string &target, std::string_view bytes, const std
         Fail("write", shownPath, "not a regular file");
     const off_t newSize = static_cast<off_t>(bytes.size());
     if (newSize > info.st_size) {
-        const int error = ::posix_fallocate(fd.get(), 0, newSize);
+        // Only the part past the end: an emulated reservation writes zeros.
+        const int error = ::posix_fallocate(fd.get(), info.st_size, newSize - info.st_size);
         if (error != 0) {
             ::ftruncate(fd.get(), info.st_size); // an emulated reservation may have grown it
             Fail("write", shownPath, Reason(error));
@@ -359,7 +367,7 @@ void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool c
             Fail("write", hostPath, error.message());
     }
     RemoveStaleTemporaries(folder);
-    if (!exists || (info.st_nlink == 1 && FolderWritable(folder))) {
+    if (!exists || (info.st_nlink == 1 && FolderWritable(folder) && !HasAccessList(target))) {
         if (ReplaceByRename(target, exists ? &info : nullptr, bytes, hostPath) == Replaced::Done)
             return;
     }

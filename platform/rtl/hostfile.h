@@ -13,8 +13,8 @@ namespace rtl {
 bool ReadHostFile(const std::string &hostPath, std::string &bytes);
 
 // Replaces a file's contents. Where a new file can take the old one's place
-// unnoticed (the folder is writable, the file has one link, its owner and
-// group can be given to the new file) a temporary file in the same folder is
+// unnoticed (the folder is writable, the file has one link and no access
+// list, its owner and group can be given to the new file) a temporary file in the same folder is
 // written, flushed and renamed over it, so a crash leaves the old or the new
 // contents whole. Otherwise the file is rewritten in place, after reserving
 // the new size so that a full disk fails before anything is overwritten.

@@ -8,11 +8,13 @@
 #include <QImage>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -283,6 +285,53 @@ TEST_F(HostFile, OwnerGroupAndModeAreKept)
     EXPECT_EQ(info.st_gid, 65534u);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
     EXPECT_EQ(ReadText(Path()), "new");
+}
+
+TEST_F(HostFile, AnotherUsersFileThatWeMayWriteIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing two users needs the superuser";
+    ::chmod(Root().c_str(), 0755);
+    ::chmod(WinDir().c_str(), 0777);
+    WriteText(Path(), "old");
+    ASSERT_EQ(::chown(Path().c_str(), 65534, 65534), 0);
+    ::chmod(Path().c_str(), 0666);
+    const ino_t inode = Stat(Path()).st_ino;
+    const int status = InChild([&] {
+        if (::setgid(65533) != 0 || ::setuid(65533) != 0)
+            return 5;
+        rtl::ReplaceHostFile(Path(), "new text");
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    const struct stat info = Stat(Path());
+    EXPECT_EQ(ReadText(Path()), "new text");
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"});
+}
+
+TEST_F(HostFile, AFileWithAnAccessListKeepsIt)
+{
+    WriteText(Path(), "old");
+    // user::rw- user:65534:rw- group::r-- mask::rw- other::r--, as the
+    // kernel stores an access list.
+    const struct {
+        uint16_t tag, perm;
+        uint32_t id;
+    } entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, 65534}, {0x04, 4, 0xffffffff}, {0x10, 6, 0xffffffff},
+        {0x20, 4, 0xffffffff}};
+    std::string blob(4, '\0');
+    blob[0] = 2; // version
+    blob.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    if (::setxattr(Path().c_str(), "system.posix_acl_access", blob.data(), blob.size(), 0) != 0)
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    const ino_t inode = Stat(Path()).st_ino;
+    rtl::ReplaceHostFile(Path(), "new");
+    EXPECT_EQ(ReadText(Path()), "new");
+    EXPECT_EQ(Stat(Path()).st_ino, inode);
+    EXPECT_GT(::getxattr(Path().c_str(), "system.posix_acl_access", nullptr, 0), 0);
 }
 
 TEST_F(HostFile, StaleTemporaryFilesOfOursAreRemovedOthersStay)
