@@ -122,25 +122,49 @@ bool HasAccessList(const std::string &path)
     return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
 }
 
-// ".pictavo-PID-XXXXXX" -> PID, or 0 when the name is not one of ours.
-pid_t TempOwner(const std::string &name)
+// Digits at `pos` up to `end` as a PID, or 0.
+pid_t PidAt(const std::string &name, std::size_t pos, std::size_t end)
 {
-    if (name.compare(0, TempPrefix.size(), TempPrefix) != 0)
+    if (end <= pos || end - pos > 10)
         return 0;
-    std::size_t i = TempPrefix.size();
     pid_t pid = 0;
-    const std::size_t digits = i;
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits < 10; ++i)
+    for (std::size_t i = pos; i < end; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
         pid = pid * 10 + (name[i] - '0');
-    if (i == digits || i >= name.size() || name[i] != '-' || name.size() - i - 1 != 6)
-        return 0;
+    }
     return pid;
 }
 
+bool AllDigits(const std::string &text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The PID in the name of one of our temporary files for `target`, or 0:
+// ".pictavo-PID-XXXXXX", or ".TARGET.tmp-PID-N" as earlier versions named
+// them.
+pid_t TempOwner(const std::string &name, const std::string &target)
+{
+    if (name.compare(0, TempPrefix.size(), TempPrefix) == 0) {
+        const std::size_t dash = name.find('-', TempPrefix.size());
+        if (dash == std::string::npos || name.size() - dash - 1 != 6)
+            return 0;
+        return PidAt(name, TempPrefix.size(), dash);
+    }
+    const std::string old = "." + target + ".tmp-";
+    if (name.compare(0, old.size(), old) != 0)
+        return 0;
+    const std::size_t dash = name.find('-', old.size());
+    if (dash == std::string::npos || !AllDigits(name.substr(dash + 1)))
+        return 0;
+    return PidAt(name, old.size(), dash);
+}
+
 // Removes our temporary files that no running save owns any more: only
-// regular files of our own name pattern, whose process is gone or which are
+// regular files of our own name patterns, whose process is gone or which are
 // older than any save takes.
-void RemoveStaleTemporaries(const std::string &folder)
+void RemoveStaleTemporaries(const std::string &folder, const std::string &target)
 {
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
@@ -149,7 +173,7 @@ void RemoveStaleTemporaries(const std::string &folder)
     const std::time_t now = std::time(nullptr);
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        const pid_t owner = TempOwner(name);
+        const pid_t owner = TempOwner(name, target);
         if (owner <= 0)
             continue;
         struct stat info {};
@@ -366,7 +390,7 @@ void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool c
         if (error)
             Fail("write", hostPath, error.message());
     }
-    RemoveStaleTemporaries(folder);
+    RemoveStaleTemporaries(folder, target.substr(target.find_last_of('/') + 1));
     if (!exists || (info.st_nlink == 1 && FolderWritable(folder) && !HasAccessList(target))) {
         if (ReplaceByRename(target, exists ? &info : nullptr, bytes, hostPath) == Replaced::Done)
             return;

@@ -342,12 +342,16 @@ TEST_F(HostFile, StaleTemporaryFilesOfOursAreRemovedOthersStay)
     ::waitpid(gone, nullptr, 0);
     const std::string dead = ".pictavo-" + std::to_string(gone) + "-abc123";
     const std::string live = ".pictavo-" + std::to_string(::getppid()) + "-abc123";
-    for (const std::string &name : {dead, live, std::string(".pictavo-notes"), std::string(".pictavo-1-toolong7")})
+    // Earlier versions named them after the file.
+    const std::string deadOld = ".DELPHI.INI.tmp-" + std::to_string(gone) + "-3";
+    const std::string otherFile = ".OTHER.INI.tmp-" + std::to_string(gone) + "-3";
+    for (const std::string &name :
+        {dead, live, deadOld, otherFile, std::string(".pictavo-notes"), std::string(".pictavo-1-toolong7")})
         WriteText(WinDir() + "/" + name, "x");
     const std::string deadLink = ".pictavo-" + std::to_string(gone) + "-link00";
     ASSERT_EQ(::symlink("DELPHI.INI", (WinDir() + "/" + deadLink).c_str()), 0);
     rtl::ReplaceHostFile(Path(), "new");
-    std::vector<std::string> kept{".pictavo-1-toolong7", live, deadLink, ".pictavo-notes", "DELPHI.INI"};
+    std::vector<std::string> kept{".pictavo-1-toolong7", live, deadLink, ".pictavo-notes", otherFile, "DELPHI.INI"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Names(WinDir()), kept);
 }
