@@ -96,6 +96,48 @@ TEST_F(HostFile, AKillDuringASaveLeavesTheOldOrTheNewTextWhole)
     EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"}) << "a temporary file stayed behind";
 }
 
+TEST_F(HostFile, AKillDuringATransactionLeavesAWholeListAndNoLock)
+{
+    const auto list = [](char c) {
+        std::vector<std::string> values;
+        for (int i = 0; i < 300 + (c - 'a') * 100; ++i)
+            values.push_back("C:\\" + std::string(40, c) + "\\" + std::to_string(i) + ".bmp");
+        return values;
+    };
+    const auto text = [](const std::vector<std::string> &values) {
+        std::string bytes = "; host\n[Host]\nx=1\n\n[FavouriteList]\n";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            bytes += std::to_string(i) + "=" + values[i] + "\n";
+        return bytes;
+    };
+    const std::vector<std::string> lists[] = {list('a'), list('b')};
+    const std::string texts[] = {text(lists[0]), text(lists[1])};
+    WriteText(Path(), texts[0]);
+    std::mt19937 random(54321);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (unsigned i = 0;; ++i) {
+                rtl::TMemIniFile ini("DELPHI.INI");
+                ini.ReplaceSectionList("FavouriteList", lists[i % 2]);
+                ini.UpdateFile();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string now = ReadText(Path());
+        ASSERT_TRUE(now == texts[0] || now == texts[1]) << "round " << round << ": " << now.size() << " bytes";
+    }
+    // The dead saver's lock went with it.
+    EXPECT_NO_THROW(rtl::HostFileLock(Path(), 1000));
+    rtl::TMemIniFile ini("DELPHI.INI");
+    ini.ReplaceSectionList("FavouriteList", lists[0]);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadText(Path()), texts[0]);
+    EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"});
+}
+
 TEST_F(HostFile, TwoProcessesSavingAtOnceLoseNothingAndTheListIsOneOfTheirs)
 {
     WriteText(Path(), "; the host's\n[Host]\nx=1\n");
