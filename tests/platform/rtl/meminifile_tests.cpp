@@ -144,7 +144,7 @@ TEST_F(MemIniFile, EntriesThatCannotBeStoredAreRefusedAndSkipped)
         {"key with '='", "a=b", "C:\\a.bmp", "a=b"},
         {"key read as a comment", ";k", "C:\\a.bmp", ";k"},
         {"key read as a header", "[k]", "C:\\a.bmp", "[k]"},
-        {"empty key", " ", "C:\\a.bmp", "entry"},
+        {"empty key", " ", "C:\\a.bmp", "read back"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
