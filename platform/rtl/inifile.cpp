@@ -146,12 +146,11 @@ std::string ValueProblem(const std::string &value)
 std::string ProfileEntryProblem(const std::string &fileName, const std::string &section, const std::string &key,
     const std::string &value)
 {
-    const std::string shown = Printable(value, 100);
     if (const std::string problem = ValueProblem(value); !problem.empty())
-        return "Cannot keep " + shown + " in " + fileName + ": " + problem;
+        return "Cannot keep " + Printable(value, 100) + " in " + fileName + ": " + problem;
     if (const std::string problem = IniDocument::SetValueProblem(TrimIniName(section), TrimIniName(key), value);
         !problem.empty())
-        return "Cannot keep " + shown + " as [" + Printable(section, 60) + "] " + Printable(key, 60) + " in "
+        return "Cannot keep " + Printable(value, 100) + " as [" + Printable(section, 60) + "] " + Printable(key, 60) + " in "
             + fileName + ": " + problem;
     return std::string();
 }
