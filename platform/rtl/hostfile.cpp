@@ -205,7 +205,9 @@ std::string TempName()
 int CreateTemporary(const std::string &folder, const std::string &shownPath, std::string &tempPath, bool &unnamed)
 {
 #ifdef O_TMPFILE
-    const int anonymous = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // It is named later through /proc, which a chroot may lack.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    const int anonymous = canName ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (anonymous >= 0) {
         unnamed = true;
         return anonymous;
