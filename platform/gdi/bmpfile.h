@@ -1,8 +1,7 @@
 #pragma once
+#include "platform/api.h"
 // Windows bitmap files: our own reader (every common variant, every size and
 // run checked) and a writer of standard uncompressed files.
-#include "platform/api.h"
-
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -30,7 +29,8 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
 PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
-// replace a file atomically (rtl::ReplaceHostFile).
+// replace a file as rtl::ReplaceHostFile does (it stays the user's file:
+// owner, mode and links kept; never half-written by a full disk).
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
 PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);
 

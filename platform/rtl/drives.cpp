@@ -64,7 +64,7 @@ std::map<char, std::string> DefaultMap()
     std::map<char, std::string> map{{'C', HomeFolder()}, {'Z', "/"}};
     std::string bytes;
     try {
-        if (!ReadHostFile(WindowsDirectory() + "/PICTAVO.INI", bytes))
+        if (!ReadHostFile(FindHostName(WindowsDirectory(), "PICTAVO.INI"), bytes))
             return Normalised(map);
     } catch (const EInOutError &) {
         return Normalised(map); // an unreadable settings file leaves the defaults
@@ -161,9 +161,23 @@ std::string Join(const std::string &root, const Parts &parts, char separator)
     return path;
 }
 
+// As on the original file system, a name matches without regard to case: a
+// part that does not exist as spelt takes the spelling of one that does. An
+// exact match always wins.
 std::string HostOf(const DriveState &state, char drive, const Parts &parts)
 {
-    return Join(state.map.at(drive), parts, '/');
+    std::string path = state.map.at(drive);
+    bool resolving = true;
+    for (const std::string &name : parts) {
+        if (resolving) {
+            path = FindHostName(path, name);
+            struct stat info {};
+            resolving = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        } else {
+            path = Join(path, {name}, '/');
+        }
+    }
+    return path;
 }
 
 std::string SystemOf(char drive, const Parts &parts)

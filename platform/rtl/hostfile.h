@@ -1,8 +1,8 @@
 #pragma once
-// Whole host files: read them, and replace them atomically so that a crash or
-// a full disk never leaves a half-written file.
 #include "platform/api.h"
-
+// Whole host files: read them, and replace them so that the file stays the
+// user's file (same owner, group, mode, links) and a crash or a full disk
+// never leaves a half-written one where that can be avoided.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,16 +10,44 @@
 namespace rtl {
 
 // Reads a whole file. False when it does not exist; EInOutError when it exists
-// but cannot be read.
-bool ReadHostFile(const std::string &hostPath, std::string &bytes);
+// but cannot be read (a folder, a named pipe, no permission).
+PICTAVO_PLATFORM_API bool ReadHostFile(const std::string &hostPath, std::string &bytes);
 
-// Replaces a file's contents: a temporary file in the same folder, flushed to
-// disk, then renamed over the file. A symbolic link stays a link: the file it
-// points to is replaced. An existing file keeps its mode. A read-only file
-// (see HostFileAttr) is refused although a rename would succeed over it.
-// With createFolder, a missing folder is created first. Every failure raises
-// EInOutError and leaves the file as it was.
-void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool createFolder = false);
+// Replaces a file's contents. Where a new file can take the old one's place
+// unnoticed (the folder is writable, the file has one link and no access
+// list, its owner and group can be given to the new file) a temporary file in the same folder is
+// written, flushed and renamed over it, so a crash leaves the old or the new
+// contents whole. Otherwise the file is rewritten in place, after reserving
+// the new size so that a full disk fails before anything is overwritten.
+// A symbolic link stays a link: the file it points to is replaced. Mode,
+// owner and group are kept. A folder, a named pipe or a read-only file (see
+// HostFileAttr) is refused. With createFolder, a missing folder is created
+// first. Every failure raises EInOutError; the old contents then stay.
+// Temporary files are named ".pictavo-PID-XXXXXX"; one left by a process
+// that died is removed by the next replace in its folder.
+PICTAVO_PLATFORM_API void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool createFolder = false);
+
+// An advisory lock that our own processes take around a read-modify-write of
+// a file: flock() on the file itself, so no lock file appears beside the
+// host's files. A replace by rename gives the path a new file, so the lock is
+// taken again until it holds the file the path names; while the file does not
+// exist its folder is locked instead. Waits up to `timeoutMs`, then raises
+// EInOutError. Released by the destructor (and by the kernel if we die).
+class PICTAVO_PLATFORM_API HostFileLock {
+public:
+    explicit HostFileLock(const std::string &hostPath, int timeoutMs = 10000);
+    ~HostFileLock();
+    HostFileLock(const HostFileLock &) = delete;
+    HostFileLock &operator=(const HostFileLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The path of `name` in `folder` as the file system spells it: the exact name
+// when it exists, else the first entry (in byte order) that matches it
+// without regard to case, else folder/name.
+PICTAVO_PLATFORM_API std::string FindHostName(const std::string &folder, const std::string &name);
 
 // Test seam: called with the temporary file's path once it is written, just
 // before the rename; returning true makes the replace fail there. Returns the

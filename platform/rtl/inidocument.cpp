@@ -11,6 +11,7 @@ namespace rtl {
 namespace {
 
 constexpr const char *Blanks = " \t\r\n\v\f\x1a";
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(const std::string &text)
 {
@@ -75,7 +76,8 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
 
 IniDocument::IniDocument(const std::string &bytes)
 {
-    std::string::size_type start = 0;
+    byteOrderMark_ = bytes.compare(0, 3, ByteOrderMark) == 0;
+    std::string::size_type start = byteOrderMark_ ? 3 : 0;
     while (start < bytes.size()) {
         const std::string::size_type newline = bytes.find('\n', start);
         if (newline == std::string::npos) {
@@ -91,7 +93,11 @@ IniDocument::IniDocument(const std::string &bytes)
 
 std::string IniDocument::Bytes() const
 {
-    std::string bytes;
+    std::string bytes = byteOrderMark_ ? ByteOrderMark : "";
+    std::size_t size = bytes.size();
+    for (const Line &line : lines_)
+        size += line.text.size() + line.end.size();
+    bytes.reserve(size);
     for (const Line &line : lines_)
         bytes += line.text + line.end;
     return bytes;
@@ -153,31 +159,45 @@ std::string IniDocument::ValueOf(const Line &line)
     return line.text.substr(line.valueStart, line.valueEnd - line.valueStart);
 }
 
+IniDocument::Line IniDocument::CheckedLine(const Line &line, Kind kind, const std::string &name,
+    const std::string &value)
+{
+    // Every line written must read back as what it was meant to be.
+    const bool sameName = kind == Kind::Section ? line.name == name : SameText(line.name, name);
+    const bool sameValue = kind != Kind::Key || ValueOf(line) == TrimRight(TrimLeft(value));
+    if (line.kind != kind || !sameName || !sameValue || line.text.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        throw EInOutError("it would not read back as one line");
+    return line;
+}
+
+std::string IniDocument::KeyText(const std::string &key, const std::string &value)
+{
+    return key + "=" + TrimLeft(value);
+}
+
+std::string IniDocument::SetValueProblem(const std::string &section, const std::string &key, const std::string &value)
+{
+    try {
+        CheckedLine(Analyse("[" + section + "]", "\n"), Kind::Section, section, "");
+        CheckedLine(Analyse(KeyText(key, value), "\n"), Kind::Key, key, value);
+    } catch (const EInOutError &error) {
+        return error.what();
+    }
+    return std::string();
+}
+
 void IniDocument::SetValue(const std::string &section, const std::string &key, const std::string &value)
 {
+    if (const std::string problem = SetValueProblem(section, key, value); !problem.empty())
+        throw EInOutError("Cannot write [" + section + "] " + key + "=" + value + " to an INI file: " + problem);
     const std::string written = TrimLeft(value);
-    // Every line written must read back as what it was meant to be.
-    const auto checked = [&](Line line, Kind kind, const std::string &name) {
-        const bool sameName = kind == Kind::Section ? line.name == name : SameText(line.name, name);
-        const bool sameValue = kind != Kind::Key || ValueOf(line) == TrimRight(written);
-        if (line.kind != kind || !sameName || !sameValue || line.text.find('\n') != std::string::npos)
-            throw EInOutError("Cannot write [" + section + "] " + key + "=" + value
-                + " to an INI file: it would not read back as one line");
-        return line;
-    };
-    const auto keyLine = [&](const std::string &prefix, const std::string &end) {
-        return checked(Analyse(prefix + written, end), Kind::Key, key);
-    };
-
     std::size_t end = 0;
     const std::size_t start = FindSection(section, end);
     if (start == std::string::npos) {
-        Line header = checked(Analyse("[" + section + "]", LineEnd()), Kind::Section, section);
-        Line entry = keyLine(key + "=", LineEnd());
         if (!lines_.empty() && !IsBlank(lines_.back().text))
             Insert(lines_.size(), Analyse("", LineEnd()));
-        Insert(lines_.size(), std::move(header));
-        Insert(lines_.size(), std::move(entry));
+        Insert(lines_.size(), Analyse("[" + section + "]", LineEnd()));
+        Insert(lines_.size(), Analyse(KeyText(key, value), LineEnd()));
         return;
     }
     const std::size_t at = FindKey(start + 1, end, key);
@@ -185,7 +205,11 @@ void IniDocument::SetValue(const std::string &section, const std::string &key, c
         Line &line = lines_[at];
         const std::string prefix = line.kind == Kind::Key ? line.text.substr(0, line.valueStart)
                                                           : line.text.substr(0, line.valueEnd) + "=";
-        line = keyLine(prefix, line.end);
+        Line changed = Analyse(prefix + written, line.end);
+        if (changed.kind != Kind::Key || ValueOf(changed) != TrimRight(written))
+            throw EInOutError("Cannot write [" + section + "] " + key + "=" + value
+                + " to an INI file: it would not read back as one line");
+        line = std::move(changed);
         return;
     }
     std::size_t after = start;
@@ -193,28 +217,117 @@ void IniDocument::SetValue(const std::string &section, const std::string &key, c
         if (lines_[i].kind != Kind::Other)
             after = i;
     }
-    Insert(after + 1, keyLine(key + "=", LineEnd()));
+    Insert(after + 1, Analyse(KeyText(key, value), LineEnd()));
+}
+
+void IniDocument::DeleteKey(const std::string &section, const std::string &key)
+{
+    std::size_t end = 0;
+    const std::size_t start = FindSection(section, end);
+    if (start == std::string::npos)
+        return;
+    const std::size_t at = FindKey(start + 1, end, key);
+    if (at == std::string::npos)
+        return;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    indexed_ = false;
 }
 
 void IniDocument::EraseSection(const std::string &section)
 {
-    std::size_t end = 0;
-    for (std::size_t start = FindSection(section, end); start != std::string::npos; start = FindSection(section, end))
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    ReplaceSection(section, {});
+}
+
+void IniDocument::ReplaceSection(const std::string &section, const std::vector<Pair> &entries)
+{
+    const std::string end = LineEnd();
+    std::vector<Line> added;
+    added.reserve(entries.size());
+    for (const auto &[key, value] : entries)
+        added.push_back(Analyse(KeyText(key, value), end));
+
+    std::size_t sectionEnd = 0;
+    if (FindSection(section, sectionEnd) == std::string::npos) {
+        if (added.empty())
+            return;
+        if (!lines_.empty() && !IsBlank(lines_.back().text))
+            Insert(lines_.size(), Analyse("", end));
+        Insert(lines_.size(), Analyse("[" + section + "]", end));
+        if (!lines_.empty() && lines_.back().end.empty())
+            lines_.back().end = end;
+        for (Line &line : added)
+            lines_.push_back(std::move(line));
+        indexed_ = false;
+        return;
+    }
+
+    // One pass, so that a large file is copied once, not once per line.
+    const std::u32string wanted = FoldedText(section);
+    std::vector<Line> result;
+    result.reserve(lines_.size() + added.size());
+    bool inside = false;
+    bool seenFirst = false;
+    bool placed = false;
+    // At a key line the new keys take its place; at the section's end they
+    // go before its trailing blank lines.
+    const auto place = [&](bool atEnd) {
+        if (placed)
+            return;
+        std::size_t at = result.size();
+        while (atEnd && at > 0 && result[at - 1].kind == Kind::Other && IsBlank(result[at - 1].text))
+            --at;
+        if (at > 0 && result[at - 1].end.empty())
+            result[at - 1].end = end;
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
+            std::make_move_iterator(added.end()));
+        placed = true;
+    };
+    for (Line &line : lines_) {
+        if (line.kind == Kind::Section) {
+            if (inside)
+                place(true);
+            inside = line.folded == wanted;
+            if (inside) {
+                const bool first = !seenFirst;
+                seenFirst = true;
+                if (first && !added.empty()) {
+                    result.push_back(std::move(line));
+                    continue;
+                }
+                if (first)
+                    placed = true; // nothing to place: the header goes too
+                continue;
+            }
+        } else if (inside && line.kind != Kind::Other) {
+            place(false);
+            continue;
+        }
+        result.push_back(std::move(line));
+    }
+    if (inside)
+        place(true);
+    lines_ = std::move(result);
+    indexed_ = false;
 }
 
 std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd) const
 {
-    const std::u32string wanted = FoldedText(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || lines_[i].folded != wanted)
-            continue;
-        sectionEnd = i + 1;
-        while (sectionEnd < lines_.size() && lines_[sectionEnd].kind != Kind::Section)
-            ++sectionEnd;
-        return i;
+    if (!indexed_) {
+        sectionIndex_.clear();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (lines_[i].kind == Kind::Section)
+                sectionIndex_.emplace(lines_[i].folded, i);
+        }
+        indexed_ = true;
     }
-    return std::string::npos;
+    const auto found = sectionIndex_.find(FoldedText(section));
+    if (found == sectionIndex_.end())
+        return std::string::npos;
+    const std::size_t i = found->second;
+    sectionEnd = i + 1;
+    while (sectionEnd < lines_.size() && lines_[sectionEnd].kind != Kind::Section)
+        ++sectionEnd;
+    return i;
 }
 
 std::size_t IniDocument::FindKey(std::size_t from, std::size_t to, const std::string &key) const
@@ -233,6 +346,7 @@ void IniDocument::Insert(std::size_t index, Line line)
     if (index > 0 && lines_[index - 1].end.empty())
         lines_[index - 1].end = LineEnd();
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+    indexed_ = false;
 }
 
 std::string IniDocument::LineEnd() const

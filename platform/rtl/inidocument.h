@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/api.h"
 // The text of a private profile (INI) file as lines, each kept byte for byte
 // as read, so that a change rewrites only its own line.
 //
@@ -8,11 +9,12 @@
 // key's trailing and the value's leading white space are dropped; a line
 // without '=' is a key without a value, which reads as missing; lines before
 // the first header belong to no section. Names match without regard to case
-// (SameText) and the first of duplicate sections or keys wins.
-#include "platform/api.h"
-
+// (SameText) and the first of duplicate sections or keys wins. A leading
+// UTF-8 byte-order mark is no part of the first line and is written back.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,9 +47,20 @@ public:
     // EInOutError for a name or value that would not read back as written
     // (a line break, an empty key, a key that reads as a comment or header).
     void SetValue(const std::string &section, const std::string &key, const std::string &value);
-    // Removes every section of that name with all its lines, comments included,
-    // up to the next section header.
+    // Why SetValue would refuse these, or empty when it would not.
+    static std::string SetValueProblem(const std::string &section, const std::string &key, const std::string &value);
+    // Removes the key's line from the section, if there is one.
+    void DeleteKey(const std::string &section, const std::string &key);
+    // Removes the header and the key lines of every section of that name;
+    // comment and blank lines stay, as they are the host's.
     void EraseSection(const std::string &section);
+    // Gives the section exactly these keys, in this order: the key lines of
+    // every section of that name go, and the new ones take the place of the
+    // first section's first key (the section is added at the end when it is
+    // missing, and erased when `entries` is empty). Comment and blank lines
+    // stay. The entries must pass SetValueProblem.
+    using Pair = std::pair<std::string, std::string>;
+    void ReplaceSection(const std::string &section, const std::vector<Pair> &entries);
 
 private:
     enum class Kind { Other, Section, Key, KeyWithoutValue };
@@ -68,8 +81,14 @@ private:
     std::size_t FindKey(std::size_t from, std::size_t to, const std::string &key) const;
     void Insert(std::size_t index, Line line);
     std::string LineEnd() const;
+    static Line CheckedLine(const Line &line, Kind kind, const std::string &name, const std::string &value);
+    static std::string KeyText(const std::string &key, const std::string &value);
 
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
+    // Folded section name -> first header's line; rebuilt after lines move.
+    mutable std::unordered_map<std::u32string, std::size_t> sectionIndex_;
+    mutable bool indexed_ = false;
 };
 
 } // namespace rtl

@@ -82,7 +82,9 @@ TEST_F(FindFile, PatternsAndFolders)
             {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"noext", archive},
                 {"note.txt", archive}, {"ok.bmp", archive}, {"p.bmp", 0}, {"ro.bmp", 0x21}, {"sub", 0x11},
                 {"x.bmp", 0x10}}},
-        {"C:\\GLYPHS\\*.bmp", 0, {}}, // host folders keep their case
+        {"C:\\GLYPHS\\*.bmp", 0, // folders match without regard to case, as files do
+            {{"UPPER.BMP", archive}, {"dead.bmp", 0}, {"link.bmp", archive}, {"ok.bmp", archive}, {"p.bmp", 0},
+                {"ro.bmp", 0x21}}},
         {"c:/glyphs/../glyphs//OK.BMP", 0, {{"ok.bmp", archive}}},
         {"u*.bmp", 0, {{"UPPER.BMP", archive}}},
         {"C:u*.bmp", 0, {{"UPPER.BMP", archive}}},

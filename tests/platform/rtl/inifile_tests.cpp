@@ -177,9 +177,10 @@ TEST_F(IniFile, EraseSectionThenRewrite)
                          "[Host]\nx=1\n[favouritelist]\n9=C:\\old.bmp\n");
     rtl::TIniFile ini("DELPHI.INI");
     ini.EraseSection("FavouriteList");
-    EXPECT_EQ(ReadText(IniPath()), "[Pictavo]\nPage=1\n\n[Host]\nx=1\n");
+    // The host's comment and blank lines stay.
+    EXPECT_EQ(ReadText(IniPath()), "[Pictavo]\nPage=1\n\n; mine\n\n[Host]\nx=1\n");
     ini.WriteString("FavouriteList", "0", "C:\\b.bmp");
-    EXPECT_EQ(ReadText(IniPath()), "[Pictavo]\nPage=1\n\n[Host]\nx=1\n\n[FavouriteList]\n0=C:\\b.bmp\n");
+    EXPECT_EQ(ReadText(IniPath()), "[Pictavo]\nPage=1\n\n; mine\n\n[Host]\nx=1\n\n[FavouriteList]\n0=C:\\b.bmp\n");
     rtl::TStringList keys;
     keys.Add("stale");
     ini.ReadSection("FavouriteList", keys);
