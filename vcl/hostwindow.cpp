@@ -1,6 +1,8 @@
 #include "vcl/hostwindow.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -118,14 +120,43 @@ void CentreOver(QWidget *window, const HostWindow &host)
     window->move(placed.topLeft());
 }
 
+namespace {
+
+// Centres the window when it is shown: by then it has its shown size (a form
+// may change it while it opens), and it is not yet on the screen, so it
+// opens in its place rather than jumping there.
+class CentreWhenShown : public QObject {
+public:
+    CentreWhenShown(QWidget *window, const HostWindow &host) : QObject(window), window_(window), host_(host)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            CentreOver(window_, host_);
+            window_->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    HostWindow host_;
+};
+
+} // namespace
+
 void ShowAsGuestOfHostWindow(QWidget *window, bool centre)
 {
     const std::optional<HostWindow> host = FindHostWindow();
-    if (!host)
+    if (!host || !window)
         return;
     MakeTransientFor(window, *host);
     if (centre)
-        CentreOver(window, *host);
+        new CentreWhenShown(window, *host);
 }
 
 } // namespace vcl
