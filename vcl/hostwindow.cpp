@@ -95,8 +95,17 @@ void MakeTransientFor(QWidget *window, const HostWindow &host)
         return;
     window->winId(); // the native window the transient parent belongs to
     QWindow *own = window->windowHandle();
+    if (!own)
+        return;
+    // A host on Qt itself: its window is one of ours already.
+    for (QWindow *existing : QGuiApplication::topLevelWindows()) {
+        if (existing != own && existing->handle() && existing->winId() == host.id) {
+            own->setTransientParent(existing);
+            return;
+        }
+    }
     QWindow *foreign = QWindow::fromWinId(host.id);
-    if (!own || !foreign)
+    if (!foreign)
         return;
     // Lives as long as the window that refers to it.
     static_cast<QObject *>(foreign)->setParent(window);

@@ -25,27 +25,35 @@ lazarus_dir=/usr/lib/lazarus/default
 if [ "$case_name" = build ]; then
   command -v lazbuild >/dev/null || fail "lazbuild is missing (bash scripts/setup.sh --tests)"
   rm -rf "$pascal"
-  mkdir -p "$pascal"
-  cp -r "$source_dir/hosts/pascal" "$pascal/src"
   # Lazarus puts a package's units beside its sources, or, where it may not
   # write, below the configuration folder. As root it may write anywhere, so
-  # it builds as an unprivileged user: the system's Lazarus stays untouched.
-  as_builder=()
+  # it builds as an unprivileged user, in a folder that user can reach: the
+  # system's Lazarus stays untouched.
+  stage=$pascal as_builder=()
   if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody:nogroup "$pascal"
-    as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$pascal")
+    stage=$(mktemp -d)
+    trap 'rm -rf "$stage"' EXIT
+    chmod 755 "$stage"
+    as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$stage")
   fi
+  mkdir -p "$stage"
+  cp -r "$source_dir/hosts/pascal" "$stage/src"
+  [ "$stage" = "$pascal" ] || chown -R nobody:nogroup "$stage"
   build() {
-    (cd "$(dirname "$1")" && timeout 900 "${as_builder[@]}" lazbuild -B --pcp="$pascal/config" \
-      --lazarusdir="$lazarus_dir" --ws=gtk2 "$(basename "$1")") >"$pascal/$(basename "$1").log" 2>&1 || {
-      grep -E 'Error|Fatal' "$pascal/$(basename "$1").log" >&2 || tail -20 "$pascal/$(basename "$1").log" >&2
+    (cd "$(dirname "$1")" && timeout 900 "${as_builder[@]}" lazbuild -B --pcp="$stage/config" \
+      --lazarusdir="$lazarus_dir" --ws=gtk2 "$(basename "$1")") >"$stage/$(basename "$1").log" 2>&1 || {
+      grep -E 'Error|Fatal' "$stage/$(basename "$1").log" >&2 || tail -20 "$stage/$(basename "$1").log" >&2
       fail "lazbuild $(basename "$1") failed"
     }
   }
-  build "$pascal/src/example/glyphhost.lpi"
-  [ -x "$pascal/src/example/glyphhost" ] || fail "the example host was not built"
-  build "$pascal/src/design/pictavo_design.lpk"
-  find "$pascal" -name pictavoglyphedit.ppu | grep -q . || fail "the design-time package was not compiled"
+  build "$stage/src/example/glyphhost.lpi"
+  [ -x "$stage/src/example/glyphhost" ] || fail "the example host was not built"
+  build "$stage/src/design/pictavo_design.lpk"
+  find "$stage/src/design" -name pictavoglyphedit.ppu | grep -q . || fail "the design-time package was not compiled"
+  if [ "$stage" != "$pascal" ]; then
+    mkdir -p "$pascal"
+    cp -r "$stage/src" "$stage"/*.log "$pascal/"
+  fi
   echo "ok ($case_name)"
   exit 0
 fi
