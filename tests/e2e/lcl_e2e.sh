@@ -10,7 +10,8 @@
 #            the paint editor and its OK: the button's glyph is the returned
 #            picture pixel for pixel, the glyph with the stroke; the host ends
 #            cleanly with no handle left
-#   escape   Esc in the editor: no new glyph, the button's glyph unchanged
+#   escape   Esc in the editor: no new glyph, the button's glyph unchanged;
+#            and without its libraries the host ends with a clear error
 set -euo pipefail
 case_name=$1 source_dir=$2 build_dir=$3 out_dir=$4 picture_tool=${5:-}
 
@@ -98,6 +99,14 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 within 30 wm_ready || fail "openbox did not start"
+
+if [ "$case_name" = escape ]; then
+  # Libraries that are not where they are looked for: a clear error, no window.
+  status=0
+  timeout 60 "$host" --libdir "$work/nowhere" >"$work/missing.log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] && grep -q "cannot load the PICTAVO library $work/nowhere/libpictavo-gdi.so.1" "$work/missing.log" ||
+    fail "missing libraries gave status $status and: $(cat "$work/missing.log")"
+fi
 
 dump=$work/dump.bmp
 timeout 120 "$host" --glyph "$glyph" --dump "$dump" --quit-after-edit >"$work/host.log" 2>&1 &
