@@ -1,7 +1,8 @@
 // pictavo [GLYPH.bmp] [-o OUT.bmp]: plays the development environment's
 // property editor. It loads the editor library, hands it GLYPH as a bitmap
 // handle (or none), and saves the glyph the editor returns to OUT, else over
-// GLYPH. Exit status: 0 a new glyph was saved, 1 none was chosen, 2 an error.
+// GLYPH. Exit status: 0 a new glyph was saved (or --help, --version), 1 none
+// was chosen, 2 an error.
 #include "pictavo/gdi.h"
 
 #include <dlfcn.h>
@@ -16,10 +17,27 @@
 namespace {
 
 constexpr int kSaved = 0;
+constexpr int kAnswered = 0; // --help, --version
 constexpr int kNoGlyph = 1;
 constexpr int kError = 2;
 
+#ifndef PICTAVO_VERSION
+#define PICTAVO_VERSION "unknown"
+#endif
+
 const char kUsage[] = "usage: pictavo [GLYPH.bmp] [-o OUT.bmp]";
+
+const char kHelp[] =
+    "Opens the PICTAVO glyph editor on GLYPH.bmp (or on no glyph) and saves the\n"
+    "glyph it returns to OUT.bmp, or over GLYPH.bmp when no -o is given.\n"
+    "\n"
+    "  -o OUT.bmp   where to save the new glyph\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 a new glyph was saved, 1 no new glyph (cancelled),\n"
+    "2 an error. The editor's settings are in $PICTAVO_WINDIR/DELPHI.INI,\n"
+    "else in $XDG_CONFIG_HOME/pictavo (default ~/.config/pictavo).\n";
 
 using EntryFunction = uint16_t (*)(uint16_t);
 
@@ -32,6 +50,8 @@ int Fail(const std::string &message)
 struct Arguments {
     std::string glyph;
     std::string out;
+    bool help = false;
+    bool version = false;
 };
 
 // Empty when the command line is sound, else what is wrong with it.
@@ -39,7 +59,11 @@ std::string ParseArguments(int argc, char **argv, Arguments &args)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-o") {
+        if (arg == "-h" || arg == "--help") {
+            args.help = true;
+        } else if (arg == "--version") {
+            args.version = true;
+        } else if (arg == "-o") {
             if (i + 1 >= argc)
                 return "-o needs a file name";
             if (!args.out.empty())
@@ -53,6 +77,8 @@ std::string ParseArguments(int argc, char **argv, Arguments &args)
             args.glyph = arg;
         }
     }
+    if (args.help || args.version)
+        return std::string();
     if (args.glyph.empty() && args.out.empty())
         return "nowhere to save a new glyph";
     return std::string();
@@ -68,18 +94,21 @@ std::string ExecutableDir()
     return path.substr(0, path.rfind('/'));
 }
 
-// The library beside the build tree's executable, next to an installed one,
-// then wherever the dynamic loader finds it.
+// The library of the build tree the executable was built in, of the
+// installed tree it was installed into, then wherever the dynamic loader
+// finds it (the executable's own RUNPATH included). The versioned name first:
+// an installed tree need not hold the development link libpictavo.so.
 void *OpenEditorLibrary(std::string &error)
 {
     std::vector<std::string> candidates;
     const std::string origin = ExecutableDir();
     if (!origin.empty()) {
+        candidates.push_back(origin + "/../editor/libpictavo.so.1");
         candidates.push_back(origin + "/../editor/libpictavo.so");
-        candidates.push_back(origin + "/libpictavo.so");
-        candidates.push_back(origin + "/../lib/libpictavo.so");
+        candidates.push_back(origin + "/../lib/libpictavo.so.1");
+        candidates.push_back(origin + "/libpictavo.so.1");
     }
-    candidates.push_back("libpictavo.so");
+    candidates.push_back("libpictavo.so.1");
     for (const std::string &candidate : candidates) {
         const bool bare = candidate.find('/') == std::string::npos;
         if (!bare && access(candidate.c_str(), F_OK) != 0)
@@ -116,7 +145,15 @@ int main(int argc, char **argv)
     Arguments args;
     const std::string misuse = ParseArguments(argc, argv, args);
     if (!misuse.empty())
-        return Fail(misuse + "; " + kUsage);
+        return Fail(misuse + "; " + kUsage + " (--help for more)");
+    if (args.help) {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return kAnswered;
+    }
+    if (args.version) {
+        std::printf("pictavo %s\n", PICTAVO_VERSION);
+        return kAnswered;
+    }
     const std::string target = args.out.empty() ? args.glyph : args.out;
     const std::string problem = TargetProblem(target);
     if (!problem.empty())
@@ -125,7 +162,7 @@ int main(int argc, char **argv)
     std::string error;
     void *library = OpenEditorLibrary(error);
     if (!library)
-        return Fail("cannot load the editor library libpictavo.so: " + error);
+        return Fail("cannot load the editor library libpictavo.so.1: " + error);
     const auto entry = reinterpret_cast<EntryFunction>(dlsym(library, "D_GETPICTAVO"));
     if (!entry)
         return Fail("the editor library has no entry D_GETPICTAVO");

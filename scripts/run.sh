@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the editor and opens it through the host on the sample glyphs, the
-# way the development environment would: on a copy of one sample, with the
-# result written to build/run-out/result.bmp. It uses a Windows directory of
+# Builds the editor (the libraries and the host, no tests) and opens it
+# through the host on the sample glyphs, the way the development environment
+# would: on a copy of one sample, with the result written to build/run-out/result.bmp. It uses a Windows directory of
 # its own (build/run-windir), so the user's own settings are not touched.
 # Without a display it runs the editor under Xvfb, saves a screenshot once the
 # window is shown, and cancels it.
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/build.sh
+bash scripts/build.sh --app
 
 windir=$root/build/run-windir
 glyphs=$root/build/run-glyphs

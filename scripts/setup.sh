@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, the end-to-end tests,
-# fuzzing and the benchmarks need. Safe to run again: it installs only what is missing.
+# Installs the Debian packages that building and running the editor need
+# (scripts/packages-app.txt); with --tests also those that the tests,
+# benchmarks and fuzzers need (scripts/packages-tests.txt). Safe to run
+# again: it installs only what is missing.
 set -euo pipefail
+cd "$(dirname "$0")"
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils
-  fonts-dejavu-core
-  imagemagick libstb-dev
-)
+lists=(packages-app.txt)
+case "${1:-}" in
+  "") ;;
+  --tests) lists+=(packages-tests.txt) ;;
+  *)
+    echo "usage: scripts/setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
+
+packages=()
+for list in "${lists[@]}"; do
+  while read -r p; do
+    packages+=("$p")
+  done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
+done
 
 missing=()
 for p in "${packages[@]}"; do

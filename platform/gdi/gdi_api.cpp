@@ -86,12 +86,60 @@ int gdi_get_bitmap_size(uint16_t bitmap, int *width, int *height)
     return 1;
 }
 
+int gdi_bitmap_exists(uint16_t bitmap) { return Find(bitmap) ? 1 : 0; }
+
 uint32_t gdi_get_pixel(uint16_t bitmap, int x, int y)
 {
     const gdi::PicturePtr picture = Find(bitmap);
     if (!picture || x < 0 || y < 0 || x >= picture->pixels.width() || y >= picture->pixels.height())
         return kNoPixel;
     return picture->pixels.pixel(x, y) & 0x00FFFFFFu;
+}
+
+int gdi_get_bitmap_bits(uint16_t bitmap, uint32_t *pixels, size_t count)
+{
+    const gdi::PicturePtr picture = Find(bitmap);
+    if (!picture || !pixels)
+        return 0;
+    const QImage image = picture->pixels.convertToFormat(QImage::Format_RGB32);
+    const size_t width = size_t(image.width());
+    if (count / width < size_t(image.height()))
+        return 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uint32_t *out = pixels + size_t(y) * width;
+        for (size_t x = 0; x < width; ++x)
+            out[x] = row[x] & 0x00FFFFFFu;
+    }
+    return 1;
+}
+
+int gdi_set_bitmap_bits(uint16_t bitmap, const uint32_t *pixels, size_t count)
+{
+    const gdi::PicturePtr picture = Find(bitmap);
+    if (!picture || !pixels)
+        return 0;
+    QImage &image = picture->pixels;
+    const size_t width = size_t(image.width());
+    if (count % width != 0 || count / width != size_t(image.height()))
+        return 0;
+    try {
+        if (image.format() != QImage::Format_RGB32)
+            image.convertTo(QImage::Format_RGB32);
+        // Detaches from every other image that shares these pixels, so only
+        // this handle's picture changes.
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            if (!row)
+                return 0;
+            const uint32_t *in = pixels + size_t(y) * width;
+            for (size_t x = 0; x < width; ++x)
+                row[x] = 0xFF000000u | (in[x] & 0x00FFFFFFu);
+        }
+    } catch (...) {
+        return 0;
+    }
+    return 1;
 }
 
 int gdi_delete_object(uint16_t bitmap) { return gdi::Handles::Delete(bitmap) ? 1 : 0; }

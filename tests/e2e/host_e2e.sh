@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real host:
 #   host_e2e.sh CASE HOST SOURCE_DIR OUT_DIR [PICTURE_TOOL]
-#   usage       bad command lines end with status 2 before any window opens
+#   usage       bad command lines end with status 2 before any window opens,
+#               with a message on stderr; --help and --version answer on
+#               stdout with status 0
 #   escape      the window opens (a screenshot that is not blank); Escape
 #               ends the call with status 1 and writes nothing
 #   enter       Enter presses the glyph list's OK: status 0, and -o holds
@@ -62,6 +64,16 @@ if [ "$case_name" = usage ]; then
   expect_status 2 "$host" -o "$work/no/such/folder/out.bmp"
   expect_status 2 "$host" -o "$work"
   [ ! -e "$work/out.bmp" ] || fail "a failed run wrote a result"
+  "$host" --bogus >"$work/stdout" 2>"$work/stderr" || true
+  [ ! -s "$work/stdout" ] && grep -q 'unknown option --bogus' "$work/stderr" ||
+    fail "a bad option is not reported on stderr alone"
+  for help in --help -h; do
+    expect_status 0 "$host" "$help"
+    "$host" "$help" 2>"$work/stderr" | grep -q '^usage: pictavo' || fail "$help shows no usage on stdout"
+    [ ! -s "$work/stderr" ] || fail "$help wrote to stderr"
+  done
+  expect_status 0 "$host" --version
+  "$host" --version | grep -Eq '^pictavo [0-9]+\.[0-9]+' || fail "--version shows no version"
   exit 0
 fi
 
