@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the editor (the libraries and the host, no tests) and opens it
 # through the host on the sample glyphs, the way the development environment
-# would: on a copy of one sample, with the result written to build/run-out/result.bmp. It uses a Windows directory of
-# its own (build/run-windir), so the user's own settings are not touched.
-# Without a display it runs the editor under Xvfb, saves a screenshot once the
-# window is shown, and cancels it.
+# would: on a copy of one sample, with the result written to
+# build/run-out/result.bmp. It uses a Windows directory of its own
+# (build/run-windir), so the user's own settings are not touched.
+# Without a display it saves screenshots of the pages and dialogs from the
+# real editor on a virtual display, and a glyph drawn in its paint editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -54,24 +55,10 @@ if [ -n "${DISPLAY:-}" ]; then
   exit $((status <= 1 ? 0 : status))
 fi
 
-source scripts/xvfb.sh
-export QT_QPA_PLATFORM=xcb
-trap stop_xvfb EXIT
-start_xvfb
-echo "No display: running the editor on the virtual display $DISPLAY."
-"${host[@]}" &
-pid=$!
-if ! window=$(wait_for_window Pictavo 60 "$pid"); then
-  kill "$pid" 2>/dev/null || true
-  echo "The editor window did not appear." >&2
-  exit 1
-fi
-sleep 2 # let the first paint finish
-screenshot "$out/screenshot.png" "$window"
-press_key "$window" Escape
-status=0
-timeout 30 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
-wait "$pid" || status=$?
-report "$status"
-echo "A screenshot of the editor window is in $out/screenshot.png"
-exit $((status <= 1 ? 0 : status))
+# No display: show what the editor looks like instead, from the real editor
+# on a virtual display, and draw a glyph through its paint editor.
+echo "No display: running the editor on a virtual display."
+bash scripts/screenshots.sh "$out/screenshots" --draw "$out/drawn-glyph.bmp"
+echo "The three pages and the dialogs, as screenshots: $out/screenshots/*.png"
+echo "A glyph drawn in the paint editor and taken with its OK: $out/drawn-glyph.bmp"
+echo "  (on the screen before OK: $out/screenshots/drawn-glyph.png)"
