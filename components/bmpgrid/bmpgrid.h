@@ -54,6 +54,8 @@ public:
     // failures are counted here instead.
     int DrawFailureCount() const { return drawFailureCount_; }
     const std::string &LastDrawFailure() const { return lastDrawFailure_; }
+    // Bytes of decoded pictures the grid keeps between paints.
+    size_t CachedPictureBytes() const { return 0; }
 
 protected:
     void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
