@@ -1,12 +1,16 @@
 #include "components/bmpgrid/bmpgrid.h"
 
 #include "platform/rtl/checked.h"
+#include "platform/rtl/comparetext.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
 #include "vcl/messagebox.h"
 
+#include <QChar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,11 +50,28 @@ std::string NameOf(const std::string &entry)
 
 } // namespace
 
+std::u32string TBmpGrid::SortKey(const std::string &text)
+{
+    // rtl::CompareText's two levels laid end to end, so that one comparison
+    // of keys gives its order: the level-1 weights (class above the folded
+    // character, raised by one), a 0 that ends them, then the folded text.
+    const std::u32string folded = rtl::FoldedText(text);
+    std::u32string key;
+    key.reserve(2 * folded.size() + 1);
+    for (const char32_t c : folded) {
+        if (c == U'-' || c == U'\'')
+            continue;
+        const char32_t group = QChar::isLetter(c) ? 2 : QChar::isDigit(c) ? 1 : 0;
+        key.push_back((group << 21 | c) + 1);
+    }
+    key.push_back(0);
+    key += folded;
+    return key;
+}
+
 TBmpGrid::TBmpGrid(QWidget *owner)
     : vcl::DrawGrid(owner)
 {
-    internalList_.SetSorted(true);
-    internalList_.SetDuplicates(rtl::dupIgnore);
     SetDirectory("C:");
     SetUseInternalList(true);
     SetColCount(2);
@@ -86,24 +107,80 @@ void TBmpGrid::ReadFileList()
     if (initFileList_) {
         fileList_->Clear();
         const std::string folder = directory_ + "\\";
+        std::vector<std::string> names;
         rtl::TSearchRec match;
         if (rtl::FindFirst(folder + "*.bmp", rtl::faAnyFile, match) == 0) {
             do {
                 // Pipes, sockets and devices report no attribute at all.
                 if (match.Attr != 0)
-                    AddFile(folder + match.Name);
+                    names.push_back(match.Name);
             } while (rtl::FindNext(match) == 0);
         }
         rtl::FindClose(match);
+        AddScanned(folder, names);
     }
     UpdateRowCount();
+}
+
+// The scan's entries as adding them one by one would leave the list, with
+// the rows recounted after the first (which brings the selection back to the
+// top) and after the last, instead of after each.
+void TBmpGrid::AddScanned(const std::string &folder, std::vector<std::string> &names)
+{
+    if (names.empty())
+        return;
+    if (fileList_ == &internalList_) {
+        // Every entry shares the folder, so the names alone give the order.
+        // Each is folded once; of names equal but for case the first found
+        // stays, as a sorted add would keep it.
+        std::vector<std::pair<std::u32string, std::string *>> keyed;
+        keyed.reserve(names.size());
+        for (std::string &name : names)
+            keyed.emplace_back(SortKey(name), &name);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    keyed.end());
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            internalList_.Add(folder + *keyed[i].second);
+            if (i == 0)
+                UpdateRowCount();
+        }
+        Invalidate();
+        return;
+    }
+    try {
+        for (size_t i = 0; i < names.size(); ++i) {
+            fileList_->Add(folder + names[i]);
+            if (i == 0)
+                UpdateRowCount();
+        }
+    } catch (...) {
+        Invalidate();
+        UpdateRowCount();
+        throw;
+    }
+    Invalidate();
 }
 
 void TBmpGrid::AddFile(const std::string &path)
 {
     if (!fileList_)
         return;
-    fileList_->Add(path);
+    if (fileList_ == &internalList_) {
+        // Kept in order here rather than by the list, whose sorted add folds
+        // both texts again at every comparison.
+        const std::u32string key = SortKey(path);
+        const auto at = std::lower_bound(internalList_.begin(), internalList_.end(), key,
+                                         [](const std::string &entry, const std::u32string &wanted) {
+                                             return SortKey(entry) < wanted;
+                                         });
+        if (at == internalList_.end() || SortKey(*at) != key)
+            internalList_.Insert(int(at - internalList_.begin()), path);
+    } else {
+        fileList_->Add(path);
+    }
     Invalidate();
     UpdateRowCount();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TBmpGrid : public vcl::DrawGrid {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     // row count.
     void ReadFileList();
     void AddFile(const std::string &path);
+    // A key whose plain comparison orders texts as rtl::CompareText does,
+    // the order of the grid's own list.
+    static std::u32string SortKey(const std::string &text);
     void UpdateRowCount();
 
     // Attaches a list the owner keeps; refused with a message box while the
@@ -61,12 +65,14 @@ protected:
     void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
 
 private:
+    void AddScanned(const std::string &folder, std::vector<std::string> &names);
     void SwitchLayout();
     int FittedColWidth() const;
     void DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect);
 
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
+    // In CompareText order without duplicates; the grid keeps it so.
     rtl::TStringList internalList_;
     bool fitToWidth_ = false;
     bool initFileList_ = false;
