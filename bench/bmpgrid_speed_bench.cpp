@@ -18,11 +18,13 @@
 #include "platform/rtl/findfile.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -185,15 +187,33 @@ std::unique_ptr<TBmpGrid> GlyphList(const std::string &folder, int height = 400)
     grid->show();
     grid->SetDirectory(folder);
     grid->SetInitFileList(true);
-    QCoreApplication::processEvents();
     return grid;
 }
 
-// What a user waits for after a change: the events it queued, then the paint.
+// Counts the paints the event loop gives a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// What a user waits for after a change: the events it queued, the paint
+// among them. A change that left nothing to paint is a fault of the bench.
 void Settle(TBmpGrid &grid)
 {
+    static PaintCounter counter;
+    grid.viewport()->removeEventFilter(&counter);
+    grid.viewport()->installEventFilter(&counter);
+    const int before = counter.paints;
     QCoreApplication::processEvents();
-    grid.Repaint();
+    if (counter.paints == before)
+        std::fprintf(stderr, "no paint after a change\n"), std::abort();
 }
 
 void Report(benchmark::State &state, double gridTime, double bareTime)
@@ -246,11 +266,13 @@ void BM_HugeRepaint(benchmark::State &state)
     double gridTime = 0, bareTime = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        plain->Repaint();
+        plain->Invalidate();
+        Settle(*plain);
         bareTime += Seconds(start);
 
         start = Clock::now();
-        huge->Repaint();
+        huge->Invalidate();
+        Settle(*huge);
         const double paint = Seconds(start);
         gridTime += paint;
         state.SetIterationTime(paint);
@@ -265,6 +287,7 @@ void BM_Open(benchmark::State &state)
     const int count = int(state.range(0));
     const std::string folder = TheDrive().Glyphs(count);
     const std::unique_ptr<TBmpGrid> grid = GlyphList(folder);
+    Settle(*grid);
     double gridTime = 0, bareTime = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
@@ -290,6 +313,7 @@ void BM_Paging(benchmark::State &state)
     Drive &drive = TheDrive();
     const std::string folder = drive.Glyphs(10000);
     const std::unique_ptr<TBmpGrid> grid = GlyphList(folder);
+    Settle(*grid);
     const int page = grid->VisibleRowCount();
     const std::string host = drive.Host(folder) + "/";
     rtl::TStringList &list = *grid->FileList();
