@@ -47,23 +47,55 @@ public:
     QImage Run()
     {
         ReadHeaders();
+        return Whole();
+    }
+
+    BmpPart RunPart(int maxWidth, int maxHeight)
+    {
+        ReadHeaders();
+        BmpPart part;
+        part.width = int(layout_.width);
+        part.height = int(layout_.height);
+        const int64_t width = std::clamp<int64_t>(maxWidth, 1, layout_.width);
+        const int64_t height = std::clamp<int64_t>(maxHeight, 1, layout_.height);
+        if (width == layout_.width && height == layout_.height) {
+            part.pixels = Whole();
+            part.bottomLeft = part.pixels.pixel(0, part.height - 1);
+        } else if (Rle()) {
+            // A stream can only be followed from its start; the whole picture
+            // is made once and the part kept.
+            const QImage whole = Whole();
+            part.pixels = whole.copy(0, 0, int(width), int(height));
+            part.bottomLeft = whole.pixel(0, part.height - 1);
+        } else {
+            if (uint64_t(Stride() * layout_.height) > size_ - offset_)
+                Fail("pixel data truncated");
+            part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
+            if (part.pixels.isNull())
+                Fail("not enough memory for the picture");
+            part.bottomLeft = DecodePartRows(data_ + offset_, part.pixels);
+        }
+        return part;
+    }
+
+private:
+    QImage Whole() const
+    {
         const uint8_t *pixels = data_ + offset_;
         const size_t available = size_ - offset_;
-        const bool rle = layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4;
         // Checked before allocating, so a short file cannot claim a huge picture.
-        if (!rle && uint64_t(Stride() * layout_.height) > available)
+        if (!Rle() && uint64_t(Stride() * layout_.height) > available)
             Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
             Fail("not enough memory for the picture");
-        if (rle)
+        if (Rle())
             DecodeRle(pixels, available, image);
         else
             DecodeRows(pixels, image);
         return image;
     }
 
-private:
     [[noreturn]] void Fail(const std::string &what) const { throw rtl::EInvalidGraphic(name_ + ": " + what); }
 
     void Need(size_t end, const char *what) const
@@ -229,20 +261,71 @@ private:
     }
 
     int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
+    bool Rle() const { return layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4; }
+
+    struct Channels {
+        Channel r, g, b;
+    };
+
+    Channels MakeChannels() const
+    {
+        Channels ch;
+        if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
+            ch.r = MakeChannel(layout_.masks[0]);
+            ch.g = MakeChannel(layout_.masks[1]);
+            ch.b = MakeChannel(layout_.masks[2]);
+        }
+        return ch;
+    }
 
     void DecodeRows(const uint8_t *src, QImage &image) const
     {
         const int64_t stride = Stride();
-        const int64_t w = layout_.width;
-        Channel r, g, b;
-        if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
-            r = MakeChannel(layout_.masks[0]);
-            g = MakeChannel(layout_.masks[1]);
-            b = MakeChannel(layout_.masks[2]);
-        }
+        const Channels ch = MakeChannels();
         uint32_t seen = kOpaque;
+        for (int64_t row = 0; row < layout_.height; ++row, src += stride)
+            seen &= DecodeRow(src, Line(image, row), layout_.width, ch);
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+    }
+
+    // The top-left part of the picture, into `part`; returns the picture's
+    // bottom-left pixel. Rows outside the part are skipped, but a palette's
+    // rows are all read, so that a bad index anywhere fails as it would in
+    // the whole picture.
+    uint32_t DecodePartRows(const uint8_t *src, QImage &part) const
+    {
+        const int64_t stride = Stride();
+        const Channels ch = MakeChannels();
+        const bool indexed = layout_.bpp <= 8;
+        std::vector<uint32_t> line(size_t(layout_.width));
+        uint32_t seen = kOpaque;
+        uint32_t bottomLeft = 0;
         for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
-            uint32_t *dst = Line(image, row);
+            const int64_t y = layout_.topDown ? row : layout_.height - 1 - row;
+            const bool shown = y < part.height();
+            const bool bottom = y == layout_.height - 1;
+            if (!shown && !bottom && !indexed)
+                continue;
+            const int64_t width = indexed ? layout_.width : shown ? part.width() : 1;
+            seen &= DecodeRow(src, line.data(), width, ch);
+            if (shown)
+                std::memcpy(part.scanLine(int(y)), line.data(), size_t(part.width()) * 4);
+            if (bottom)
+                bottomLeft = line[0];
+        }
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+        return bottomLeft;
+    }
+
+    // The first `w` pixels of one row; the result has kOpaque clear when a
+    // palette index is past the table.
+    uint32_t DecodeRow(const uint8_t *src, uint32_t *dst, int64_t w, const Channels &ch) const
+    {
+        const Channel &r = ch.r, &g = ch.g, &b = ch.b;
+        uint32_t seen = kOpaque;
+        {
             switch (layout_.bpp) {
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
@@ -268,8 +351,7 @@ private:
                 break;
             }
         }
-        if (!(seen & kOpaque))
-            Fail("palette index past the colour table");
+        return seen;
     }
 
     void DecodeRle(const uint8_t *src, size_t available, QImage &image) const
@@ -388,6 +470,11 @@ std::vector<uint32_t> Palette(const QImage &image)
 QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
 {
     return Decoder(data, size, name).Run();
+}
+
+BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight)
+{
+    return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
 }
 
 // A picture of at most 16 colours is written with 4 bits per pixel, of at most

@@ -21,6 +21,23 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
     return DecodeBmp(bytes.data(), bytes.size(), name);
 }
 
+// The top-left part of a file's picture, for a picture shown at its natural
+// size of which no more than that part can be seen: at most maxWidth x
+// maxHeight pixels (at least 1 x 1) are decoded and kept, with the size of
+// the whole picture and its bottom-left pixel. The file is checked as
+// DecodeBmp checks it and fails where DecodeBmp fails.
+struct BmpPart {
+    QImage pixels;
+    int width = 0;
+    int height = 0;
+    QRgb bottomLeft = 0;
+};
+BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight);
+inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::string &name, int maxWidth, int maxHeight)
+{
+    return DecodeBmpPart(bytes.data(), bytes.size(), name, maxWidth, maxHeight);
+}
+
 // Encodes a non-empty image as an uncompressed BITMAPINFOHEADER file: 4 bits
 // per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
 // Raises rtl::EInvalidGraphic for an empty image or one larger than the
