@@ -1,5 +1,6 @@
 #include "components/bmpgrid/bmpgrid.h"
 
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/comparetext.h"
 #include "platform/rtl/drives.h"
@@ -9,6 +10,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,11 @@ constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine
 
 // Part of the control's width kept free of columns when they are fitted.
 constexpr int kFitMargin = 22;
+
+// Decoded pictures kept beyond those on screen: some hundred pages of glyphs.
+constexpr size_t kPictureBudget = 2 << 20;
+// What a kept picture costs besides its pixels.
+constexpr size_t kPictureOverhead = 256;
 
 // Stands in for a picture that cannot be read: a gray page with a red cross,
 // drawn with the canvas's pen and brush left as they were.
@@ -305,18 +312,79 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
 
 void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)
 {
-    gdi::TBitmap picture;
     try {
-        picture.LoadFromFile(path);
-        const int width = picture.Width();
-        const int height = picture.Height();
-        const gdi::TColor transparent = picture.Canvas().Pixel(0, height - 1);
+        // Only what lies on the surface can be seen: the picture is drawn at
+        // its natural size from (Left + 2, Top + 1), so its columns and rows
+        // past the surface's edges are never used.
+        const int left = rect.Left + 2;
+        const int top = rect.Top + 1;
+        const Picture &picture =
+            PictureOf(path, std::max(1, Surface().Width() - left), std::max(1, Surface().Height() - top));
         // One pixel wider than the picture, as the grid has always drawn it.
-        const gdi::TRect dest = gdi::Rect(rect.Left + 2, rect.Top + 1, rect.Left + 3 + width, rect.Top + 1 + height);
-        canvas.BrushCopy(dest, picture, gdi::Rect(0, 0, width, height), transparent);
+        const gdi::TRect dest = gdi::Rect(left, top, rect.Left + 3 + picture.width, top + picture.height);
+        canvas.BrushCopy(dest, picture.pixels, gdi::Rect(0, 0, picture.width, picture.height),
+                         picture.transparent);
     } catch (const rtl::Exception &error) {
         ++drawFailureCount_;
         lastDrawFailure_ = error.Message();
         DrawBrokenMark(canvas, rect.Left + 2, rect.Top + 1);
+    }
+}
+
+const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
+{
+    const std::string host = rtl::ToHostPath(path);
+    struct stat status {};
+    const bool file = ::stat(host.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const int64_t modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    const auto found = pictureIndex_.find(path);
+    if (found != pictureIndex_.end()) {
+        Picture &kept = *found->second;
+        const bool same = file && kept.device == int64_t(status.st_dev) && kept.inode == int64_t(status.st_ino) &&
+                          kept.size == int64_t(status.st_size) && kept.modified == modified;
+        const bool enough = kept.pixels.Width() >= std::min(kept.width, maxWidth) &&
+                            kept.pixels.Height() >= std::min(kept.height, maxHeight);
+        if (same && enough) {
+            pictures_.splice(pictures_.begin(), pictures_, found->second);
+            return kept;
+        }
+        pictureBytes_ -= kept.bytes;
+        pictures_.erase(found->second);
+        pictureIndex_.erase(found);
+    }
+    // Read as loading the file reads it, so that a failure reports the same.
+    const gdi::BmpPart part = gdi::DecodeBmpPart(gdi::ReadBmpFile(host), path, maxWidth, maxHeight);
+    pictures_.emplace_front();
+    Picture &picture = pictures_.front();
+    picture.path = path;
+    if (file) {
+        picture.device = int64_t(status.st_dev);
+        picture.inode = int64_t(status.st_ino);
+        picture.size = int64_t(status.st_size);
+        picture.modified = modified;
+    } else {
+        picture.size = -1; // never matches: read again next time
+    }
+    picture.width = part.width;
+    picture.height = part.height;
+    picture.transparent = gdi::FromQRgb(part.bottomLeft);
+    picture.pixels.SetImage(part.pixels);
+    picture.bytes = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
+    pictureBytes_ += picture.bytes;
+    pictureIndex_[path] = pictures_.begin();
+    KeepPicturesWithinBudget();
+    return picture;
+}
+
+// Drops the longest unused pictures beyond the budget, but none that a
+// screenful of cells may need for its next repaint.
+void TBmpGrid::KeepPicturesWithinBudget()
+{
+    const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
+    while (pictureBytes_ > kPictureBudget && pictures_.size() > onScreen) {
+        const Picture &oldest = pictures_.back();
+        pictureBytes_ -= oldest.bytes;
+        pictureIndex_.erase(oldest.path);
+        pictures_.pop_back();
     }
 }

@@ -1,14 +1,18 @@
 #pragma once
 // A drawing grid that lists bitmap files and shows each entry as its picture.
 // The list is the grid's own (sorted, filled by scanning Directory) or a string
-// list that belongs to the owner and is only attached. Pictures are read from
-// disk whenever their cell is painted: there is no cache.
+// list that belongs to the owner and is only attached. A cell shows its file
+// as it is on disk when the cell is painted: decoded pictures are kept only
+// while their file keeps its size and modification time, and of a picture
+// larger than the grid only the part that can be seen is decoded.
 #include "platform/gdi/bitmap.h"
 #include "platform/rtl/stringlist.h"
 #include "vcl/drawgrid.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TBmpGrid : public vcl::DrawGrid {
@@ -59,7 +63,7 @@ public:
     int DrawFailureCount() const { return drawFailureCount_; }
     const std::string &LastDrawFailure() const { return lastDrawFailure_; }
     // Bytes of decoded pictures the grid keeps between paints.
-    size_t CachedPictureBytes() const { return 0; }
+    size_t CachedPictureBytes() const { return pictureBytes_; }
 
 protected:
     void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
@@ -69,6 +73,19 @@ private:
     void SwitchLayout();
     int FittedColWidth() const;
     void DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect);
+
+    // A file's picture as last decoded, or its top-left part when no more
+    // of it fits on the grid.
+    struct Picture {
+        std::string path;
+        int64_t device = 0, inode = 0, size = 0, modified = 0;
+        int width = 0, height = 0; // of the whole picture
+        gdi::TColor transparent = 0;
+        gdi::TBitmap pixels;
+        size_t bytes = 0;
+    };
+    const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
+    void KeepPicturesWithinBudget();
 
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
@@ -82,4 +99,8 @@ private:
     int16_t fileIndex_ = 0;
     int drawFailureCount_ = 0;
     std::string lastDrawFailure_;
+    // Most recently drawn first.
+    std::list<Picture> pictures_;
+    std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
+    size_t pictureBytes_ = 0;
 };
