@@ -380,6 +380,8 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
 // screenful of cells may need for its next repaint.
 void TBmpGrid::KeepPicturesWithinBudget()
 {
+    if (pictureBytes_ <= kPictureBudget)
+        return;
     const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
     while (pictureBytes_ > kPictureBudget && pictures_.size() > onScreen) {
         const Picture &oldest = pictures_.back();

@@ -263,28 +263,10 @@ private:
     int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
     bool Rle() const { return layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4; }
 
-    struct Channels {
-        Channel r, g, b;
-    };
-
-    Channels MakeChannels() const
-    {
-        Channels ch;
-        if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
-            ch.r = MakeChannel(layout_.masks[0]);
-            ch.g = MakeChannel(layout_.masks[1]);
-            ch.b = MakeChannel(layout_.masks[2]);
-        }
-        return ch;
-    }
-
     void DecodeRows(const uint8_t *src, QImage &image) const
     {
-        const int64_t stride = Stride();
-        const Channels ch = MakeChannels();
-        uint32_t seen = kOpaque;
-        for (int64_t row = 0; row < layout_.height; ++row, src += stride)
-            seen &= DecodeRow(src, Line(image, row), layout_.width, ch);
+        const uint32_t seen = DecodeRowsTo(
+            src, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
     }
@@ -295,37 +277,50 @@ private:
     // the whole picture.
     uint32_t DecodePartRows(const uint8_t *src, QImage &part) const
     {
-        const int64_t stride = Stride();
-        const Channels ch = MakeChannels();
         const bool indexed = layout_.bpp <= 8;
         std::vector<uint32_t> line(size_t(layout_.width));
-        uint32_t seen = kOpaque;
         uint32_t bottomLeft = 0;
-        for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
-            const int64_t y = layout_.topDown ? row : layout_.height - 1 - row;
-            const bool shown = y < part.height();
-            const bool bottom = y == layout_.height - 1;
-            if (!shown && !bottom && !indexed)
-                continue;
-            const int64_t width = indexed ? layout_.width : shown ? part.width() : 1;
-            seen &= DecodeRow(src, line.data(), width, ch);
-            if (shown)
-                std::memcpy(part.scanLine(int(y)), line.data(), size_t(part.width()) * 4);
-            if (bottom)
-                bottomLeft = line[0];
-        }
+        const auto y = [&](int64_t row) { return layout_.topDown ? row : layout_.height - 1 - row; };
+        const uint32_t seen = DecodeRowsTo(
+            src,
+            [&](int64_t row, int64_t &width) -> uint32_t * {
+                const bool shown = y(row) < part.height();
+                if (!shown && y(row) != layout_.height - 1 && !indexed)
+                    return nullptr;
+                width = indexed ? layout_.width : shown ? part.width() : 1;
+                return line.data();
+            },
+            [&](int64_t row) {
+                if (y(row) < part.height())
+                    std::memcpy(part.scanLine(int(y(row))), line.data(), size_t(part.width()) * 4);
+                if (y(row) == layout_.height - 1)
+                    bottomLeft = line[0];
+            });
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
         return bottomLeft;
     }
 
-    // The first `w` pixels of one row; the result has kOpaque clear when a
-    // palette index is past the table.
-    uint32_t DecodeRow(const uint8_t *src, uint32_t *dst, int64_t w, const Channels &ch) const
+    // Decodes the file's rows in file order: `out(row, width)` gives where
+    // the row's first `width` pixels go (width starts as the picture's), or
+    // null to skip the row; `done(row)` follows each decoded row. The result
+    // has kOpaque clear when a palette index was past the table.
+    template <class Out, class Done>
+    uint32_t DecodeRowsTo(const uint8_t *src, Out out, Done done) const
     {
-        const Channel &r = ch.r, &g = ch.g, &b = ch.b;
+        const int64_t stride = Stride();
+        Channel r, g, b;
+        if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
+            r = MakeChannel(layout_.masks[0]);
+            g = MakeChannel(layout_.masks[1]);
+            b = MakeChannel(layout_.masks[2]);
+        }
         uint32_t seen = kOpaque;
-        {
+        for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
+            int64_t w = layout_.width;
+            uint32_t *dst = out(row, w);
+            if (!dst)
+                continue;
             switch (layout_.bpp) {
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
@@ -350,6 +345,7 @@ private:
                 }
                 break;
             }
+            done(row);
         }
         return seen;
     }
