@@ -343,6 +343,7 @@ void BM_Paging(benchmark::State &state)
         state.SkipWithError(grid->LastDrawFailure().c_str());
     Report(state, gridTime, bareTime);
     state.counters["page_ms"] = 1e3 * gridTime / pages;
+    state.counters["cache_kb"] = double(grid->CachedPictureBytes()) / 1024.0;
 }
 BENCHMARK(BM_Paging)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

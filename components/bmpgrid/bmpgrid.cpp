@@ -25,8 +25,9 @@ constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine
 // Part of the control's width kept free of columns when they are fitted.
 constexpr int kFitMargin = 22;
 
-// Decoded pictures kept beyond those on screen: some hundred pages of glyphs.
-constexpr size_t kPictureBudget = 2 << 20;
+// Decoded pictures kept beyond those on screen: a dozen pages of glyphs to
+// scroll back to.
+constexpr size_t kPictureBudget = 256 << 10;
 // What a kept picture costs besides its pixels.
 constexpr size_t kPictureOverhead = 256;
 

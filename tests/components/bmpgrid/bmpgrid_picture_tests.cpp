@@ -173,7 +173,7 @@ TEST_F(BmpGridPictures, KeptPicturesStayWithinABudget)
     }
     EXPECT_EQ(grid.DrawFailureCount(), 0);
     EXPECT_GT(most, 0u);
-    EXPECT_LE(most, size_t(3) << 20);
+    EXPECT_LE(most, size_t(1) << 20); // of 3 MB decoded
 }
 
 } // namespace
