@@ -1,6 +1,5 @@
 #include "components/bmpgrid/bmpgrid.h"
 
-#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/comparetext.h"
 #include "platform/rtl/drives.h"
@@ -10,7 +9,6 @@
 
 #include <QChar>
 #include <algorithm>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -335,14 +333,11 @@ void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const 
 const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
 {
     const std::string host = rtl::ToHostPath(path);
-    struct stat status {};
-    const bool file = ::stat(host.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    const int64_t modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     const auto found = pictureIndex_.find(path);
     if (found != pictureIndex_.end()) {
         Picture &kept = *found->second;
-        const bool same = file && kept.device == int64_t(status.st_dev) && kept.inode == int64_t(status.st_ino) &&
-                          kept.size == int64_t(status.st_size) && kept.modified == modified;
+        gdi::FileVersion now;
+        const bool same = gdi::BmpFileVersion(host, now) && now == kept.version;
         const bool enough = kept.pixels.Width() >= std::min(kept.width, maxWidth) &&
                             kept.pixels.Height() >= std::min(kept.height, maxHeight);
         if (same && enough) {
@@ -354,25 +349,19 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
         pictureIndex_.erase(found);
     }
     // Read as loading the file reads it, so that a failure reports the same.
-    const gdi::BmpPart part = gdi::DecodeBmpPart(gdi::ReadBmpFile(host), path, maxWidth, maxHeight);
+    gdi::FileVersion version;
+    const gdi::BmpPart part = gdi::DecodeBmpPart(gdi::ReadBmpFile(host, version), path, maxWidth, maxHeight);
     pictures_.emplace_front();
     Picture &picture = pictures_.front();
     picture.path = path;
-    if (file) {
-        picture.device = int64_t(status.st_dev);
-        picture.inode = int64_t(status.st_ino);
-        picture.size = int64_t(status.st_size);
-        picture.modified = modified;
-    } else {
-        picture.size = -1; // never matches: read again next time
-    }
+    picture.version = version;
     picture.width = part.width;
     picture.height = part.height;
     picture.transparent = gdi::FromQRgb(part.bottomLeft);
     picture.pixels.SetImage(part.pixels);
     picture.bytes = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
     pictureBytes_ += picture.bytes;
-    pictureIndex_[path] = pictures_.begin();
+    pictureIndex_.emplace(path, pictures_.begin());
     KeepPicturesWithinBudget();
     return picture;
 }

@@ -6,6 +6,7 @@
 // while their file keeps its size and modification time, and of a picture
 // larger than the grid only the part that can be seen is decoded.
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/stringlist.h"
 #include "vcl/drawgrid.h"
 
@@ -78,7 +79,7 @@ private:
     // of it fits on the grid.
     struct Picture {
         std::string path;
-        int64_t device = 0, inode = 0, size = 0, modified = 0;
+        gdi::FileVersion version;
         int width = 0, height = 0; // of the whole picture
         gdi::TColor transparent = 0;
         gdi::TBitmap pixels;

@@ -545,7 +545,32 @@ std::vector<uint8_t> EncodeBmp(const QImage &source)
     return out;
 }
 
+namespace {
+
+FileVersion VersionOf(const struct stat &info)
+{
+    return FileVersion{int64_t(info.st_dev), int64_t(info.st_ino), int64_t(info.st_size),
+                       int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+bool BmpFileVersion(const std::string &hostPath, FileVersion &version)
+{
+    struct stat info;
+    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    version = VersionOf(info);
+    return true;
+}
+
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
+{
+    FileVersion version;
+    return ReadBmpFile(hostPath, version);
+}
+
+std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version)
 {
     // Non-blocking so that a pipe named like a bitmap cannot hang the open.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -565,6 +590,7 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
     // No bitmap within the decoder's size limit is anywhere near this large.
     if (info.st_size > (int64_t(1) << 30))
         FailIo(hostPath, "file too large for a bitmap");
+    version = VersionOf(info);
     std::vector<uint8_t> bytes(size_t(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {

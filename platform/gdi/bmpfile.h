@@ -47,6 +47,19 @@ std::vector<uint8_t> EncodeBmp(const QImage &image);
 // Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
 // replace a file atomically (rtl::ReplaceHostFile).
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
+
+// Which version of a file was read: taken from the opened file before its
+// bytes, so that a change while reading makes a later look differ.
+struct FileVersion {
+    int64_t device = 0, inode = 0, size = -1, modified = 0; // modified in ns
+    friend bool operator==(const FileVersion &a, const FileVersion &b)
+    {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+    }
+};
+std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version);
+// The version of the regular file at the path now; false when there is none.
+bool BmpFileVersion(const std::string &hostPath, FileVersion &version);
 void WriteBmpFile(const std::string &hostPath, const QImage &image);
 
 } // namespace gdi
