@@ -4,7 +4,7 @@
 //    a plain FindFirst/FindNext pass over the folder. "per_file_us" shows how
 //    it grows with N.
 //  - Paging: showing every page of 10 000 glyphs in turn, against reading and
-//    decoding each page's files once.
+//    decoding each page's files once; "cache_kb" is what the grid keeps.
 //  - Huge first paint: a fresh grid over a folder holding one 8192 x 8192
 //    picture, against reading the folder's files once; "rss_mb" is what the
 //    process keeps after it, "peak_mb" how far its peak rose (the reading
