@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
+#include <tuple>
 
 namespace vcl {
 
@@ -68,6 +71,50 @@ int LineWidth(TGridOptions options, TGridOption flag, int width)
     return (options & flag) ? width : 0;
 }
 
+// A scroll bar that repaints only what would look different. A grid of
+// thousands of rows moves its value at every page while the thumb moves by
+// a pixel now and then; then only the thumb's old and new places are drawn.
+class SteadyScrollBar : public QScrollBar {
+public:
+    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderOrientationChange || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        const Appearance now = Look();
+        if (now == painted_)
+            return;
+        if (std::get<1>(now) == std::get<1>(painted_) && std::get<2>(now) == std::get<2>(painted_) &&
+            !std::get<0>(painted_).isNull() && !std::get<0>(now).isNull())
+            update(std::get<0>(now).united(std::get<0>(painted_)));
+        else
+            update();
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted_ = Look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What the bar shows: its thumb, and the arrows at either end.
+    using Appearance = std::tuple<QRect, bool, bool>;
+    Appearance Look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        return {thumb, value() == minimum(), value() == maximum()};
+    }
+
+    Appearance painted_{QRect(), false, false};
+};
+
 TGridRect Normalized(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 {
     return TGridRect{std::min(col1, col2), std::min(row1, row2), std::max(col1, col2), std::max(row1, row2)};
@@ -78,6 +125,12 @@ TGridRect Normalized(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
 TDrawGrid::TDrawGrid(QWidget *parent) : TControl<QAbstractScrollArea>(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
+    // Every pixel of the viewport comes from the surface: nothing behind it
+    // needs painting first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     UpdateScrollBars();
@@ -277,9 +330,12 @@ void TDrawGrid::UpdateScrollBars()
     const Axis axes[] = {Columns(), Rows()};
     QScrollBar *bars[] = {horizontalScrollBar(), verticalScrollBar()};
     for (int i = 0; i < 2; ++i) {
+        // The steps' setters announce a change even when they make none.
         bars[i]->setRange(0, axes[i].MaxFirst() - axes[i].fixed);
-        bars[i]->setPageStep(axes[i].FullyVisible());
-        bars[i]->setSingleStep(1);
+        if (bars[i]->pageStep() != axes[i].FullyVisible())
+            bars[i]->setPageStep(axes[i].FullyVisible());
+        if (bars[i]->singleStep() != 1)
+            bars[i]->setSingleStep(1);
         bars[i]->setValue(axes[i].first - axes[i].fixed);
         bars[i]->setTracking(options_ & goThumbTracking);
     }

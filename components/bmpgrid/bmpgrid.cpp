@@ -1,12 +1,16 @@
 #include "components/bmpgrid/bmpgrid.h"
 
 #include "platform/rtl/checked.h"
+#include "platform/rtl/comparetext.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
 #include "vcl/messagebox.h"
 
+#include <QChar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,12 @@ constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine
 
 // Part of the control's width kept free of columns when they are fitted.
 constexpr int kFitMargin = 22;
+
+// Decoded pictures kept beyond those on screen: a dozen pages of glyphs to
+// scroll back to.
+constexpr size_t kPictureBudget = 256 << 10;
+// What a kept picture costs besides its pixels.
+constexpr size_t kPictureOverhead = 256;
 
 // Stands in for a picture that cannot be read: a gray page with a red cross,
 // drawn with the canvas's pen and brush left as they were.
@@ -46,11 +56,28 @@ std::string NameOf(const std::string &entry)
 
 } // namespace
 
+std::u32string TBmpGrid::SortKey(const std::string &text)
+{
+    // rtl::CompareText's two levels laid end to end, so that one comparison
+    // of keys gives its order: the level-1 weights (class above the folded
+    // character, raised by one), a 0 that ends them, then the folded text.
+    const std::u32string folded = rtl::FoldedText(text);
+    std::u32string key;
+    key.reserve(2 * folded.size() + 1);
+    for (const char32_t c : folded) {
+        if (c == U'-' || c == U'\'')
+            continue;
+        const char32_t group = QChar::isLetter(c) ? 2 : QChar::isDigit(c) ? 1 : 0;
+        key.push_back((group << 21 | c) + 1);
+    }
+    key.push_back(0);
+    key += folded;
+    return key;
+}
+
 TBmpGrid::TBmpGrid(QWidget *owner)
     : vcl::DrawGrid(owner)
 {
-    internalList_.SetSorted(true);
-    internalList_.SetDuplicates(rtl::dupIgnore);
     SetDirectory("C:");
     SetUseInternalList(true);
     SetColCount(2);
@@ -87,24 +114,80 @@ void TBmpGrid::ReadFileList()
     if (initFileList_) {
         fileList_->Clear();
         const std::string folder = directory_ + "\\";
+        std::vector<std::string> names;
         rtl::TSearchRec match;
         if (rtl::FindFirst(folder + "*.bmp", rtl::faAnyFile, match) == 0) {
             do {
                 // Pipes, sockets and devices report no attribute at all.
                 if (match.Attr != 0)
-                    AddFile(folder + match.Name);
+                    names.push_back(match.Name);
             } while (rtl::FindNext(match) == 0);
         }
         rtl::FindClose(match);
+        AddScanned(folder, names);
     }
     UpdateRowCount();
+}
+
+// The scan's entries as adding them one by one would leave the list, with
+// the rows recounted after the first (which brings the selection back to the
+// top) and after the last, instead of after each.
+void TBmpGrid::AddScanned(const std::string &folder, std::vector<std::string> &names)
+{
+    if (names.empty())
+        return;
+    if (fileList_ == &internalList_) {
+        // Every entry shares the folder, so the names alone give the order.
+        // Each is folded once; of names equal but for case the first found
+        // stays, as a sorted add would keep it.
+        std::vector<std::pair<std::u32string, std::string *>> keyed;
+        keyed.reserve(names.size());
+        for (std::string &name : names)
+            keyed.emplace_back(SortKey(name), &name);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    keyed.end());
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            internalList_.Add(folder + *keyed[i].second);
+            if (i == 0)
+                UpdateRowCount();
+        }
+        Invalidate();
+        return;
+    }
+    try {
+        for (size_t i = 0; i < names.size(); ++i) {
+            fileList_->Add(folder + names[i]);
+            if (i == 0)
+                UpdateRowCount();
+        }
+    } catch (...) {
+        Invalidate();
+        UpdateRowCount();
+        throw;
+    }
+    Invalidate();
 }
 
 void TBmpGrid::AddFile(const std::string &path)
 {
     if (!fileList_)
         return;
-    fileList_->Add(path);
+    if (fileList_ == &internalList_) {
+        // Kept in order here rather than by the list, whose sorted add folds
+        // both texts again at every comparison.
+        const std::u32string key = SortKey(path);
+        const auto at = std::lower_bound(internalList_.begin(), internalList_.end(), key,
+                                         [](const std::string &entry, const std::u32string &wanted) {
+                                             return SortKey(entry) < wanted;
+                                         });
+        if (at == internalList_.end() || SortKey(*at) != key)
+            internalList_.Insert(int(at - internalList_.begin()), path);
+    } else {
+        fileList_->Add(path);
+    }
     Invalidate();
     UpdateRowCount();
 }
@@ -230,18 +313,72 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
 
 void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)
 {
-    gdi::TBitmap picture;
     try {
-        picture.LoadFromFile(path);
-        const int width = picture.Width();
-        const int height = picture.Height();
-        const gdi::TColor transparent = picture.Canvas().Pixel(0, height - 1);
+        // Only what lies on the surface can be seen: the picture is drawn at
+        // its natural size from (Left + 2, Top + 1), so its columns and rows
+        // past the surface's edges are never used.
+        const int left = rect.Left + 2;
+        const int top = rect.Top + 1;
+        const Picture &picture =
+            PictureOf(path, std::max(1, Surface().Width() - left), std::max(1, Surface().Height() - top));
         // One pixel wider than the picture, as the grid has always drawn it.
-        const gdi::TRect dest = gdi::Rect(rect.Left + 2, rect.Top + 1, rect.Left + 3 + width, rect.Top + 1 + height);
-        canvas.BrushCopy(dest, picture, gdi::Rect(0, 0, width, height), transparent);
+        const gdi::TRect dest = gdi::Rect(left, top, rect.Left + 3 + picture.width, top + picture.height);
+        canvas.BrushCopy(dest, picture.pixels, gdi::Rect(0, 0, picture.width, picture.height),
+                         picture.transparent);
     } catch (const rtl::Exception &error) {
         ++drawFailureCount_;
         lastDrawFailure_ = error.Message();
         DrawBrokenMark(canvas, rect.Left + 2, rect.Top + 1);
+    }
+}
+
+const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
+{
+    const std::string host = rtl::ToHostPath(path);
+    const auto found = pictureIndex_.find(path);
+    if (found != pictureIndex_.end()) {
+        Picture &kept = *found->second;
+        gdi::FileVersion now;
+        const bool same = gdi::BmpFileVersion(host, now) && now == kept.version;
+        const bool enough = kept.pixels.Width() >= std::min(kept.width, maxWidth) &&
+                            kept.pixels.Height() >= std::min(kept.height, maxHeight);
+        if (same && enough) {
+            pictures_.splice(pictures_.begin(), pictures_, found->second);
+            return kept;
+        }
+        pictureBytes_ -= kept.bytes;
+        pictures_.erase(found->second);
+        pictureIndex_.erase(found);
+    }
+    // Read as loading the file reads it, so that a failure reports the same.
+    gdi::FileVersion version;
+    const gdi::BmpPart part = gdi::DecodeBmpPart(gdi::ReadBmpFile(host, version), path, maxWidth, maxHeight);
+    pictures_.emplace_front();
+    Picture &picture = pictures_.front();
+    picture.path = path;
+    picture.version = version;
+    picture.width = part.width;
+    picture.height = part.height;
+    picture.transparent = gdi::FromQRgb(part.bottomLeft);
+    picture.pixels.SetImage(part.pixels);
+    picture.bytes = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
+    pictureBytes_ += picture.bytes;
+    pictureIndex_.emplace(path, pictures_.begin());
+    KeepPicturesWithinBudget();
+    return picture;
+}
+
+// Drops the longest unused pictures beyond the budget, but none that a
+// screenful of cells may need for its next repaint.
+void TBmpGrid::KeepPicturesWithinBudget()
+{
+    if (pictureBytes_ <= kPictureBudget)
+        return;
+    const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
+    while (pictureBytes_ > kPictureBudget && pictures_.size() > onScreen) {
+        const Picture &oldest = pictures_.back();
+        pictureBytes_ -= oldest.bytes;
+        pictureIndex_.erase(oldest.path);
+        pictures_.pop_back();
     }
 }

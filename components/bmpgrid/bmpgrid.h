@@ -1,14 +1,20 @@
 #pragma once
 // A drawing grid that lists bitmap files and shows each entry as its picture.
 // The list is the grid's own (sorted, filled by scanning Directory) or a string
-// list that belongs to the owner and is only attached. Pictures are read from
-// disk whenever their cell is painted: there is no cache.
+// list that belongs to the owner and is only attached. A cell shows its file
+// as it is on disk when the cell is painted: decoded pictures are kept only
+// while their file keeps its size and modification time, and of a picture
+// larger than the grid only the part that can be seen is decoded.
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtl/stringlist.h"
 #include "vcl/drawgrid.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class TBmpGrid : public vcl::DrawGrid {
     Q_OBJECT
@@ -25,6 +31,9 @@ public:
     // row count.
     void ReadFileList();
     void AddFile(const std::string &path);
+    // A key whose plain comparison orders texts as rtl::CompareText does,
+    // the order of the grid's own list.
+    static std::u32string SortKey(const std::string &text);
     void UpdateRowCount();
 
     // Attaches a list the owner keeps; refused with a message box while the
@@ -54,17 +63,34 @@ public:
     // failures are counted here instead.
     int DrawFailureCount() const { return drawFailureCount_; }
     const std::string &LastDrawFailure() const { return lastDrawFailure_; }
+    // Bytes of decoded pictures the grid keeps between paints.
+    size_t CachedPictureBytes() const { return pictureBytes_; }
 
 protected:
     void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
 
 private:
+    void AddScanned(const std::string &folder, std::vector<std::string> &names);
     void SwitchLayout();
     int FittedColWidth() const;
     void DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect);
 
+    // A file's picture as last decoded, or its top-left part when no more
+    // of it fits on the grid.
+    struct Picture {
+        std::string path;
+        gdi::FileVersion version;
+        int width = 0, height = 0; // of the whole picture
+        gdi::TColor transparent = 0;
+        gdi::TBitmap pixels;
+        size_t bytes = 0;
+    };
+    const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
+    void KeepPicturesWithinBudget();
+
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
+    // In CompareText order without duplicates; the grid keeps it so.
     rtl::TStringList internalList_;
     bool fitToWidth_ = false;
     bool initFileList_ = false;
@@ -74,4 +100,8 @@ private:
     int16_t fileIndex_ = 0;
     int drawFailureCount_ = 0;
     std::string lastDrawFailure_;
+    // Most recently drawn first.
+    std::list<Picture> pictures_;
+    std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
+    size_t pictureBytes_ = 0;
 };

@@ -47,23 +47,55 @@ public:
     QImage Run()
     {
         ReadHeaders();
+        return Whole();
+    }
+
+    BmpPart RunPart(int maxWidth, int maxHeight)
+    {
+        ReadHeaders();
+        BmpPart part;
+        part.width = int(layout_.width);
+        part.height = int(layout_.height);
+        const int64_t width = std::clamp<int64_t>(maxWidth, 1, layout_.width);
+        const int64_t height = std::clamp<int64_t>(maxHeight, 1, layout_.height);
+        if (width == layout_.width && height == layout_.height) {
+            part.pixels = Whole();
+            part.bottomLeft = part.pixels.pixel(0, part.height - 1);
+        } else if (Rle()) {
+            // A stream can only be followed from its start; the whole picture
+            // is made once and the part kept.
+            const QImage whole = Whole();
+            part.pixels = whole.copy(0, 0, int(width), int(height));
+            part.bottomLeft = whole.pixel(0, part.height - 1);
+        } else {
+            if (uint64_t(Stride() * layout_.height) > size_ - offset_)
+                Fail("pixel data truncated");
+            part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
+            if (part.pixels.isNull())
+                Fail("not enough memory for the picture");
+            part.bottomLeft = DecodePartRows(data_ + offset_, part.pixels);
+        }
+        return part;
+    }
+
+private:
+    QImage Whole() const
+    {
         const uint8_t *pixels = data_ + offset_;
         const size_t available = size_ - offset_;
-        const bool rle = layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4;
         // Checked before allocating, so a short file cannot claim a huge picture.
-        if (!rle && uint64_t(Stride() * layout_.height) > available)
+        if (!Rle() && uint64_t(Stride() * layout_.height) > available)
             Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
             Fail("not enough memory for the picture");
-        if (rle)
+        if (Rle())
             DecodeRle(pixels, available, image);
         else
             DecodeRows(pixels, image);
         return image;
     }
 
-private:
     [[noreturn]] void Fail(const std::string &what) const { throw rtl::EInvalidGraphic(name_ + ": " + what); }
 
     void Need(size_t end, const char *what) const
@@ -229,11 +261,54 @@ private:
     }
 
     int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
+    bool Rle() const { return layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4; }
 
     void DecodeRows(const uint8_t *src, QImage &image) const
     {
+        const uint32_t seen = DecodeRowsTo(
+            src, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+    }
+
+    // The top-left part of the picture, into `part`; returns the picture's
+    // bottom-left pixel. Rows outside the part are skipped, but a palette's
+    // rows are all read, so that a bad index anywhere fails as it would in
+    // the whole picture.
+    uint32_t DecodePartRows(const uint8_t *src, QImage &part) const
+    {
+        const bool indexed = layout_.bpp <= 8;
+        std::vector<uint32_t> line(size_t(layout_.width));
+        uint32_t bottomLeft = 0;
+        const auto y = [&](int64_t row) { return layout_.topDown ? row : layout_.height - 1 - row; };
+        const uint32_t seen = DecodeRowsTo(
+            src,
+            [&](int64_t row, int64_t &width) -> uint32_t * {
+                const bool shown = y(row) < part.height();
+                if (!shown && y(row) != layout_.height - 1 && !indexed)
+                    return nullptr;
+                width = indexed ? layout_.width : shown ? part.width() : 1;
+                return line.data();
+            },
+            [&](int64_t row) {
+                if (y(row) < part.height())
+                    std::memcpy(part.scanLine(int(y(row))), line.data(), size_t(part.width()) * 4);
+                if (y(row) == layout_.height - 1)
+                    bottomLeft = line[0];
+            });
+        if (!(seen & kOpaque))
+            Fail("palette index past the colour table");
+        return bottomLeft;
+    }
+
+    // Decodes the file's rows in file order: `out(row, width)` gives where
+    // the row's first `width` pixels go (width starts as the picture's), or
+    // null to skip the row; `done(row)` follows each decoded row. The result
+    // has kOpaque clear when a palette index was past the table.
+    template <class Out, class Done>
+    uint32_t DecodeRowsTo(const uint8_t *src, Out out, Done done) const
+    {
         const int64_t stride = Stride();
-        const int64_t w = layout_.width;
         Channel r, g, b;
         if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
             r = MakeChannel(layout_.masks[0]);
@@ -242,7 +317,10 @@ private:
         }
         uint32_t seen = kOpaque;
         for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
-            uint32_t *dst = Line(image, row);
+            int64_t w = layout_.width;
+            uint32_t *dst = out(row, w);
+            if (!dst)
+                continue;
             switch (layout_.bpp) {
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
@@ -267,9 +345,9 @@ private:
                 }
                 break;
             }
+            done(row);
         }
-        if (!(seen & kOpaque))
-            Fail("palette index past the colour table");
+        return seen;
     }
 
     void DecodeRle(const uint8_t *src, size_t available, QImage &image) const
@@ -390,6 +468,11 @@ QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
     return Decoder(data, size, name).Run();
 }
 
+BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight)
+{
+    return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
+}
+
 // A picture of at most 16 colours is written with 4 bits per pixel, of at most
 // 256 with 8, keeping glyphs as small as the 16-colour files they came from;
 // anything else with 24. The table always has 2^bpp entries (clrUsed 0), the
@@ -462,7 +545,32 @@ std::vector<uint8_t> EncodeBmp(const QImage &source)
     return out;
 }
 
+namespace {
+
+FileVersion VersionOf(const struct stat &info)
+{
+    return FileVersion{int64_t(info.st_dev), int64_t(info.st_ino), int64_t(info.st_size),
+                       int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+bool BmpFileVersion(const std::string &hostPath, FileVersion &version)
+{
+    struct stat info;
+    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    version = VersionOf(info);
+    return true;
+}
+
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
+{
+    FileVersion version;
+    return ReadBmpFile(hostPath, version);
+}
+
+std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version)
 {
     // Non-blocking so that a pipe named like a bitmap cannot hang the open.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -482,6 +590,7 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
     // No bitmap within the decoder's size limit is anywhere near this large.
     if (info.st_size > (int64_t(1) << 30))
         FailIo(hostPath, "file too large for a bitmap");
+    version = VersionOf(info);
     std::vector<uint8_t> bytes(size_t(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {

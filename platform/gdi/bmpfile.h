@@ -22,6 +22,23 @@ inline QImage DecodeBmp(const std::vector<uint8_t> &bytes, const std::string &na
     return DecodeBmp(bytes.data(), bytes.size(), name);
 }
 
+// The top-left part of a file's picture, for a picture shown at its natural
+// size of which no more than that part can be seen: at most maxWidth x
+// maxHeight pixels (at least 1 x 1) are decoded and kept, with the size of
+// the whole picture and its bottom-left pixel. The file is checked as
+// DecodeBmp checks it and fails where DecodeBmp fails.
+struct BmpPart {
+    QImage pixels;
+    int width = 0;
+    int height = 0;
+    QRgb bottomLeft = 0;
+};
+PICTAVO_PLATFORM_API BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight);
+inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::string &name, int maxWidth, int maxHeight)
+{
+    return DecodeBmpPart(bytes.data(), bytes.size(), name, maxWidth, maxHeight);
+}
+
 // Encodes a non-empty image as an uncompressed BITMAPINFOHEADER file: 4 bits
 // per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
 // Raises rtl::EInvalidGraphic for an empty image or one larger than the
@@ -32,6 +49,19 @@ PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 // replace a file as rtl::ReplaceHostFile does (it stays the user's file:
 // owner, mode and links kept; never half-written by a full disk).
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
+
+// Which version of a file was read: taken from the opened file before its
+// bytes, so that a change while reading makes a later look differ.
+struct FileVersion {
+    int64_t device = 0, inode = 0, size = -1, modified = 0; // modified in ns
+    friend bool operator==(const FileVersion &a, const FileVersion &b)
+    {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+    }
+};
+PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version);
+// The version of the regular file at the path now; false when there is none.
+PICTAVO_PLATFORM_API bool BmpFileVersion(const std::string &hostPath, FileVersion &version);
 PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);
 
 } // namespace gdi

@@ -22,6 +22,6 @@ PICTAVO_PLATFORM_API int CompareText(const std::string &a, const std::string &b)
 // Equal without regard to letter case (CompareText(a, b) == 0).
 PICTAVO_PLATFORM_API bool SameText(const std::string &a, const std::string &b);
 // The case-folded characters of a text, for matching names.
-std::u32string FoldedText(const std::string &text);
+PICTAVO_PLATFORM_API std::u32string FoldedText(const std::string &text);
 
 } // namespace rtl

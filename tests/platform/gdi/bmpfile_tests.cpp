@@ -334,6 +334,47 @@ void ExpectRejected(const Bytes &file, const std::string &what)
         EXPECT_EQ(message.rfind("C:\\glyphs\\bad.bmp: ", 0), 0u) << message;
         EXPECT_NE(message.find(what), std::string::npos) << message;
     }
+    // A part of the picture is no excuse to accept a file the whole one refuses.
+    try {
+        gdi::DecodeBmpPart(file, "C:\\glyphs\\bad.bmp", 1, 1);
+        ADD_FAILURE() << "part accepted; expected: " << what;
+    } catch (const rtl::EInvalidGraphic &e) {
+        EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
+    }
+}
+
+QImage Colourful(int width, int height, int colours);
+
+TEST(DecodeBmpPart, EveryPartIsTheWholePicturesTopLeft)
+{
+    std::vector<HandMade> files = HandMadeFiles();
+    files.push_back({"8-bit, 300 x 200", gdi::EncodeBmp(Colourful(300, 200, 200)), ""});
+    files.push_back({"24-bit, 300 x 200", gdi::EncodeBmp(Colourful(300, 200, 5000)), ""});
+    for (const HandMade &c : files) {
+        SCOPED_TRACE(c.name);
+        const QImage whole = gdi::DecodeBmp(c.file, "t.bmp");
+        const int step = whole.width() > 50 ? 37 : 1;
+        for (int w = 1; w <= whole.width() + 1; w += step) {
+            for (int h = 1; h <= whole.height() + 1; h += step) {
+                const gdi::BmpPart part = gdi::DecodeBmpPart(c.file, "t.bmp", w, h);
+                EXPECT_EQ(part.width, whole.width());
+                EXPECT_EQ(part.height, whole.height());
+                EXPECT_EQ(part.bottomLeft, whole.pixel(0, whole.height() - 1));
+                EXPECT_EQ(part.pixels.format(), QImage::Format_RGB32);
+                ASSERT_EQ(part.pixels, whole.copy(0, 0, std::min(w, whole.width()), std::min(h, whole.height())))
+                    << w << " x " << h;
+            }
+        }
+    }
+}
+
+TEST(DecodeBmpPart, BadIndexOutsideThePartStillFails)
+{
+    // Row 0 of the file is the picture's bottom row; index 2 has no colour.
+    const Bytes file = BmpFile(Cat({InfoHeader(3, 3, 8, 0, 2), Palette(2)}), {0, 1, 2, 0, 0, 1, 0, 0, 1, 1, 1, 0});
+    ExpectRejected(file, "palette index past the colour table");
+    const Bytes top = BmpFile(Cat({InfoHeader(3, -3, 8, 0, 2), Palette(2)}), {0, 1, 0, 0, 0, 1, 0, 0, 1, 1, 2, 0});
+    ExpectRejected(top, "palette index past the colour table");
 }
 
 TEST(DecodeBmp, EveryTruncationIsRejected)
