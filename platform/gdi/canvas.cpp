@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <optional>
 #include <algorithm>
 #include <cstdlib>
 
@@ -404,13 +405,26 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas &src, int 
     Blit(pixels, box(x, y, width, height), box(srcX, srcY, srcWidth, srcHeight), nullptr);
 }
 
-QFont TCanvas::QtFont() const
+const TCanvas::FontFace &TCanvas::Face() const
 {
-    QFont font(QString::fromStdString(Font.Name));
-    font.setPixelSize(std::max(Font.PixelSize, 1));
-    font.setBold(Font.Bold);
-    font.setStyleStrategy(QFont::NoAntialias); // whole pixels, as the original's raster fonts
-    return font;
+    // Building a QFont and its metrics costs more than drawing a short name;
+    // a grid draws hundreds of names in one font.
+    struct Kept {
+        std::string name;
+        int pixelSize = 0;
+        bool bold = false;
+        std::optional<FontFace> face;
+    };
+    // Never destroyed: a QFont must not outlive the application it was made in.
+    thread_local Kept &kept = *new Kept;
+    if (!kept.face || kept.name != Font.Name || kept.pixelSize != Font.PixelSize || kept.bold != Font.Bold) {
+        QFont font(QString::fromStdString(Font.Name));
+        font.setPixelSize(std::max(Font.PixelSize, 1));
+        font.setBold(Font.Bold);
+        font.setStyleStrategy(QFont::NoAntialias); // whole pixels, as the original's raster fonts
+        kept = Kept{Font.Name, Font.PixelSize, Font.Bold, FontFace{font, QFontMetrics(font)}};
+    }
+    return *kept.face;
 }
 
 void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
@@ -418,13 +432,13 @@ void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
     QImage &image = target_.MutableImage();
     if (image.isNull() || text.empty())
         return;
-    const QFont font = QtFont();
+    const FontFace &face = Face();
     QPainter painter(&image);
     if (clip)
         painter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
-    painter.setFont(font);
+    painter.setFont(face.font);
     painter.setPen(ToQColor(Font.Color));
-    painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), QString::fromStdString(text));
+    painter.drawText(QPoint(x, y + face.metrics.ascent()), QString::fromStdString(text));
 }
 
 void TCanvas::TextOut(int x, int y, const std::string &text)
@@ -449,12 +463,12 @@ void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 
 int TCanvas::TextWidth(const std::string &text) const
 {
-    return QFontMetrics(QtFont()).horizontalAdvance(QString::fromStdString(text));
+    return Face().metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
 int TCanvas::TextHeight(const std::string &) const // one line: the font's height
 {
-    return QFontMetrics(QtFont()).height();
+    return Face().metrics.height();
 }
 
 void TCanvas::SelectStockBlackPen()

@@ -9,6 +9,7 @@
 #include "platform/gdi/geometry.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <functional>
 #include <string>
@@ -112,7 +113,12 @@ private:
     void FillBrush(const TRect &rect);
     // Every copy and stretch; pixels equal to *transparent show the brush.
     void Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent);
-    QFont QtFont() const;
+    // The Qt font of Font with its metrics, kept while Font stays the same.
+    struct FontFace {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const FontFace &Face() const;
     void DrawText(int x, int y, const std::string &text, const TRect *clip);
 
     TBitmap &target_;
