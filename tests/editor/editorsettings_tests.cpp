@@ -2,9 +2,8 @@
 // a round trip through the file, values that cannot be used.
 #include "editor/editorsettings.h"
 #include "platform/rtl/inifile.h"
+#include "tests/support/sandbox.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -19,14 +18,8 @@ auto Fields(const EditorSettings &s)
                     s.LeftPos, s.TopPos, s.SplitPos1, s.SplitPos2, s.Page, s.DockModes, s.Favourites);
 }
 
-class EditorSettingsTest : public ::testing::Test {
+class EditorSettingsTest : public support::Sandbox {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        qputenv("PICTAVO_WINDIR", root_.path().toUtf8());
-    }
-
     void Store(const std::string &section, const std::string &key, const std::string &value)
     {
         rtl::TIniFile(EditorIniFileName).WriteString(section, key, value);
@@ -40,9 +33,6 @@ protected:
     }
 
     std::vector<std::string> reported;
-
-private:
-    QTemporaryDir root_;
 };
 
 TEST_F(EditorSettingsTest, NoFileGivesTheDefaultsAndTheDesignedDockModes)
