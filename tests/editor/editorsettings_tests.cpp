@@ -22,13 +22,13 @@ class EditorSettingsTest : public support::Sandbox {
 protected:
     void Store(const std::string &section, const std::string &key, const std::string &value)
     {
-        rtl::TIniFile(EditorIniFileName).WriteString(section, key, value);
+        rtl::TIniFile(kEditorIniFileName).WriteString(section, key, value);
     }
 
     // Reads DELPHI.INI, keeping the messages of what was reported.
     EditorSettings Read(const EditorSettings &designed = {})
     {
-        return ReadEditorSettings(EditorIniFileName, designed,
+        return ReadEditorSettings(kEditorIniFileName, designed,
                                   [this](const std::exception &error) { reported.push_back(error.what()); });
     }
 
@@ -65,13 +65,13 @@ TEST_F(EditorSettingsTest, WhatIsWrittenIsReadBack)
     written.Page = 2;
     written.DockModes = {0, 4, 1, 2, 3};
     written.Favourites = {"C:\\a.bmp", "", "C:\\c d.bmp"};
-    WriteEditorSettings(EditorIniFileName, written);
+    WriteEditorSettings(kEditorIniFileName, written);
     EXPECT_EQ(Fields(Read()), Fields(written));
     EXPECT_TRUE(reported.empty());
 
     // A shorter list replaces the longer one whole.
     written.Favourites = {"C:\\z.bmp"};
-    WriteEditorSettings(EditorIniFileName, written);
+    WriteEditorSettings(kEditorIniFileName, written);
     EXPECT_EQ(Read().Favourites, written.Favourites);
 }
 

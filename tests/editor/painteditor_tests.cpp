@@ -12,7 +12,7 @@
 namespace {
 
 // Long enough for a dialog to open on a machine under load.
-constexpr int ModalWaitMs = 30000;
+constexpr int kModalWaitMs = 30000;
 
 class PaintEditorTest : public EditorFixture {
 protected:
@@ -193,7 +193,7 @@ TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20BitmapAndCance
             support::OnNextModalOf<TwbNeu>([accept](TwbNeu *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 (accept ? dialog->BitBtn1 : dialog->BitBtn2)->click();
-            }, &form, ModalWaitMs);
+            }, &form, kModalWaitMs);
             form.PaintEditor->btnPntNew->click();
             form.PaintEditor->btnPainterOk->click();
         });
@@ -217,7 +217,7 @@ TEST_F(PaintEditorTest, AFileThatCannotBeLoadedIsReportedAndTheWindowStaysOpen)
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
         support::OnNextModalOf<QFileDialog>([this](QFileDialog *dialog) {
             support::ChooseFile(dialog, QString::fromStdString(Host("c/broken.bmp")));
-        }, &form, ModalWaitMs);
+        }, &form, kModalWaitMs);
         form.PaintEditor->btnPainterLoad->click();
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_TRUE(form.InModalRun());
@@ -365,9 +365,9 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
         };
     };
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        support::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, ModalWaitMs);
+        support::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, kModalWaitMs);
         form.PaintEditor->btnPainterSave->click();
-        support::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, ModalWaitMs);
+        support::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, kModalWaitMs);
         form.PaintEditor->btnPainterLoad->click();
         EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
         form.PaintEditor->btnCancel3->click();
