@@ -10,15 +10,15 @@
 
 #include <algorithm>
 
-const char *const EditorIniFileName = "DELPHI.INI";
-const char *const DockBarSections[DockBarCount] = {"DockBar1", "DockBar2", "DockBar3", "DockBar4", "DockBar5"};
+const char *const kEditorIniFileName = "DELPHI.INI";
+const char *const kDockBarSections[kDockBarCount] = {"DockBar1", "DockBar2", "DockBar3", "DockBar4", "DockBar5"};
 
 namespace {
 
-const char *const MainSection = "Pictavo";
-const char *const FavouriteSection = "FavouriteList";
-const char *const DockModeKey = "Mode";
-const char *const ProductInfo = "Pictavo - glyph editor for buttons";
+const char *const kMainSection = "Pictavo";
+const char *const kFavouriteSection = "FavouriteList";
+const char *const kDockModeKey = "Mode";
+const char *const kProductInfo = "Pictavo - glyph editor for buttons";
 
 enum class Encoding {
     Integer, // 32-bit
@@ -44,11 +44,11 @@ Value Text(const std::string &text) { return Value{0, text}; }
 
 // The grids take what the options dialog offers; a hand-edited count or
 // height beyond that would make the grids unusable, not just odd.
-int ColCountInRange(int count) { return std::clamp(count, MinGridColCount, MaxGridColCount); }
-int RowHeightInRange(int height) { return std::clamp(height, MinGridRowHeight, MaxGridRowHeight); }
+int ColCountInRange(int count) { return std::clamp(count, kMinGridColCount, kMaxGridColCount); }
+int RowHeightInRange(int height) { return std::clamp(height, kMinGridRowHeight, kMaxGridRowHeight); }
 
-const Key Keys[] = {
-    {"Info", Encoding::Text, nullptr, [](const EditorSettings &) { return Text(ProductInfo); }},
+const Key kKeys[] = {
+    {"Info", Encoding::Text, nullptr, [](const EditorSettings &) { return Text(kProductInfo); }},
     {"Grid1ColCount", Encoding::Integer,
      [](EditorSettings &s, const Value &v) { s.Options.Grid1ColCount = ColCountInRange(v.number); },
      [](const EditorSettings &s) { return Number(s.Options.Grid1ColCount); }},
@@ -90,15 +90,15 @@ Value Read(const rtl::TIniFile &ini, const Key &key, const Value &fallback)
 {
     switch (key.encoding) {
     case Encoding::Integer:
-        return Number(ini.ReadInteger(MainSection, key.name, fallback.number));
+        return Number(ini.ReadInteger(kMainSection, key.name, fallback.number));
     case Encoding::Short:
-        return Number(rtl::Int16(ini.ReadInteger(MainSection, key.name, fallback.number)));
+        return Number(rtl::Int16(ini.ReadInteger(kMainSection, key.name, fallback.number)));
     case Encoding::Boolean:
-        return Number(ini.ReadBool(MainSection, key.name, fallback.number != 0));
+        return Number(ini.ReadBool(kMainSection, key.name, fallback.number != 0));
     case Encoding::Text:
         break;
     }
-    return Text(ini.ReadString(MainSection, key.name, fallback.text));
+    return Text(ini.ReadString(kMainSection, key.name, fallback.text));
 }
 
 void Write(rtl::TIniFile &ini, const Key &key, const Value &value)
@@ -106,13 +106,13 @@ void Write(rtl::TIniFile &ini, const Key &key, const Value &value)
     switch (key.encoding) {
     case Encoding::Integer:
     case Encoding::Short:
-        ini.WriteInteger(MainSection, key.name, value.number);
+        ini.WriteInteger(kMainSection, key.name, value.number);
         return;
     case Encoding::Boolean:
-        ini.WriteBool(MainSection, key.name, value.number != 0);
+        ini.WriteBool(kMainSection, key.name, value.number != 0);
         return;
     case Encoding::Text:
-        ini.WriteString(MainSection, key.name, value.text);
+        ini.WriteString(kMainSection, key.name, value.text);
         return;
     }
 }
@@ -135,7 +135,7 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
     const rtl::TIniFile ini(iniFileName);
     const EditorSettings defaults;
     EditorSettings settings = designed;
-    for (const Key &key : Keys) {
+    for (const Key &key : kKeys) {
         if (!key.read)
             continue;
         try {
@@ -145,10 +145,10 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
         }
     }
 
-    for (int bar = 0; bar < DockBarCount; ++bar) {
+    for (int bar = 0; bar < kDockBarCount; ++bar) {
         try {
             settings.DockModes[bar] =
-                CheckedDockMode(ini.ReadInteger(DockBarSections[bar], DockModeKey, designed.DockModes[bar]));
+                CheckedDockMode(ini.ReadInteger(kDockBarSections[bar], kDockModeKey, designed.DockModes[bar]));
         } catch (const std::exception &error) {
             report(error);
         }
@@ -158,29 +158,29 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
     // with a value would drop the last favourites of a list with an empty
     // entry. Entries past the count are not read.
     rtl::TStringList keys;
-    ini.ReadSection(FavouriteSection, keys);
+    ini.ReadSection(kFavouriteSection, keys);
     settings.Favourites.clear();
     for (int i = 0; i < keys.Count(); ++i)
-        settings.Favourites.push_back(ini.ReadString(FavouriteSection, std::to_string(i), ""));
+        settings.Favourites.push_back(ini.ReadString(kFavouriteSection, std::to_string(i), ""));
     return settings;
 }
 
 void WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings)
 {
     rtl::TIniFile ini(iniFileName);
-    for (const Key &key : Keys)
+    for (const Key &key : kKeys)
         Write(ini, key, key.write(settings));
 
-    for (int bar = 0; bar < DockBarCount; ++bar)
-        ini.WriteInteger(DockBarSections[bar], DockModeKey, settings.DockModes[bar]);
+    for (int bar = 0; bar < kDockBarCount; ++bar)
+        ini.WriteInteger(kDockBarSections[bar], kDockModeKey, settings.DockModes[bar]);
 
     // The section is rewritten whole, so it holds exactly the current list.
     // An error here is ignored: every other key has been saved by now, and
     // the list is written again, whole, at the end of the next call.
     try {
-        ini.EraseSection(FavouriteSection);
+        ini.EraseSection(kFavouriteSection);
         for (std::size_t i = 0; i < settings.Favourites.size(); ++i)
-            ini.WriteString(FavouriteSection, std::to_string(i), settings.Favourites[i]);
+            ini.WriteString(kFavouriteSection, std::to_string(i), settings.Favourites[i]);
     } catch (const std::exception &) {
     }
 }

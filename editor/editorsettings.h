@@ -11,7 +11,7 @@
 #include <vector>
 
 // The toolbars whose dock position is kept, DockBar1 to DockBar5.
-constexpr int DockBarCount = 5;
+constexpr int kDockBarCount = 5;
 
 // Everything one call reads at its start and writes at its end. The initial
 // values are what a missing key gives. Numbers are held as read; the 16-bit
@@ -30,15 +30,15 @@ struct EditorSettings {
     int Page = 0;
     // Dock position of DockBar1 to DockBar5 in the docking kit's order
     // (0 float, 1 top, 2 bottom, 3 left, 4 right).
-    std::array<int, DockBarCount> DockModes{1, 3, 2, 1, 1};
+    std::array<int, kDockBarCount> DockModes{1, 3, 2, 1, 1};
     // Full paths, in the user's order.
     std::vector<std::string> Favourites;
 };
 
 // The host's file; a bare name, so it lives in the Windows directory.
-extern const char *const EditorIniFileName;
+extern const char *const kEditorIniFileName;
 // The section of each toolbar's dock position, DockBar1 to DockBar5.
-extern const char *const DockBarSections[DockBarCount];
+extern const char *const kDockBarSections[kDockBarCount];
 
 // Receives each value that cannot be used (out of its 16-bit field, a dock
 // mode outside 0..4).

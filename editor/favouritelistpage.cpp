@@ -11,7 +11,7 @@ FavouriteListPage::FavouriteListPage(EditorPages &host) : host_(host)
     SetName("FavouriteListPage");
     const auto command = [this](vcl::TObject *sender) { FavouriteListKommandos(sender); };
 
-    DockBar4 = formparts::PageBar(this, "DockBar4", "DockBar4", formparts::PageBarOptions);
+    DockBar4 = formparts::PageBar(this, "DockBar4", "DockBar4", formparts::kPageBarOptions);
     btnFListOk = formparts::BitBtn(DockBar4, "btnFListOk", "Ok", vcl::mrOk);
     btnFListOk->SetDefault(true);
     btnCancel2 = formparts::CancelButton(DockBar4, "btnCancel2");

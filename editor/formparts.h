@@ -22,7 +22,7 @@ vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *
 // A docking toolbar of a page, named and captioned.
 vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options);
 // The options of the pages' main toolbars.
-constexpr vcl::TDockOptions PageBarOptions =
+constexpr vcl::TDockOptions kPageBarOptions =
     vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;
 // A page's red splitter, filling its client area, its bar at position.
 vcl::TSplitter *PageSplitter(vcl::TDockSite *page, const char *name, int position);
@@ -41,8 +41,8 @@ vcl::TImage *Preview(QWidget *parent, const char *name, int left, int top);
 TBmpGrid *GlyphGrid(QWidget *parent, const char *name);
 
 // The range of the glyph list previews' zoom factors.
-constexpr int MinZoom = 1;
-constexpr int MaxZoom = 4;
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 4;
 // A zoom read-out: "2x".
 std::string ZoomCaption(int zoom);
 // A glyph size read-out, height first: "16 x 32".

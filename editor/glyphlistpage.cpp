@@ -19,9 +19,9 @@ void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButto
 {
     opposite->SetEnabled(true);
     zoom = rtl::Add16(zoom, step);
-    const bool atLimit = step > 0 ? zoom >= formparts::MaxZoom : zoom <= formparts::MinZoom;
+    const bool atLimit = step > 0 ? zoom >= formparts::kMaxZoom : zoom <= formparts::kMinZoom;
     if (atLimit) {
-        zoom = step > 0 ? formparts::MaxZoom : formparts::MinZoom;
+        zoom = step > 0 ? formparts::kMaxZoom : formparts::kMinZoom;
         self->SetEnabled(false);
     }
 }
@@ -29,9 +29,9 @@ void ZoomStep(int16_t &zoom, int step, vcl::TSpeedButton *self, vcl::TSpeedButto
 // A stored factor at a limit opens with that limit's button disabled.
 void DisableZoomAtLimit(int zoom, vcl::TSpeedButton *zoomIn, vcl::TSpeedButton *zoomOut)
 {
-    if (zoom == formparts::MaxZoom)
+    if (zoom == formparts::kMaxZoom)
         zoomIn->SetEnabled(false);
-    else if (zoom == formparts::MinZoom)
+    else if (zoom == formparts::kMinZoom)
         zoomOut->SetEnabled(false);
 }
 
@@ -74,7 +74,7 @@ GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
     SetName("GlyphListPage");
     const auto command = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };
 
-    DockBar5 = formparts::PageBar(this, "DockBar5", "DockBar5", formparts::PageBarOptions);
+    DockBar5 = formparts::PageBar(this, "DockBar5", "DockBar5", formparts::kPageBarOptions);
     DockBar5->SetFloatingBounds(0, 0, 124, 189);
     btnOk = formparts::BitBtn(DockBar5, "btnOk", "Ok", vcl::mrOk);
     btnOk->SetDefault(true);

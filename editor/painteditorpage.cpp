@@ -19,7 +19,7 @@ struct ToolButton {
 };
 
 // In their order on the tools bar, 26 pixels apart.
-const ToolButton ToolButtons[] = {
+const ToolButton kToolButtons[] = {
     {&PaintEditorPage::btnToolFreihand, "btnToolFreihand", "Draw freehand", psFreehand, "F"},
     {&PaintEditorPage::btnToolLinie, "btnToolLinie", "Draw line", psLine, "L"},
     {&PaintEditorPage::btnToolRechteck, "btnToolRechteck", "Draw rectangle", psRectangle, "R"},
@@ -31,8 +31,8 @@ const ToolButton ToolButtons[] = {
     {&PaintEditorPage::btnToolRadiergummi, "btnToolRadiergummi", "Rubber", psRubber, "E"},
     {&PaintEditorPage::btnToolMarkieren, "btnToolMarkieren", "Select area", psCut, "M"},
 };
-constexpr int ToolGroup = 1;
-constexpr int GridGroup = 2;
+constexpr int kToolGroup = 1;
+constexpr int kGridGroup = 2;
 
 // The command shortcuts: each clicks its button, so a disabled button ignores
 // its key as it ignores the mouse.
@@ -40,7 +40,7 @@ struct CommandKey {
     vcl::TSpeedButton *PaintEditorPage::*button;
     const char *key;
 };
-const CommandKey CommandKeys[] = {
+const CommandKey kCommandKeys[] = {
     {&PaintEditorPage::btnPntUndo, "Ctrl+Z"},  {&PaintEditorPage::btnPntCopy, "Ctrl+C"},
     {&PaintEditorPage::btnPntCut, "Ctrl+X"},   {&PaintEditorPage::btnPntPaste, "Ctrl+V"},
     {&PaintEditorPage::btnPntZoomP, "+"},      {&PaintEditorPage::btnPntZoomP, "="},
@@ -53,7 +53,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
 {
     SetName("PaintEditorPage");
     const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };
-    DockBar1 = formparts::PageBar(this, "DockBar1", "DockBar1", formparts::PageBarOptions);
+    DockBar1 = formparts::PageBar(this, "DockBar1", "DockBar1", formparts::kPageBarOptions);
     btnPainterOk = formparts::BitBtn(DockBar1, "btnPainterOk", "Ok", vcl::mrOk);
     btnCancel3 = formparts::CancelButton(DockBar1, "btnCancel3");
     btnPntClear = formparts::SpeedButton(DockBar1, "btnPntClear", "Clear all");
@@ -65,7 +65,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     btnPntCut = formparts::SpeedButton(DockBar1, "btnPntCut", "Cut to clipboard");
     btnPntUndo = formparts::SpeedButton(DockBar1, "btnPntUndo", "Undo (1x)");
     btnPntGrid = formparts::SpeedButton(DockBar1, "btnPntGrid", "Grid");
-    btnPntGrid->SetGroupIndex(GridGroup);
+    btnPntGrid->SetGroupIndex(kGridGroup);
     btnPntGrid->SetAllowAllUp(true);
     btnPntZoomP = formparts::SpeedButton(DockBar1, "btnPntZoomP", "Zoom in");
     btnPntZoomM = formparts::SpeedButton(DockBar1, "btnPntZoomM", "Zoom out");
@@ -85,13 +85,13 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
                                       btnPntPaste, btnPntCut, btnPntUndo, btnPntGrid, btnPntZoomP, btnPntZoomM})
         button->OnClick = command;
 
-    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::PageBarOptions);
+    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::kPageBarOptions);
     // Afloat it grows to its tools' size; with no place designed for it, it
     // floats beside the window's first place, above the colour bar.
     DockBar2->SetFloatingBounds(441, 481, 10, 10);
-    for (const ToolButton &tool : ToolButtons) {
+    for (const ToolButton &tool : kToolButtons) {
         vcl::TSpeedButton *button = formparts::SpeedButton(DockBar2, tool.name, tool.hint);
-        button->SetGroupIndex(ToolGroup);
+        button->SetGroupIndex(kToolGroup);
         button->OnClick = command;
         DockBar2->AddControl(button);
         this->*tool.button = button;
@@ -127,9 +127,9 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     Painter1->SetPreView(PaintBox1);
     Painter1->SetTools(psFreehand);
 
-    for (const ToolButton &tool : ToolButtons)
+    for (const ToolButton &tool : kToolButtons)
         AddShortcut(tool.key, this->*tool.button);
-    for (const CommandKey &key : CommandKeys)
+    for (const CommandKey &key : kCommandKeys)
         AddShortcut(key.key, this->*key.button);
 }
 
@@ -168,7 +168,7 @@ void PaintEditorPage::ShowZoom()
 
 void PaintEditorPage::PaintEditorKommandos(vcl::TObject *Sender)
 {
-    for (const ToolButton &tool : ToolButtons)
+    for (const ToolButton &tool : kToolButtons)
         if (Sender == this->*tool.button)
             Painter1->SetTools(tool.tool);
     if (Sender == btnPntGrid)

@@ -14,11 +14,11 @@
 namespace {
 
 // Only the notebook column of the designed 535 pixels is ever visible.
-constexpr int HeldOuterWidth = 432;
-constexpr int DesignedClientWidth = 535;
-constexpr int DesignedClientHeight = 434;
-constexpr int StatusPanelHeight = 21;
-constexpr int StatusFontSize = 11;
+constexpr int kHeldOuterWidth = 432;
+constexpr int kDesignedClientWidth = 535;
+constexpr int kDesignedClientHeight = 434;
+constexpr int kStatusPanelHeight = 21;
+constexpr int kStatusFontSize = 11;
 
 } // namespace
 
@@ -27,9 +27,9 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     SetName("wbPictavo");
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
-    SetClientSize(DesignedClientWidth, DesignedClientHeight);
+    SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
     // A dialog border cannot be dragged; FormResize holds the width.
-    setFixedHeight(DesignedClientHeight);
+    setFixedHeight(kDesignedClientHeight);
 
     NBook = new vcl::TNotebook(this);
     NBook->SetName("NBook");
@@ -42,12 +42,12 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
     GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
 
-    StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, StatusPanelHeight);
+    StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
-    lbStatusLine = formparts::Label(StatusPanel, "lbStatusLine", "", 4, 4, StatusFontSize);
+    lbStatusLine = formparts::Label(StatusPanel, "lbStatusLine", "", 4, 4, kStatusFontSize);
     lbStatusLine->SetAutoSize(false);
     lbStatusLine->SetBounds(4, 4, 349, 13);
-    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, StatusFontSize);
+    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->Painter1->SetStatusLine(lbXY);
 
@@ -106,8 +106,8 @@ void TwbPictavo::FormActivate()
 
 void TwbPictavo::FormResize()
 {
-    if (OuterWidth() != HeldOuterWidth)
-        SetOuterWidth(HeldOuterWidth);
+    if (OuterWidth() != kHeldOuterWidth)
+        SetOuterWidth(kHeldOuterWidth);
 }
 
 void TwbPictavo::FormHide()

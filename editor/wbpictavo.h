@@ -74,7 +74,7 @@ private:
     void ApplyGridOptions(const GridOptions &options);
     GridOptions TakeGridOptions() const;
     // DockBar1 to DockBar5, the toolbars whose dock position is kept.
-    std::array<vcl::TDockBar *, DockBarCount> DockBars() const;
+    std::array<vcl::TDockBar *, kDockBarCount> DockBars() const;
 
     EditorCall &call_;
 };

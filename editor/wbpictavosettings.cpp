@@ -10,16 +10,16 @@ void TwbPictavo::LoadSettings()
 {
     // What cannot be read keeps the window's designed value.
     const EditorSettings designed = TakeSettings();
-    ApplySettings(ReadEditorSettings(EditorIniFileName, designed,
+    ApplySettings(ReadEditorSettings(kEditorIniFileName, designed,
                                      [](const std::exception &error) { rtl::Application::ShowException(error); }));
 }
 
 void TwbPictavo::SaveSettings()
 {
-    WriteEditorSettings(EditorIniFileName, TakeSettings());
+    WriteEditorSettings(kEditorIniFileName, TakeSettings());
 }
 
-std::array<vcl::TDockBar *, DockBarCount> TwbPictavo::DockBars() const
+std::array<vcl::TDockBar *, kDockBarCount> TwbPictavo::DockBars() const
 {
     return {PaintEditor->DockBar1, PaintEditor->DockBar2, PaintEditor->DockBar3, FavouriteList->DockBar4,
             GlyphList->DockBar5};
@@ -63,7 +63,7 @@ void TwbPictavo::ApplySettings(const EditorSettings &settings)
 
     // The kit refuses a position a bar's options do not allow.
     const auto bars = DockBars();
-    for (int bar = 0; bar < DockBarCount; ++bar)
+    for (int bar = 0; bar < kDockBarCount; ++bar)
         bars[bar]->SetDockPosition(settings.DockModes[bar]);
 
     rtl::TStringList &favourites = FavouriteList->ListBox1->Items();
@@ -89,7 +89,7 @@ EditorSettings TwbPictavo::TakeSettings() const
     settings.Page = NBook->PageIndex();
 
     const auto bars = DockBars();
-    for (int bar = 0; bar < DockBarCount; ++bar)
+    for (int bar = 0; bar < kDockBarCount; ++bar)
         settings.DockModes[bar] = bars[bar]->DockPosition();
 
     const rtl::TStringList &favourites = FavouriteList->ListBox1->Items();

@@ -20,7 +20,7 @@ void LoadPicture(vcl::TSpeedButton *button);
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
 
 // The glyph margin of the options and new-size dialogs' buttons.
-constexpr int GlyphMargin = 5;
+constexpr int kGlyphMargin = 5;
 // An 89 x 26 bitmap button with its picture; a margin of -1 centres glyph
 // and caption together, as the platform's button does by default.
 vcl::TBitBtn *Button(QWidget *parent, const char *name, const std::string &caption, int left, int top,

@@ -41,27 +41,27 @@ TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
 
     GroupBox2 = GroupBox(this, "GroupBox2", " &Glyp list ", 70, 81);
     const GridOptions designed;
-    SpinEdit1 = SpinEdit(GroupBox2, "SpinEdit1", 74, 16, 69, MinGridColCount, MaxGridColCount,
+    SpinEdit1 = SpinEdit(GroupBox2, "SpinEdit1", 74, 16, 69, kMinGridColCount, kMaxGridColCount,
                          designed.Grid1ColCount);
     Label1 = Label(GroupBox2, "Label1", "&Col count:", 2, 22, SpinEdit1, 70);
-    SpinEdit3 = SpinEdit(GroupBox2, "SpinEdit3", 74, 46, 69, MinGridRowHeight, MaxGridRowHeight,
+    SpinEdit3 = SpinEdit(GroupBox2, "SpinEdit3", 74, 46, 69, kMinGridRowHeight, kMaxGridRowHeight,
                          designed.Grid1RowHeight);
     Label3 = Label(GroupBox2, "Label3", "Col &height:", 2, 52, nullptr, 70);
 
     GroupBox3 = GroupBox(this, "GroupBox3", " &Favourite list ", 154, 81);
-    SpinEdit2 = SpinEdit(GroupBox3, "SpinEdit2", 76, 16, 69, MinGridColCount, MaxGridColCount,
+    SpinEdit2 = SpinEdit(GroupBox3, "SpinEdit2", 76, 16, 69, kMinGridColCount, kMaxGridColCount,
                          designed.Grid2ColCount);
     Label2 = Label(GroupBox3, "Label2", "&Col count:", 2, 22, SpinEdit2, 70);
-    SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, MinGridRowHeight, MaxGridRowHeight,
+    SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, kMinGridRowHeight, kMaxGridRowHeight,
                          designed.Grid2RowHeight);
     Label4 = Label(GroupBox3, "Label4", "Col &height:", 2, 52, SpinEdit4, 70);
 
-    btnOk = Button(this, "btnOk", "&Ok", 172, 12, GlyphMargin);
+    btnOk = Button(this, "btnOk", "&Ok", 172, 12, kGlyphMargin);
     btnOk->SetDefault(true);
     btnOk->OnClick = [this](vcl::TObject *sender) { btnOkClick(sender); };
-    btnCancel = Button(this, "btnCancel", "&Cancel", 172, 54, GlyphMargin);
+    btnCancel = Button(this, "btnCancel", "&Cancel", 172, 54, kGlyphMargin);
     btnCancel->OnClick = [this](vcl::TObject *sender) { btnCancelClick(sender); };
-    btnDefault = Button(this, "btnDefault", "&Default", 172, 96, GlyphMargin);
+    btnDefault = Button(this, "btnDefault", "&Default", 172, 96, kGlyphMargin);
     btnDefault->OnClick = [this](vcl::TObject *sender) { btnDefaultClick(sender); };
 }
 

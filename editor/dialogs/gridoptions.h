@@ -12,7 +12,7 @@ struct GridOptions {
 };
 
 // What the options dialog offers; a stored layout beyond it is held to it too.
-constexpr int MinGridColCount = 2;
-constexpr int MaxGridColCount = 20;
-constexpr int MinGridRowHeight = 24;
-constexpr int MaxGridRowHeight = 50;
+constexpr int kMinGridColCount = 2;
+constexpr int kMaxGridColCount = 20;
+constexpr int kMinGridRowHeight = 24;
+constexpr int kMaxGridRowHeight = 50;

@@ -12,10 +12,10 @@ TwbNeu::TwbNeu(QWidget *owner) : vcl::TForm(owner)
     SpinEdit2 = SpinEdit(this, "SpinEdit2", 104, 20, 65, 0, 100, 20);
     Label2 = Label(this, "Label2", "&Height:", 104, 4, SpinEdit2);
 
-    BitBtn1 = Button(this, "BitBtn1", "&OK", 8, 52, GlyphMargin);
+    BitBtn1 = Button(this, "BitBtn1", "&OK", 8, 52, kGlyphMargin);
     BitBtn1->SetDefault(true);
     BitBtn1->SetModalResult(vcl::mrOk);
-    BitBtn2 = Button(this, "BitBtn2", "&Cancel", 104, 52, GlyphMargin);
+    BitBtn2 = Button(this, "BitBtn2", "&Cancel", 104, 52, kGlyphMargin);
     BitBtn2->SetCancel(true);
     BitBtn2->SetModalResult(vcl::mrCancel);
 }

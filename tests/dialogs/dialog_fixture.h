@@ -2,11 +2,11 @@
 // The window that owns the dialogs, a drive map of the test's own (C: and D:
 // in a temporary folder) and a recorder for the standard error box.
 #include "platform/rtl/drives.h"
-#include "tests/vcl/modal_driver.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,21 +15,13 @@
 // The ways of leaving a dialog without OK.
 enum class Leave { CancelButton, Escape, CloseBox };
 
-class DialogFixture : public ::testing::Test {
+class DialogFixture : public support::Sandbox {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        for (const char *folder : {"windows", "c/glyphs", "d/sub/deeper"})
-            QDir(root_.path()).mkpath(folder);
-        qputenv("PICTAVO_WINDIR", (root_.path() + "/windows").toUtf8());
-        rtl::Drives::SetMap({{'C', Host("c")}, {'D', Host("d")}});
+        for (const char *folder : {"c/glyphs", "d/sub/deeper"})
+            QDir().mkpath(QString::fromStdString(Host(folder)));
         owner_.resize(432, 300);
-    }
-
-    std::string Host(const std::string &relative) const
-    {
-        return (root_.path() + "/" + QString::fromStdString(relative)).toStdString();
     }
 
     // Answers the next modal dialog of type Dialog once it is the active
@@ -38,7 +30,7 @@ protected:
     template <class Dialog>
     void Answer(std::function<void(Dialog &)> answer)
     {
-        vcl_test::OnNextModal([answer](QWidget *modal) {
+        support::OnNextModal([answer](QWidget *modal) {
             auto *dialog = qobject_cast<Dialog *>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "another dialog opened: " << modal->objectName().toStdString();
@@ -73,8 +65,5 @@ protected:
     }
 
     QWidget owner_;
-    vcl_test::ErrorRecorder errors_;
-
-private:
-    QTemporaryDir root_;
+    support::ErrorRecorder errors_;
 };

@@ -11,36 +11,28 @@
 #include "pictavo/pictavo.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/inifile.h"
-#include "tests/vcl/modal_driver.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public support::Sandbox {
 protected:
+    EditorFixture() : support::Sandbox("C") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        QDir(root_.path()).mkpath("windows");
-        QDir(root_.path()).mkpath("c");
-        qputenv("PICTAVO_WINDIR", (root_.path() + "/windows").toUtf8());
-        rtl::Drives::SetMap({{'C', Host("c")}});
         rtl::ChDir("C:\\");
-        errors_ = std::make_unique<vcl_test::ErrorRecorder>();
+        errors_ = std::make_unique<support::ErrorRecorder>();
     }
 
     void TearDown() override { errors_.reset(); }
-
-    std::string Host(const std::string &relative) const
-    {
-        return (root_.path() + "/" + QString::fromStdString(relative)).toStdString();
-    }
 
     // A setting of DELPHI.INI before the call reads it.
     void Store(const std::string &section, const std::string &key, const std::string &value)
@@ -109,7 +101,7 @@ protected:
     uint16_t RunEditor(uint16_t bitmap, const std::function<void(TwbPictavo &form)> &script)
     {
         bool ran = false;
-        vcl_test::OnNextModal([&](QWidget *modal) {
+        support::OnNextModal([&](QWidget *modal) {
             auto *form = qobject_cast<TwbPictavo *>(modal);
             ran = true;
             if (!form) {
@@ -138,6 +130,5 @@ protected:
     const std::vector<std::string> &Errors() const { return errors_->messages; }
 
 private:
-    QTemporaryDir root_;
-    std::unique_ptr<vcl_test::ErrorRecorder> errors_;
+    std::unique_ptr<support::ErrorRecorder> errors_;
 };

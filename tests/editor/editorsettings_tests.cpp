@@ -2,9 +2,8 @@
 // a round trip through the file, values that cannot be used.
 #include "editor/editorsettings.h"
 #include "platform/rtl/inifile.h"
+#include "tests/support/sandbox.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -19,30 +18,21 @@ auto Fields(const EditorSettings &s)
                     s.LeftPos, s.TopPos, s.SplitPos1, s.SplitPos2, s.Page, s.DockModes, s.Favourites);
 }
 
-class EditorSettingsTest : public ::testing::Test {
+class EditorSettingsTest : public support::Sandbox {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        qputenv("PICTAVO_WINDIR", root_.path().toUtf8());
-    }
-
     void Store(const std::string &section, const std::string &key, const std::string &value)
     {
-        rtl::TIniFile(EditorIniFileName).WriteString(section, key, value);
+        rtl::TIniFile(kEditorIniFileName).WriteString(section, key, value);
     }
 
     // Reads DELPHI.INI, keeping the messages of what was reported.
     EditorSettings Read(const EditorSettings &designed = {})
     {
-        return ReadEditorSettings(EditorIniFileName, designed,
+        return ReadEditorSettings(kEditorIniFileName, designed,
                                   [this](const std::exception &error) { reported.push_back(error.what()); });
     }
 
     std::vector<std::string> reported;
-
-private:
-    QTemporaryDir root_;
 };
 
 TEST_F(EditorSettingsTest, NoFileGivesTheDefaultsAndTheDesignedDockModes)
@@ -75,13 +65,13 @@ TEST_F(EditorSettingsTest, WhatIsWrittenIsReadBack)
     written.Page = 2;
     written.DockModes = {0, 4, 1, 2, 3};
     written.Favourites = {"C:\\a.bmp", "", "C:\\c d.bmp"};
-    WriteEditorSettings(EditorIniFileName, written);
+    WriteEditorSettings(kEditorIniFileName, written);
     EXPECT_EQ(Fields(Read()), Fields(written));
     EXPECT_TRUE(reported.empty());
 
     // A shorter list replaces the longer one whole.
     written.Favourites = {"C:\\z.bmp"};
-    WriteEditorSettings(EditorIniFileName, written);
+    WriteEditorSettings(kEditorIniFileName, written);
     EXPECT_EQ(Read().Favourites, written.Favourites);
 }
 

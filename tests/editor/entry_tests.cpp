@@ -3,6 +3,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>

@@ -37,7 +37,7 @@ protected:
     // Answers the next message box with the button of that role.
     static void AnswerQuestion(QWidget *form, QMessageBox::StandardButton answer, std::string *text)
     {
-        vcl_test::OnNextModalOf<QMessageBox>([answer, text](QMessageBox *box) {
+        support::OnNextModalOf<QMessageBox>([answer, text](QMessageBox *box) {
             ASSERT_NE(box, nullptr);
             *text = box->text().toStdString();
             box->button(answer)->click();

@@ -249,7 +249,7 @@ TEST_F(GlyphListTest, BothSaveCommandsWriteTheirPreviewAndListIt)
     for (const SaveCase &c : cases) {
         SCOPED_TRACE(c.button);
         RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-            vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+            support::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 EXPECT_EQ(dialog->windowTitle().toStdString(), c.title);
                 EXPECT_EQ(dialog->directory().canonicalPath().toStdString(),
@@ -257,7 +257,7 @@ TEST_F(GlyphListTest, BothSaveCommandsWriteTheirPreviewAndListIt)
                 EXPECT_EQ(dialog->nameFilters(), QStringList{"Bitmap (*.bmp)"});
                 EXPECT_EQ(dialog->defaultSuffix(), "bmp");
                 EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-                vcl_test::ChooseFile(dialog, "saved"); // the extension comes from the dialog
+                support::ChooseFile(dialog, "saved"); // the extension comes from the dialog
             }, &form);
             form.findChild<QAbstractButton *>(c.button)->click();
             EXPECT_TRUE(form.GlyphList->SaveDlg->Options & vcl::ofHideReadOnly);
@@ -274,12 +274,12 @@ TEST_F(GlyphListTest, TheNextSaveProposesTheLastNameInTheGlyphDirectory)
     WriteGlyph("glyphs/a.bmp", 16, 16);
     QDir().mkpath(QString::fromStdString(Host("c/other")));
     RunEditor(HandleOf(GlyphImage(8, 8, 1)), [&](TwbPictavo &form) {
-        vcl_test::OnNextModal([&](QWidget *dialog) {
-            vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/other/b.bmp")));
+        support::OnNextModal([&](QWidget *dialog) {
+            support::ChooseFile(dialog, QString::fromStdString(Host("c/other/b.bmp")));
         }, &form);
         form.GlyphList->btnSaveAs->click();
         std::string proposed, folder;
-        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+        support::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
             ASSERT_NE(dialog, nullptr);
             proposed = dialog->findChild<QLineEdit *>("fileNameEdit")->text().toStdString();
             folder = dialog->directory().canonicalPath().toStdString();
@@ -356,7 +356,7 @@ TEST_F(GlyphListTest, ChangeDirectoryListsTheChosenOneOnOkOnly)
         SCOPED_TRACE(ok);
         Store("Pictavo", "Dir", "C:\\glyphs");
         RunEditor(0, [&](TwbPictavo &form) {
-            vcl_test::OnNextModalOf<TwbDir>([ok](TwbDir *dialog) {
+            support::OnNextModalOf<TwbDir>([ok](TwbDir *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 dialog->DirBox->SetDirectory("C:\\other");
                 (ok ? dialog->BitBtn1 : dialog->btnCancel)->click();
@@ -381,7 +381,7 @@ TEST_F(GlyphListTest, OptionsDefaultThenOkResetsBothGrids)
         SCOPED_TRACE(button);
         RunEditor(0, [&](TwbPictavo &form) {
             int favouriteColumns = 0;
-            vcl_test::OnNextModalOf<TdlgOptions>([&](TdlgOptions *dialog) {
+            support::OnNextModalOf<TdlgOptions>([&](TdlgOptions *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 favouriteColumns = dialog->SpinEdit2->Value();
                 dialog->btnDefault->click();

@@ -12,7 +12,7 @@
 namespace {
 
 // Long enough for a dialog to open on a machine under load.
-constexpr int ModalWaitMs = 30000;
+constexpr int kModalWaitMs = 30000;
 
 class PaintEditorTest : public EditorFixture {
 protected:
@@ -190,10 +190,10 @@ TEST_F(PaintEditorTest, NewWithTheDialogsDefaultsGivesABlank40By20BitmapAndCance
     for (bool accept : {true, false}) {
         SCOPED_TRACE(accept);
         const uint16_t result = RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-            vcl_test::OnNextModalOf<TwbNeu>([accept](TwbNeu *dialog) {
+            support::OnNextModalOf<TwbNeu>([accept](TwbNeu *dialog) {
                 ASSERT_NE(dialog, nullptr);
                 (accept ? dialog->BitBtn1 : dialog->BitBtn2)->click();
-            }, &form, ModalWaitMs);
+            }, &form, kModalWaitMs);
             form.PaintEditor->btnPntNew->click();
             form.PaintEditor->btnPainterOk->click();
         });
@@ -215,9 +215,9 @@ TEST_F(PaintEditorTest, AFileThatCannotBeLoadedIsReportedAndTheWindowStaysOpen)
     const QImage incoming = GlyphImage(8, 8, 0x445566);
     WriteFile("broken.bmp", "BM not a bitmap");
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        vcl_test::OnNextModalOf<QFileDialog>([this](QFileDialog *dialog) {
-            vcl_test::ChooseFile(dialog, QString::fromStdString(Host("c/broken.bmp")));
-        }, &form, ModalWaitMs);
+        support::OnNextModalOf<QFileDialog>([this](QFileDialog *dialog) {
+            support::ChooseFile(dialog, QString::fromStdString(Host("c/broken.bmp")));
+        }, &form, kModalWaitMs);
         form.PaintEditor->btnPainterLoad->click();
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_TRUE(form.InModalRun());
@@ -357,7 +357,7 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
         return [title, file](QFileDialog *dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle().toStdString(), title);
-            vcl_test::ChooseFile(dialog, QString::fromStdString(file));
+            support::ChooseFile(dialog, QString::fromStdString(file));
             if (dialog->isVisible()) {
                 ADD_FAILURE() << title << ": the dialog did not take " << file;
                 dialog->reject();
@@ -365,9 +365,9 @@ TEST_F(PaintEditorTest, SaveAndLoadRunThePaintersFileDialogs)
         };
     };
     RunEditor(HandleOf(incoming), [&](TwbPictavo &form) {
-        vcl_test::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, ModalWaitMs);
+        support::OnNextModalOf<QFileDialog>(answer("Save bitmap", saved), &form, kModalWaitMs);
         form.PaintEditor->btnPainterSave->click();
-        vcl_test::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, ModalWaitMs);
+        support::OnNextModalOf<QFileDialog>(answer("Load bitmap", Host("c/other.bmp")), &form, kModalWaitMs);
         form.PaintEditor->btnPainterLoad->click();
         EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(6, 6, 0x313131));
         form.PaintEditor->btnCancel3->click();

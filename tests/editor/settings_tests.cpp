@@ -224,7 +224,7 @@ TEST_F(SettingsTest, AnIniFileThatCannotBeWrittenIsReportedAndTheWindowStillClos
     // A Windows directory below a plain file cannot be made, not even by root.
     WriteFile("plain", "");
     const uint16_t result = RunEditor(HandleOf(GlyphImage(4, 4, 1)), [this](TwbPictavo &form) {
-        qputenv("PICTAVO_WINDIR", Host("c/plain/windows").c_str());
+        SetEnv("PICTAVO_WINDIR", Host("c/plain/windows").c_str());
         form.GlyphList->btnOk->click();
     });
     EXPECT_EQ(Errors().size(), 1u);

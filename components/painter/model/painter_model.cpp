@@ -20,7 +20,7 @@ void PainterModel::SetZoomfactor(int zoom)
     // Compared before clamping, so 11 at zoom 10 still lays out again.
     if (zoom == zoom_)
         return;
-    zoom_ = std::clamp(zoom, MinZoom, MaxZoom);
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
     UpdateLayout();
 }
 

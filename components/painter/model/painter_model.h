@@ -77,8 +77,8 @@ struct ToolState {
 
 class PainterModel {
 public:
-    static constexpr int MinZoom = 1;
-    static constexpr int MaxZoom = 10;
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 10;
 
     explicit PainterModel(PainterDisplay &display);
     PainterModel(const PainterModel &) = delete;
@@ -86,7 +86,7 @@ public:
 
     // Properties; each setter does nothing when the value is unchanged.
     int Zoomfactor() const { return zoom_; }
-    void SetZoomfactor(int zoom); // clamped to MinZoom..MaxZoom
+    void SetZoomfactor(int zoom); // clamped to kMinZoom..kMaxZoom
     bool Grid() const { return grid_; }
     void SetGrid(bool grid);
     TTools Tools() const { return tool_; }

@@ -90,11 +90,11 @@ void PainterModel::LoadPicture(const QImage &image)
 bool PainterModel::ZoomIn()
 {
     SetZoomfactor(zoom_ + 1);
-    return zoom_ != MaxZoom;
+    return zoom_ != kMaxZoom;
 }
 
 bool PainterModel::ZoomOut()
 {
     SetZoomfactor(zoom_ - 1);
-    return zoom_ != MinZoom;
+    return zoom_ != kMinZoom;
 }

@@ -4,76 +4,33 @@
 
 namespace painter_test {
 
-namespace {
-
-struct Legend {
-    char Char;
-    gdi::TColor Color;
-};
-
-constexpr Legend kLegend[] = {
-    {'.', gdi::clWhite}, {'#', gdi::clBlack}, {'r', gdi::clRed},    {'g', gdi::clLime},
-    {'b', gdi::clBlue},  {'y', gdi::clYellow}, {'s', gdi::clSilver}, {'a', gdi::clGray},
-};
-
-} // namespace
-
-char ColorChar(gdi::TColor color)
+const support::Palette &PainterColors()
 {
-    for (const Legend &entry : kLegend)
-        if (entry.Color == color)
-            return entry.Char;
-    return '?';
-}
-
-gdi::TColor CharColor(char c)
-{
-    for (const Legend &entry : kLegend)
-        if (entry.Char == c)
-            return entry.Color;
-    ADD_FAILURE() << "no colour for '" << c << "'";
-    return gdi::clWhite;
+    static const support::Palette colors{
+        {'.', gdi::clWhite}, {'#', gdi::clBlack},  {'r', gdi::clRed},    {'g', gdi::clLime},
+        {'b', gdi::clBlue},  {'y', gdi::clYellow}, {'s', gdi::clSilver}, {'a', gdi::clGray},
+    };
+    return colors;
 }
 
 std::string Ascii(const QImage &image)
 {
-    std::string text;
-    for (int y = 0; y < image.height(); ++y) {
-        if (y > 0)
-            text += '\n';
-        for (int x = 0; x < image.width(); ++x)
-            text += ColorChar(gdi::FromQRgb(image.pixel(x, y)));
-    }
-    return text;
+    return support::Ascii(image, PainterColors());
 }
 
 std::string Ascii(const gdi::TBitmap &bitmap)
 {
-    return Ascii(bitmap.Image());
+    return support::Ascii(bitmap, PainterColors());
 }
 
 std::string Ascii(const gdi::TBitmap &bitmap, int left, int top, int width, int height)
 {
-    return Ascii(bitmap.Image().copy(left, top, width, height));
-}
-
-std::string Rows(const std::vector<std::string> &rows)
-{
-    std::string text;
-    for (size_t i = 0; i < rows.size(); ++i)
-        text += (i > 0 ? "\n" : "") + rows[i];
-    return text;
+    return support::Ascii(bitmap.Image(), QRect(left, top, width, height), PainterColors());
 }
 
 QImage ImageOf(const std::vector<std::string> &rows)
 {
-    const int height = static_cast<int>(rows.size());
-    const int width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, gdi::ToQRgb(CharColor(rows[y][x])));
-    return image;
+    return support::ImageOf(rows, PainterColors());
 }
 
 QImage Filled(int width, int height, gdi::TColor color)

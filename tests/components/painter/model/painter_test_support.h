@@ -1,9 +1,11 @@
 #pragma once
-// A painter model on plain bitmaps, and ASCII pictures of pixels:
-// '.' white, '#' black, 'r' red, 'g' lime, 'b' blue, 'y' yellow, 's' silver,
-// 'a' gray, '?' anything else.
+// A painter model on plain bitmaps, and ASCII pictures of pixels in the
+// painter's own colours: '.' white, '#' black, 'r' red, 'g' lime, 'b' blue,
+// 'y' yellow, 's' silver, 'a' gray, '?' anything else (so an inverted frame
+// shows as '?', not as the colours it happens to invert to).
 #include "components/painter/model/painter_model.h"
-#include "tests/platform/rtl/sandbox.h"
+#include "tests/support/ascii_picture.h"
+#include "tests/support/sandbox.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -12,15 +14,13 @@
 
 namespace painter_test {
 
-char ColorChar(gdi::TColor color);
-gdi::TColor CharColor(char c);
+const support::Palette &PainterColors();
 
-// Rows of the picture joined with '\n'.
+using support::Rows;
 std::string Ascii(const QImage &image);
 std::string Ascii(const gdi::TBitmap &bitmap);
 // A region of a bitmap, for pictures of a corner of a large surface.
 std::string Ascii(const gdi::TBitmap &bitmap, int left, int top, int width, int height);
-std::string Rows(const std::vector<std::string> &rows);
 QImage ImageOf(const std::vector<std::string> &rows);
 // A w x h picture of one colour.
 QImage Filled(int width, int height, gdi::TColor color);
@@ -58,7 +58,7 @@ public:
 
 // A model on a TestDisplay, editing the picture it is given, in a Windows
 // directory and drive map of its own.
-class PainterFixture : public rtl_test::Sandbox {
+class PainterFixture : public support::Sandbox {
 protected:
     PainterFixture();
     void Load(const std::vector<std::string> &rows);

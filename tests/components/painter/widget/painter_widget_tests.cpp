@@ -4,8 +4,8 @@
 #include "tests/components/painter/model/painter_test_support.h"
 
 #include "platform/gdi/bmpfile.h"
-#include "tests/platform/rtl/sandbox.h"
-#include "tests/vcl/modal_driver.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/sandbox.h"
 #include "vcl/cursor.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ void SendWheel(QWidget *target, int turn, Qt::KeyboardModifiers keys = Qt::NoMod
     QApplication::sendEvent(target, &event);
 }
 
-class TPainterTest : public rtl_test::Sandbox {
+class TPainterTest : public support::Sandbox {
 protected:
     TPainterTest()
     {
@@ -83,7 +83,7 @@ protected:
     void WithDialog(void (TPainter::*operation)(), const std::string &title, const QString &name)
     {
         bool opened = false;
-        vcl_test::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
+        support::OnNextModalOf<QFileDialog>([&](QFileDialog *dialog) {
             opened = true;
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle().toStdString(), title);
@@ -112,7 +112,7 @@ protected:
 
     QWidget form;
     TPainter *painter = nullptr;
-    vcl_test::ErrorRecorder errors;
+    support::ErrorRecorder errors;
 };
 
 TEST_F(TPainterTest, ConstructionGivesTheChildrenTheirNamesAndPlaces)
@@ -396,7 +396,7 @@ TEST_F(TPainterTest, LoadReadsTheFileFirstSoACorruptOneChangesNothing)
     Release(Qt::LeftButton, 0, 0);
     QGuiApplication::clipboard()->setImage(ImageOf({"b"}));
     painter->PasteFromClipboard();
-    rtl_test::WriteText(HostFile("broken.bmp").toStdString(), "BM this is no bitmap");
+    support::WriteText(HostFile("broken.bmp").toStdString(), "BM this is no bitmap");
 
     WithDialog(&TPainter::LoadBitmap, "Load bitmap", "broken.bmp");
     EXPECT_EQ(errors.messages.size(), 1u);
