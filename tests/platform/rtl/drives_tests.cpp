@@ -1,14 +1,14 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using rtl_test::EnvironmentGuard;
+using support::EnvironmentGuard;
 
-class Drives : public rtl_test::Sandbox {
+class Drives : public support::Sandbox {
 protected:
     Drives()
     {
@@ -122,7 +122,7 @@ TEST_F(Drives, AFullPathOver255CharactersIsRefused)
 
 TEST_F(Drives, AFileIsNotAFolder)
 {
-    rtl_test::WriteText(DriveC() + "/file.bmp", "x");
+    support::WriteText(DriveC() + "/file.bmp", "x");
     EXPECT_THROW(rtl::ChDir("C:\\file.bmp"), rtl::EInOutError);
     EXPECT_EQ(rtl::GetCurrentDir(), "C:\\");
 }
@@ -133,7 +133,7 @@ TEST_F(Drives, DefaultMapAndTheDrivesSection)
     rtl::Drives::Reset();
     EXPECT_EQ(rtl::Drives::Map(), (std::map<char, std::string>{{'C', Root() + "/home"}, {'Z', "/"}}));
 
-    rtl_test::WriteText(WinDir() + "/PICTAVO.INI", "[Other]\nD=/ignored\n[drives]\nd = " + DriveD()
+    support::WriteText(WinDir() + "/PICTAVO.INI", "[Other]\nD=/ignored\n[drives]\nd = " + DriveD()
         + "/work/\nz=\nE=relative/folder\nXY=/too/long\nc=" + DriveC() + "\nD\n");
     rtl::Drives::Reset();
     EXPECT_EQ(rtl::Drives::Map(), (std::map<char, std::string>{{'C', DriveC()}, {'D', DriveD() + "/work"}}));

@@ -1,6 +1,6 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/findfile.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,14 +24,14 @@ Matches Search(const std::string &path, int mask, int *result = nullptr)
     return matches;
 }
 
-class FindFile : public rtl_test::Sandbox {
+class FindFile : public support::Sandbox {
 protected:
     FindFile()
     {
         const std::string glyphs = DriveC() + "/glyphs";
         ::mkdir(glyphs.c_str(), 0755);
         for (const char *file : {"ok.bmp", "UPPER.BMP", ".hidden.bmp", "ro.bmp", "note.txt", "noext"})
-            rtl_test::WriteText(glyphs + "/" + file, "x");
+            support::WriteText(glyphs + "/" + file, "x");
         ::chmod((glyphs + "/ro.bmp").c_str(), 0444);
         ::mkdir((glyphs + "/x.bmp").c_str(), 0755);
         ::mkdir((glyphs + "/sub").c_str(), 0555);
@@ -122,7 +122,7 @@ TEST_F(FindFile, AFolderThatCannotBeReadHasNoMatches)
         GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string locked = DriveC() + "/locked";
     ::mkdir(locked.c_str(), 0755);
-    rtl_test::WriteText(locked + "/a.bmp", "x");
+    support::WriteText(locked + "/a.bmp", "x");
     ::chmod(locked.c_str(), 0);
     int result = -1;
     EXPECT_EQ(Search("C:\\locked\\*.bmp", rtl::faAnyFile, &result), Matches{});
@@ -134,7 +134,7 @@ TEST_F(FindFile, AFolderOf255CharactersCanBeSearched)
 {
     const std::string name(252, 'f');
     ASSERT_EQ(::mkdir((DriveC() + "/" + name).c_str(), 0755), 0);
-    rtl_test::WriteText(DriveC() + "/" + name + "/a.bmp", "x");
+    support::WriteText(DriveC() + "/" + name + "/a.bmp", "x");
     EXPECT_EQ(Search("C:\\" + name + "\\*.bmp", rtl::faAnyFile), (Matches{{"a.bmp", rtl::faArchive}}));
 }
 

@@ -3,7 +3,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inifile.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <QImage>
 #include <algorithm>
@@ -19,8 +19,8 @@
 
 namespace {
 
-using rtl_test::ReadText;
-using rtl_test::WriteText;
+using support::ReadText;
+using support::WriteText;
 
 std::vector<std::string> Names(const std::string &folder)
 {
@@ -69,7 +69,7 @@ std::string Filled(char c, std::size_t lines)
     return text;
 }
 
-class HostFile : public rtl_test::Sandbox {
+class HostFile : public support::Sandbox {
 protected:
     std::string Path() const { return WinDir() + "/DELPHI.INI"; }
 };

@@ -2,7 +2,7 @@
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inifile.h"
 #include "platform/rtl/stringlist.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 
 namespace {
 
-using rtl_test::ReadText;
-using rtl_test::WriteText;
+using support::ReadText;
+using support::WriteText;
 
-class IniFile : public rtl_test::Sandbox {
+class IniFile : public support::Sandbox {
 protected:
     std::string IniPath() const { return WinDir() + "/DELPHI.INI"; }
     // Names in the Windows directory, temporary files included.
@@ -210,7 +210,7 @@ TEST_F(IniFile, ReadSectionValuesAddsToTheList)
 
 TEST_F(IniFile, BareNameCreatesTheWindowsDirectory)
 {
-    const rtl_test::EnvironmentGuard windir("PICTAVO_WINDIR", (Root() + "/new/windows").c_str());
+    const support::EnvironmentGuard windir("PICTAVO_WINDIR", (Root() + "/new/windows").c_str());
     rtl::TIniFile ini("DELPHI.INI");
     EXPECT_EQ(ini.HostPath(), Root() + "/new/windows/DELPHI.INI");
     ini.WriteString("Pictavo", "Info", "Pictavo");

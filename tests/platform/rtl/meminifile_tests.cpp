@@ -1,17 +1,17 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/inifile.h"
 #include "platform/rtl/stringlist.h"
-#include "sandbox.h"
+#include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
 
-using rtl_test::ReadText;
-using rtl_test::WriteText;
+using support::ReadText;
+using support::WriteText;
 
-class MemIniFile : public rtl_test::Sandbox {
+class MemIniFile : public support::Sandbox {
 protected:
     std::string IniPath() const { return WinDir() + "/DELPHI.INI"; }
 };
@@ -194,7 +194,7 @@ TEST_F(MemIniFile, AFailedUpdateKeepsTheFileAndTheChanges)
 
 TEST_F(MemIniFile, AMissingFileAndFolderAreCreated)
 {
-    const rtl_test::EnvironmentGuard windir("PICTAVO_WINDIR", (Root() + "/new/windows").c_str());
+    const support::EnvironmentGuard windir("PICTAVO_WINDIR", (Root() + "/new/windows").c_str());
     rtl::TMemIniFile ini("DELPHI.INI");
     EXPECT_EQ(ini.ReadInteger("Pictavo", "Zoom1", 1), 1);
     ini.WriteString("Pictavo", "Info", "Pictavo");
