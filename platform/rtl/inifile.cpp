@@ -136,7 +136,7 @@ std::string ValueProblem(const std::string &value)
         return "it begins or ends with a blank, which reading drops";
     if (value.size() > 1 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         return "it is enclosed in quotes, which reading removes";
-    if (TextLength(value) > MaxTextLength)
+    if (TextLength(value) > kMaxTextLength)
         return "it is longer than 255 characters";
     return std::string();
 }
