@@ -34,7 +34,8 @@ public:
     void GridDblClick(vcl::TObject *Sender);
 
     // The glyph list's add command: appends fileName unless the guard
-    // refuses it (already a favourite, in any letter case).
+    // refuses it (already a favourite, in any letter case, said nothing of)
+    // or it cannot be kept in the host's file (said in the error box).
     void AddFavourite(const std::string &fileName);
     // Opening the window: Grid2 draws ListBox1's items.
     void AttachList();

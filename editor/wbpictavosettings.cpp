@@ -16,7 +16,15 @@ void TwbPictavo::LoadSettings()
 
 void TwbPictavo::SaveSettings()
 {
-    WriteEditorSettings(EditorIniFileName, TakeSettings());
+    // An entry that cannot be kept (a favourite from an older file, say) is
+    // named once; everything else is saved all the same.
+    const std::vector<std::string> leftOut = WriteEditorSettings(EditorIniFileName, TakeSettings());
+    if (leftOut.empty())
+        return;
+    std::string message;
+    for (const std::string &line : leftOut)
+        message += (message.empty() ? "" : "\n") + line;
+    rtl::Application::ShowException(message);
 }
 
 std::array<vcl::TDockBar *, DockBarCount> TwbPictavo::DockBars() const
