@@ -511,21 +511,40 @@ TEST_F(SettingsFileTest, AGlyphDirectoryWithTheSignsOfTheFileFormatIsKeptWhole)
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-TEST_F(SettingsFileTest, AGlyphNameWithALineBreakIsRefusedWhenAddedAndSaysWhy)
+struct RefusedCase {
+    std::string name;
+    std::string reason; // the end of the message
+};
+
+TEST_F(SettingsFileTest, AGlyphThatOneLineCannotHoldIsRefusedWhenAddedAndSaysWhy)
 {
-    WriteGlyph("glyphs/line\nfeed.bmp", GlyphImage(16, 16, 1));
+    // 255 bytes of name make a path over the 255 characters a value may have.
+    const RefusedCase cases[] = {
+        {"line\nfeed.bmp", "C:\\glyphs\\line?feed.bmp in DELPHI.INI: it contains a line break"},
+        {"carriage\rreturn.bmp", "C:\\glyphs\\carriage?return.bmp in DELPHI.INI: it contains a line break"},
+        {std::string(251, 'a') + ".bmp", " in DELPHI.INI: it is longer than 255 characters"},
+    };
     WriteGlyph("glyphs/plain.bmp", GlyphImage(16, 16, 2));
+    for (const RefusedCase &c : cases)
+        WriteGlyph("glyphs/" + c.name, GlyphImage(16, 16, 1));
     WriteText(Ini(), "[Pictavo]\nDir=C:\\glyphs\n");
     RunEditor([&](TwbPictavo &form) {
-        AddFromGlyphList(form, "C:\\glyphs\\line\nfeed.bmp");
-        EXPECT_EQ(Favourites(form), std::vector<std::string>{});
-        ASSERT_EQ(Errors().size(), 1u);
-        EXPECT_EQ(Errors()[0], "Cannot keep C:\\glyphs\\line?feed.bmp in DELPHI.INI: it contains a line break");
+        for (const RefusedCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::size_t before = Errors().size();
+            AddFromGlyphList(form, "C:\\glyphs\\" + c.name);
+            EXPECT_EQ(Favourites(form), std::vector<std::string>{});
+            ASSERT_EQ(Errors().size(), before + 1);
+            const std::string &message = Errors().back();
+            EXPECT_EQ(message.rfind("Cannot keep C:\\glyphs\\", 0), 0u) << message;
+            ASSERT_GE(message.size(), c.reason.size());
+            EXPECT_EQ(message.substr(message.size() - c.reason.size()), c.reason);
+        }
         AddFromGlyphList(form, "C:\\glyphs\\plain.bmp");
         EXPECT_EQ(Favourites(form), std::vector<std::string>{"C:\\glyphs\\plain.bmp"});
         form.GlyphList->btnCancel1->click();
     });
-    EXPECT_EQ(Errors().size(), 1u) << "the close reports nothing more";
+    EXPECT_EQ(Errors().size(), std::size(cases)) << "the close reports nothing more";
     EXPECT_EQ(StoredFavourites(), Numbered({"C:\\glyphs\\plain.bmp"}));
 }
 
