@@ -16,8 +16,8 @@ void TwbPictavo::LoadSettings()
 
 void TwbPictavo::SaveSettings()
 {
-    // An entry that cannot be kept (a favourite from an older file, say) is
-    // named once; everything else is saved all the same.
+    // An entry that cannot be kept as one line (a glyph directory whose name
+    // holds a line break, say) is named once; everything else is saved.
     const std::vector<std::string> leftOut = WriteEditorSettings(EditorIniFileName, TakeSettings());
     if (leftOut.empty())
         return;
