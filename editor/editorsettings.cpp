@@ -6,9 +6,9 @@
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/inifile.h"
-#include "platform/rtl/stringlist.h"
 
 #include <algorithm>
+#include <map>
 
 const char *const kEditorIniFileName = "DELPHI.INI";
 const char *const kDockBarSections[kDockBarCount] = {"DockBar1", "DockBar2", "DockBar3", "DockBar4", "DockBar5"};
@@ -86,7 +86,7 @@ const Key kKeys[] = {
      [](const EditorSettings &s) { return Number(s.Options.DllLoadMode); }},
 };
 
-Value Read(const rtl::TIniFile &ini, const Key &key, const Value &fallback)
+Value Read(const rtl::TMemIniFile &ini, const Key &key, const Value &fallback)
 {
     switch (key.encoding) {
     case Encoding::Integer:
@@ -101,7 +101,7 @@ Value Read(const rtl::TIniFile &ini, const Key &key, const Value &fallback)
     return Text(ini.ReadString(kMainSection, key.name, fallback.text));
 }
 
-void Write(rtl::TIniFile &ini, const Key &key, const Value &value)
+void Write(rtl::TMemIniFile &ini, const Key &key, const Value &value)
 {
     switch (key.encoding) {
     case Encoding::Integer:
@@ -132,7 +132,7 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
     // A value out of its field's range keeps the designed value, but the keys
     // after it are still read: skipping them would leave the favourites
     // unread, and the save at the end of the call would then erase them.
-    const rtl::TIniFile ini(iniFileName);
+    const rtl::TMemIniFile ini(iniFileName);
     const EditorSettings defaults;
     EditorSettings settings = designed;
     for (const Key &key : kKeys) {
@@ -156,31 +156,44 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
 
     // One entry per key, an empty value included: counting only the keys
     // with a value would drop the last favourites of a list with an empty
-    // entry. Entries past the count are not read.
-    rtl::TStringList keys;
-    ini.ReadSection(kFavouriteSection, keys);
+    // entry. Entry i is the value of key "i", empty when there is none, and
+    // entries past the count are not read.
+    const auto entries = ini.SectionEntries(kFavouriteSection);
+    std::map<std::string, std::string> byKey;
+    for (const auto &[key, value] : entries)
+        byKey.emplace(key, value.value_or(std::string()));
     settings.Favourites.clear();
-    for (int i = 0; i < keys.Count(); ++i)
-        settings.Favourites.push_back(ini.ReadString(kFavouriteSection, std::to_string(i), ""));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto found = byKey.find(std::to_string(i));
+        settings.Favourites.push_back(found == byKey.end() ? std::string() : found->second);
+    }
     return settings;
 }
 
-void WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings)
+std::string FavouriteProblem(const std::string &fileName)
 {
-    rtl::TIniFile ini(iniFileName);
+    // Every entry is one line "n=path"; which number it gets does not matter.
+    return rtl::ProfileEntryProblem(kEditorIniFileName, kFavouriteSection, "0", fileName);
+}
+
+std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings)
+{
+    // Everything is gathered first and reaches the file in one locked
+    // rewrite: a crash or a failing write leaves the old file whole, and of
+    // two closes at once the later one is kept whole.
+    rtl::TMemIniFile ini(iniFileName);
     for (const Key &key : kKeys)
         Write(ini, key, key.write(settings));
 
     for (int bar = 0; bar < kDockBarCount; ++bar)
         ini.WriteInteger(kDockBarSections[bar], kDockModeKey, settings.DockModes[bar]);
 
-    // The section is rewritten whole, so it holds exactly the current list.
-    // An error here is ignored: every other key has been saved by now, and
-    // the list is written again, whole, at the end of the next call.
-    try {
-        ini.EraseSection(kFavouriteSection);
-        for (std::size_t i = 0; i < settings.Favourites.size(); ++i)
-            ini.WriteString(kFavouriteSection, std::to_string(i), settings.Favourites[i]);
-    } catch (const std::exception &) {
-    }
+    // Numbered from 0 without gaps over the entries that can be kept, so it
+    // holds exactly the current list.
+    ini.ReplaceSectionList(kFavouriteSection, settings.Favourites);
+
+    std::vector<std::string> leftOut;
+    for (const rtl::SkippedEntry &entry : ini.UpdateFile())
+        leftOut.push_back(entry.message);
+    return leftOut;
 }

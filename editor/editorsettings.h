@@ -50,7 +50,13 @@ using SettingsErrorReport = std::function<void(const std::exception &error)>;
 EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSettings &designed,
                                   const SettingsErrorReport &report);
 
-// Writes every key, the favourite section rewritten whole. A failing write
-// raises and leaves the keys after it unwritten; one within the favourite
-// section is ignored.
-void WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings);
+// Why fileName cannot be kept as a favourite in the host's file (a message
+// naming the file), or empty when it can.
+std::string FavouriteProblem(const std::string &fileName);
+
+// Writes every key, the dock sections and the favourite section (rewritten
+// whole) in one transaction on the file. A value that cannot be kept as one
+// line is left out, the rest is written; returns a message for each left
+// out. Raises when the file cannot be read or written, and the file then
+// stays as it was.
+std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, const EditorSettings &settings);

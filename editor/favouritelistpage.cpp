@@ -1,6 +1,7 @@
 #include "editor/favouritelistpage.h"
 
 #include "editor/editorcall.h"
+#include "editor/editorsettings.h"
 #include "editor/formparts.h"
 #include "platform/rtl/errors.h"
 #include "vcl/form.h"
@@ -132,6 +133,12 @@ void FavouriteListPage::AddFavourite(const std::string &fileName)
     // cannot read back.
     if (fileName.empty())
         return;
+    // Refused now, with the reason, rather than lost without a word at the
+    // save: a name with a line break cannot be one line of the host's file.
+    if (const std::string problem = FavouriteProblem(fileName); !problem.empty()) {
+        rtl::Application::ShowException(problem);
+        return;
+    }
     try {
         host_.Call().FavouriteSet->Add(fileName);
     } catch (const rtl::EStringListError &) {

@@ -33,8 +33,9 @@ public:
     void GridClick(vcl::TObject *Sender);
     void GridDblClick(vcl::TObject *Sender);
 
-    // The glyph list's add command: appends fileName unless the guard
-    // refuses it (already a favourite, in any letter case).
+    // The glyph list's add command: appends fileName, except when the guard
+    // holds it already (in any letter case; nothing is said) or the host's
+    // file cannot keep it (the error box says why).
     void AddFavourite(const std::string &fileName);
     // Opening the window: Grid2 draws ListBox1's items.
     void AttachList();

@@ -16,7 +16,15 @@ void TwbPictavo::LoadSettings()
 
 void TwbPictavo::SaveSettings()
 {
-    WriteEditorSettings(kEditorIniFileName, TakeSettings());
+    // An entry that cannot be kept as one line (a glyph directory whose name
+    // holds a line break, say) is named once; everything else is saved.
+    const std::vector<std::string> leftOut = WriteEditorSettings(kEditorIniFileName, TakeSettings());
+    if (leftOut.empty())
+        return;
+    std::string message;
+    for (const std::string &line : leftOut)
+        message += (message.empty() ? "" : "\n") + line;
+    rtl::Application::ShowException(message);
 }
 
 std::array<vcl::TDockBar *, kDockBarCount> TwbPictavo::DockBars() const
