@@ -12,8 +12,7 @@
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inidocument.h"
 #include "platform/rtl/inifile.h"
-#include "tests/support/modal_driver.h"
-#include "tests/support/sandbox.h"
+#include "tests/editor/editor_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,37 +34,11 @@ namespace {
 using support::ReadText;
 using support::WriteText;
 
-class SettingsFileTest : public support::Sandbox {
+class SettingsFileTest : public EditorFixture {
 protected:
+    using EditorFixture::WriteGlyph;
     std::string Ini() const { return WinDir() + "/DELPHI.INI"; }
 
-    uint16_t RunEditor(const std::function<void(TwbPictavo &form)> &script, uint16_t bitmap = 0)
-    {
-        bool ran = false;
-        support::OnNextModal([&](QWidget *modal) {
-            auto *form = qobject_cast<TwbPictavo *>(modal);
-            ran = true;
-            if (!form) {
-                ADD_FAILURE() << "the modal window is not the editor";
-                return;
-            }
-            script(*form);
-            if (::testing::Test::HasFailure() && form->InModalRun() && form->ModalResult() == vcl::mrNone)
-                form->SetModalResult(vcl::mrCancel);
-        });
-        const uint16_t result = D_GETPICTAVO(bitmap);
-        EXPECT_TRUE(ran) << "the editor window did not open";
-        return result;
-    }
-
-    static QImage GlyphImage(int width, int height, uint32_t seed)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, 0xff000000u | ((seed + x + 16u * y) & 0xffffffu));
-        return image;
-    }
     // A glyph file below drive C: ("glyphs/a.bmp").
     void WriteGlyph(const std::string &relative, const QImage &image)
     {
@@ -73,19 +46,6 @@ protected:
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(image.save(path, "BMP")) << relative;
     }
-    static QImage ImageOfHandle(uint16_t handle)
-    {
-        int width = 0;
-        int height = 0;
-        if (!gdi_get_bitmap_size(handle, &width, &height))
-            return {};
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, 0xff000000u | gdi_get_pixel(handle, x, y));
-        return image;
-    }
-
     // Selects the glyph list's entry of that path and adds it as a favourite.
     static void AddFromGlyphList(TwbPictavo &form, const std::string &path)
     {
@@ -118,10 +78,6 @@ protected:
         return entries;
     }
 
-    const std::vector<std::string> &Errors() const { return errors_.messages; }
-
-private:
-    support::ErrorRecorder errors_;
 };
 
 std::string HostText(int sections)
@@ -217,7 +173,7 @@ TEST_F(SettingsFileTest, ACallReadsTheFileWithoutWritingItAndItsCloseWritesItOnc
     const std::vector<std::string> favourites = GlyphPaths(200);
     WriteText(Ini(), HostText(50) + EditorText(favourites));
     ReplaceCounter replaces;
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         EXPECT_EQ(replaces.count, 0) << "opening writes nothing";
         EXPECT_EQ(Favourites(form), favourites);
         form.GlyphList->btnZoomP1->click();
@@ -389,7 +345,7 @@ TEST_F(SettingsFileTest, TheHostsLinesAroundTheFavouritesStayWhereTheyAre)
     const std::string original = "; the host's header\n[FavouriteList]\n0=C:\\a.bmp\n1=C:\\b.bmp\n"
                                  "; the host's note after the last favourite\n\n[Host]\nKey=1\n";
     WriteText(Ini(), original);
-    RunEditor([](TwbPictavo &form) {
+    RunEditor(0, [](TwbPictavo &form) {
         form.FavouriteList->ListBox1->Items().Delete(0);
         form.FavouriteList->ListBox1->Items().Add("C:\\c.bmp");
         form.GlyphList->btnCancel1->click();
@@ -407,7 +363,7 @@ TEST_F(SettingsFileTest, AFileWithAByteOrderMarkKeepsItAndOneEditorSection)
     const std::string mark = "\xEF\xBB\xBF";
     WriteText(Ini(), mark + "[Pictavo]\nZoom1=2\n\n[Host]\nKey=1\n");
     for (int call = 0; call < 3; ++call) {
-        RunEditor([](TwbPictavo &form) {
+        RunEditor(0, [](TwbPictavo &form) {
             EXPECT_EQ(form.GlyphList->Zoom1, 2) << "the first section is read past the mark";
             form.GlyphList->btnCancel1->click();
         });
@@ -423,7 +379,7 @@ TEST_F(SettingsFileTest, AFileNamedInLowerCaseIsTheOneUsedAndNoSecondIsMade)
 {
     const std::string lower = WinDir() + "/delphi.ini";
     WriteText(lower, "[Host]\nKey=1\n\n[Pictavo]\nZoom1=3\n");
-    RunEditor([](TwbPictavo &form) {
+    RunEditor(0, [](TwbPictavo &form) {
         EXPECT_EQ(form.GlyphList->Zoom1, 3);
         form.GlyphList->btnZoomP1->click();
         form.GlyphList->btnCancel1->click();
@@ -439,7 +395,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReportedAndStaysAsItWas)
     const std::string original = "[Host]\nKey=1\n\n" + EditorText(GlyphPaths(3));
     WriteText(Ini(), original);
     ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);
-    RunEditor([](TwbPictavo &form) {
+    RunEditor(0, [](TwbPictavo &form) {
         EXPECT_EQ(Favourites(form), GlyphPaths(3)) << "a read-only file is read";
         form.FavouriteList->ListBox1->Items().Clear();
         form.GlyphList->btnZoomP1->click();
@@ -473,7 +429,7 @@ TEST_F(SettingsFileTest, GlyphNamesWithTheSignsOfTheFileFormatAreKeptWhole)
         paths.push_back("C:\\glyphs\\" + names[i]);
     }
     WriteText(Ini(), "[Pictavo]\nDir=C:\\glyphs\n");
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         for (const std::string &path : paths)
             AddFromGlyphList(form, path);
         EXPECT_EQ(Favourites(form), paths);
@@ -481,7 +437,7 @@ TEST_F(SettingsFileTest, GlyphNamesWithTheSignsOfTheFileFormatAreKeptWhole)
     });
     EXPECT_EQ(Errors(), std::vector<std::string>{});
     EXPECT_EQ(StoredFavourites(), Numbered(paths));
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         EXPECT_EQ(Favourites(form), paths) << "read back whole";
         for (std::size_t i = 0; i < paths.size(); ++i) {
             form.FavouriteList->Grid2->SetRow(static_cast<int>(i / 8));
@@ -499,11 +455,11 @@ TEST_F(SettingsFileTest, AGlyphDirectoryWithTheSignsOfTheFileFormatIsKeptWhole)
     const std::string dir = "C:\\a=b;c[d]";
     WriteGlyph("a=b;c[d]/g.bmp", GlyphImage(8, 8, 1));
     WriteText(Ini(), "[Pictavo]\nDir=C:\\\n");
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         form.Call().GlyphDir = dir;
         form.GlyphList->btnCancel1->click();
     });
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         EXPECT_EQ(form.Call().GlyphDir, dir);
         EXPECT_EQ(form.GlyphList->Grid1->FileList()->Count(), 1);
         form.GlyphList->btnCancel1->click();
@@ -528,7 +484,7 @@ TEST_F(SettingsFileTest, AGlyphThatOneLineCannotHoldIsRefusedWhenAddedAndSaysWhy
     for (const RefusedCase &c : cases)
         WriteGlyph("glyphs/" + c.name, GlyphImage(16, 16, 1));
     WriteText(Ini(), "[Pictavo]\nDir=C:\\glyphs\n");
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         for (const RefusedCase &c : cases) {
             SCOPED_TRACE(c.name);
             const std::size_t before = Errors().size();
@@ -553,7 +509,7 @@ TEST_F(SettingsFileTest, AnEntryThatCannotBeKeptIsReportedOnceAndEverythingElseI
     // Entries that reached the window some other way than the add command.
     WriteText(Ini(), "[Pictavo]\nDir=C:\\\nZoom1=1\n");
     const std::vector<std::string> list = {"C:\\a.bmp", "C:\\b\nc.bmp", "C:\\d.bmp", " C:\\e.bmp", "C:\\f.bmp"};
-    RunEditor([&](TwbPictavo &form) {
+    RunEditor(0, [&](TwbPictavo &form) {
         for (const std::string &entry : list)
             form.FavouriteList->ListBox1->Items().Add(entry);
         form.Call().GlyphDir = "C:\\new\nline";
@@ -578,7 +534,7 @@ TEST_F(SettingsFileTest, StoredPathsInOtherLetterCaseOpenTheFilesThatAreThere)
     const QImage glyph = GlyphImage(16, 12, 0x203040);
     WriteGlyph("glyphs/g001.bmp", glyph);
     WriteText(Ini(), "[Pictavo]\nDir=C:\\GLYPHS\n\n[FavouriteList]\n0=C:\\GLYPHS\\G001.BMP\n");
-    const uint16_t result = RunEditor([&](TwbPictavo &form) {
+    const uint16_t result = RunEditor(0, [&](TwbPictavo &form) {
         ASSERT_EQ(form.GlyphList->Grid1->FileList()->Count(), 1);
         EXPECT_EQ(form.GlyphList->ListGlyphWidth, 16) << "the glyph list took the file";
         EXPECT_EQ(form.GlyphList->ListGlyphHeight, 12);
