@@ -93,6 +93,9 @@ GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
     PreviewPanel->SetAlign(vcl::alRight);
 
     PanelGrid1 = formparts::LoweredPanel(Client(), "PanelGrid1", 0, 0, 0, 0);
+    // The panel's own raised edge around its lowered one, so the grid sits
+    // two pixels in.
+    PanelGrid1->SetBevelOuter(vcl::bvRaised);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
     Grid1 = formparts::GlyphGrid(PanelGrid1, "Grid1");

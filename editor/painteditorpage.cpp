@@ -105,9 +105,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     ColorGrid1->SetGridOrdering(vcl::go16x1);
     ColorGrid1->SetBackgroundIndex(15);
     ColorGrid1->setFixedSize(400, 26);
-    // The bar's handle and margin stand for the grid's designed offset, so
-    // its 400 pixels fit the page's width.
-    DockBar3->AddControl(ColorGrid1);
+    formparts::FillBar(DockBar3, {{ColorGrid1, 10}});
     DockBar3->SetDockPosition(vcl::dkBottom);
 
     Split2 = formparts::PageSplitter(this, "Split2", 210);

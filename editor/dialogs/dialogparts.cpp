@@ -2,6 +2,8 @@
 
 #include "resources/buttons/button_pictures.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -87,6 +89,28 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
     if (focusControl)
         label->SetFocusControl(focusControl);
     return label;
+}
+
+void FitCaptions(std::initializer_list<vcl::TLabel *> labels)
+{
+    constexpr int kSmallestFont = 8;
+    if (labels.size() == 0)
+        return;
+    const QFont designed = (*labels.begin())->font();
+    int pixelSize = designed.pixelSize() > 0 ? designed.pixelSize() : QFontInfo(designed).pixelSize();
+    const auto allFit = [&](int size) {
+        QFont font = designed;
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        for (const vcl::TLabel *label : labels)
+            if (metrics.horizontalAdvance(label->text().remove(QLatin1Char('&'))) > label->contentsRect().width())
+                return false;
+        return true;
+    };
+    while (pixelSize > kSmallestFont && !allFit(pixelSize))
+        --pixelSize;
+    for (vcl::TLabel *label : labels)
+        label->SetFontPixelSize(pixelSize);
 }
 
 } // namespace dialogparts

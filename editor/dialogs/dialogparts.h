@@ -7,6 +7,7 @@
 #include "vcl/label.h"
 #include "vcl/spinedit.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ vcl::TSpinEdit *SpinEdit(QWidget *parent, const char *name, int left, int top, i
 // A label at a place; a width makes it a fixed, right-aligned one.
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    QWidget *focusControl, int width = 0);
+
+// Gives the fixed-size labels one font size, the form's or the largest below
+// it at which every caption fits its label's width.
+void FitCaptions(std::initializer_list<vcl::TLabel *> labels);
 
 // Shows the dialog modally and, when it closed with OK, reads it back. The
 // dialog is released on return, also when showing or reading back raised.
