@@ -3,6 +3,7 @@
 #include "resources/buttons/button_pictures.h"
 
 #include <QFontInfo>
+#include <QPixmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,15 +36,25 @@ void LoadPicture(vcl::TSpeedButton *button)
     LoadButtonPicture(button);
 }
 
+QIcon WindowIcon()
+{
+    const QImage picture = WindowIconPicture();
+    QIcon icon;
+    if (picture.isNull())
+        return icon;
+    // The title bar's size drawn from the picture's own pixels, unblurred.
+    icon.addPixmap(QPixmap::fromImage(picture));
+    icon.addPixmap(QPixmap::fromImage(picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight)
 {
     form->SetName(name);
     form->SetCaption(caption);
     form->SetFont(gdi::TFont{});
-    // A dialog border: a close box, and a size the user cannot change.
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint);
-    form->setFixedSize(clientWidth, clientHeight);
+    form->SetClientSize(clientWidth, clientHeight);
+    form->setWindowIcon(WindowIcon());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         form->move(area.center().x() - clientWidth / 2, area.center().y() - clientHeight / 2);

@@ -7,6 +7,7 @@
 #include "vcl/label.h"
 #include "vcl/spinedit.h"
 
+#include <QIcon>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace dialogparts {
 // name without one leaves it plain. The editor's pages use these as well.
 void LoadPicture(vcl::TBitBtn *button);
 void LoadPicture(vcl::TSpeedButton *button);
+
+// The icon of the editor window and its dialogs.
+QIcon WindowIcon();
 
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
 
