@@ -44,7 +44,7 @@ const CommandKey CommandKeys[] = {
     {&PaintEditorPage::btnPntUndo, "Ctrl+Z"},  {&PaintEditorPage::btnPntCopy, "Ctrl+C"},
     {&PaintEditorPage::btnPntCut, "Ctrl+X"},   {&PaintEditorPage::btnPntPaste, "Ctrl+V"},
     {&PaintEditorPage::btnPntZoomP, "+"},      {&PaintEditorPage::btnPntZoomP, "="},
-    {&PaintEditorPage::btnPntZoomM, "-"},
+    {&PaintEditorPage::btnPntZoomM, "-"},      {&PaintEditorPage::btnPntGrid, "G"},
 };
 
 } // namespace
@@ -124,6 +124,21 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     Painter1->SetColorGrid(ColorGrid1);
     Painter1->SetPreView(PaintBox1);
     Painter1->SetTools(psFreehand);
+
+    // Ctrl + wheel over the painter: the zoom buttons, so their enable rules hold.
+    Painter1->OnZoomStep = [this](vcl::TObject *, int direction) {
+        vcl::TSpeedButton *button = direction > 0 ? btnPntZoomP : btnPntZoomM;
+        if (button->isEnabled())
+            button->click();
+    };
+
+    std::vector<QWidget *> order = {btnPainterOk, btnCancel3, btnPntClear, btnPntNew, btnPainterLoad,
+                                    btnPainterSave, btnPntCopy, btnPntPaste, btnPntCut, btnPntUndo,
+                                    btnPntGrid, btnPntZoomP, btnPntZoomM};
+    for (const ToolButton &tool : ToolButtons)
+        order.push_back(this->*tool.button);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     for (const ToolButton &tool : ToolButtons)
         AddShortcut(tool.key, this->*tool.button);

@@ -122,9 +122,11 @@ void TForm::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     // A focused button takes Enter itself, as the class library's buttons do.
-    auto *focused = qobject_cast<TBitBtn *>(focusWidget());
-    if (enter && focused && focused->isVisible()) {
-        focused->click();
+    QWidget *focused = focusWidget();
+    auto *button = qobject_cast<QAbstractButton *>(focused);
+    const bool takesEnter = qobject_cast<TBitBtn *>(focused) || qobject_cast<TSpeedButton *>(focused);
+    if (enter && takesEnter && button->isVisible()) {
+        button->click();
         return;
     }
     for (TBitBtn *button : findChildren<TBitBtn *>()) {

@@ -124,4 +124,14 @@ void FitCaptions(std::initializer_list<vcl::TLabel *> labels)
         label->SetFontPixelSize(pixelSize);
 }
 
+void SetTabOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 } // namespace dialogparts

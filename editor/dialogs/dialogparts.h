@@ -40,6 +40,9 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
 // it at which every caption fits its label's width.
 void FitCaptions(std::initializer_list<vcl::TLabel *> labels);
 
+// Tab walks the controls in this order.
+void SetTabOrder(std::initializer_list<QWidget *> controls);
+
 // Shows the dialog modally and, when it closed with OK, reads it back. The
 // dialog is released on return, also when showing or reading back raised.
 template <class Dialog, class ReadBack>
