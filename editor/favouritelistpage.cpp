@@ -1,5 +1,6 @@
 #include "editor/favouritelistpage.h"
 
+#include "editor/dialogs/dialogparts.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
 #include "editor/formparts.h"
@@ -48,6 +49,9 @@ FavouriteListPage::FavouriteListPage(EditorPages &host) : host_(host)
     ListBox1->SetBorderNone(true);
     ListBox1->SetItemHeight(16);
     ListBox1->SetAlign(vcl::alClient);
+
+    dialogparts::SetTabOrder({btnFListOk, btnCancel2, btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2,
+                              btnOptions2, Grid2, ListBox1});
 }
 
 void FavouriteListPage::AttachList()

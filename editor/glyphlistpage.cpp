@@ -1,5 +1,6 @@
 #include "editor/glyphlistpage.h"
 
+#include "editor/dialogs/dialogparts.h"
 #include "editor/dialogs/wbdir.h"
 #include "editor/editorcall.h"
 #include "editor/formparts.h"
@@ -93,6 +94,9 @@ GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
     PreviewPanel->SetAlign(vcl::alRight);
 
     PanelGrid1 = formparts::LoweredPanel(Client(), "PanelGrid1", 0, 0, 0, 0);
+    // The panel's own raised edge around its lowered one, so the grid sits
+    // two pixels in.
+    PanelGrid1->SetBevelOuter(vcl::bvRaised);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
     Grid1 = formparts::GlyphGrid(PanelGrid1, "Grid1");
@@ -133,6 +137,11 @@ GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
     for (vcl::TSpeedButton *button : {btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, btnZoomP1,
                                       btnZoomM1, btnSaveAs, btnZoomP2, btnZoomM2, btnEditButtonBmp, btnSaveBtnBmp})
         button->OnClick = command;
+
+    // Top to bottom, left to right: the toolbar, the list, the previews.
+    dialogparts::SetTabOrder({btnOk, btnCancel1, btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, Grid1,
+                              btnZoomP1, btnZoomM1, btnSaveAs, btnTest1, btnTest2, btnZoomP2, btnZoomM2,
+                              btnEditButtonBmp, btnSaveBtnBmp});
 
     SaveDlg = std::make_unique<vcl::TSaveDialog>(&host_.Form());
 }

@@ -44,7 +44,7 @@ const CommandKey kCommandKeys[] = {
     {&PaintEditorPage::btnPntUndo, "Ctrl+Z"},  {&PaintEditorPage::btnPntCopy, "Ctrl+C"},
     {&PaintEditorPage::btnPntCut, "Ctrl+X"},   {&PaintEditorPage::btnPntPaste, "Ctrl+V"},
     {&PaintEditorPage::btnPntZoomP, "+"},      {&PaintEditorPage::btnPntZoomP, "="},
-    {&PaintEditorPage::btnPntZoomM, "-"},
+    {&PaintEditorPage::btnPntZoomM, "-"},      {&PaintEditorPage::btnPntGrid, "G"},
 };
 
 } // namespace
@@ -105,9 +105,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     ColorGrid1->SetGridOrdering(vcl::go16x1);
     ColorGrid1->SetBackgroundIndex(15);
     ColorGrid1->setFixedSize(400, 26);
-    // The bar's handle and margin stand for the grid's designed offset, so
-    // its 400 pixels fit the page's width.
-    DockBar3->AddControl(ColorGrid1);
+    formparts::FillBar(DockBar3, {{ColorGrid1, 10}});
     DockBar3->SetDockPosition(vcl::dkBottom);
 
     Split2 = formparts::PageSplitter(this, "Split2", 210);
@@ -126,6 +124,21 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     Painter1->SetColorGrid(ColorGrid1);
     Painter1->SetPreView(PaintBox1);
     Painter1->SetTools(psFreehand);
+
+    // Ctrl + wheel over the painter: the zoom buttons, so their enable rules hold.
+    Painter1->OnZoomStep = [this](vcl::TObject *, int direction) {
+        vcl::TSpeedButton *button = direction > 0 ? btnPntZoomP : btnPntZoomM;
+        if (button->isEnabled())
+            button->click();
+    };
+
+    std::vector<QWidget *> order = {btnPainterOk, btnCancel3, btnPntClear, btnPntNew, btnPainterLoad,
+                                    btnPainterSave, btnPntCopy, btnPntPaste, btnPntCut, btnPntUndo,
+                                    btnPntGrid, btnPntZoomP, btnPntZoomM};
+    for (const ToolButton &tool : kToolButtons)
+        order.push_back(this->*tool.button);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     for (const ToolButton &tool : kToolButtons)
         AddShortcut(tool.key, this->*tool.button);

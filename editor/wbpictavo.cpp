@@ -1,6 +1,7 @@
 // The editor window's frame and life cycle.
 #include "editor/wbpictavo.h"
 
+#include "editor/dialogs/dialogparts.h"
 #include "editor/dialogs/dlgoptions.h"
 #include "editor/editorcall.h"
 #include "editor/favouritelistpage.h"
@@ -27,6 +28,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     SetName("wbPictavo");
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
+    setWindowIcon(dialogparts::WindowIcon());
     SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
     // A dialog border cannot be dragged; FormResize holds the width.
     setFixedHeight(kDesignedClientHeight);

@@ -79,8 +79,9 @@ void TBitBtn::paintEvent(QPaintEvent *event)
 
 TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)
 {
-    // Speed buttons never take the focus, so keys stay with the form.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches a speed button and Space presses it; a click leaves the
+    // focus where it was, so the keys stay with the control being worked in.
+    setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
 }

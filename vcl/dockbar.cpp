@@ -1,9 +1,13 @@
 #include "vcl/dockbar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QShowEvent>
+#include <QStyleOption>
 #include <QTimer>
 
 namespace vcl {
@@ -13,6 +17,62 @@ namespace {
 // The kit's positions 1 to 4 as Qt's areas.
 constexpr Qt::ToolBarArea kAreas[] = {Qt::NoToolBarArea, Qt::TopToolBarArea, Qt::BottomToolBarArea,
                                       Qt::LeftToolBarArea, Qt::RightToolBarArea};
+
+// The kit's bars hold their controls 4 pixels in from every edge, the grip
+// lying in the leading margin rather than before it; Qt's styles put a
+// handle of their own width in front of the first control.
+constexpr int kBarMargin = 4;
+
+class BarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarHandleExtent: return 0;
+        case PM_ToolBarItemMargin: return kBarMargin;
+        case PM_ToolBarFrameWidth: return 0;
+        case PM_ToolBarItemSpacing: return 0;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element != SE_ToolBarHandle || !option)
+            return QProxyStyle::subElementRect(element, option, widget);
+        const QRect r = option->rect;
+        return option->state & State_Horizontal ? QRect(r.left(), r.top(), kBarMargin, r.height())
+                                                : QRect(r.left(), r.top(), r.width(), kBarMargin);
+    }
+};
+
+QStyle *SharedBarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new BarStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+// An empty run of some pixels along the bar, whichever way the bar runs.
+class BarGap : public QWidget {
+public:
+    BarGap(QToolBar *bar, int pixels) : pixels_(pixels)
+    {
+        Fit(bar->orientation());
+        QObject::connect(bar, &QToolBar::orientationChanged, this, [this](Qt::Orientation o) { Fit(o); });
+    }
+
+private:
+    void Fit(Qt::Orientation orientation)
+    {
+        setFixedSize(orientation == Qt::Horizontal ? QSize(pixels_, 1) : QSize(1, pixels_));
+    }
+
+    int pixels_;
+};
 
 } // namespace
 
@@ -71,7 +131,7 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     if (options & opAllowSideDock)
         allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
     setAllowedAreas(allowed);
-    layout()->setSpacing(0);
+    setStyle(SharedBarStyle());
     Dock(Qt::TopToolBarArea);
 }
 
@@ -203,9 +263,7 @@ void TDockBar::AddControl(QWidget *control)
 
 void TDockBar::AddGap(int pixels)
 {
-    auto *gap = new QWidget;
-    gap->setFixedSize(pixels, pixels);
-    addWidget(gap);
+    addWidget(new BarGap(this, pixels));
 }
 
 } // namespace vcl

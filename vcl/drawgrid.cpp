@@ -461,6 +461,35 @@ void TDrawGrid::paintEvent(QPaintEvent *)
     Guarded([this] { Paint(); });
     QPainter painter(viewport());
     painter.drawImage(0, 0, surface_.Image());
+    DrawRowFocusMark(painter);
+}
+
+// With whole rows selected the focus shows as a dotted frame around the
+// current row's cells on screen, over what the surface holds, so the keyboard
+// user sees which control has the focus.
+void TDrawGrid::DrawRowFocusMark(QPainter &painter) const
+{
+    if (!hasFocus() || !(options_ & goRowSelect))
+        return;
+    QRect row;
+    for (int32_t col = fixedCols_; col < colCount_; ++col) {
+        const gdi::TRect cell = CellRect(col, row_);
+        if (cell.Right > cell.Left)
+            row |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+    }
+    if (row.isEmpty())
+        return;
+    // Every other edge pixel, in the pattern of the cell's focus frame.
+    QVector<QPoint> dots;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const bool edge = x == row.left() || x == row.right() || y == row.top() || y == row.bottom();
+            if (edge && (x + y) % 2 == 0)
+                dots.append(QPoint(x, y));
+        }
+    painter.setPen(QPen(Qt::white, 0));
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawPoints(dots.constData(), int(dots.size()));
 }
 
 void TDrawGrid::resizeEvent(QResizeEvent *event)

@@ -11,6 +11,8 @@
 #include "platform/gdi/geometry.h"
 
 #include <QAbstractScrollArea>
+
+class QPainter;
 #include <cstdint>
 #include <functional>
 
@@ -153,6 +155,7 @@ private:
     TGridDrawState CellState(int32_t col, int32_t row) const;
     void DrawLines(const Axis &cols, const Axis &rows);
     void DrawFocusFrame();
+    void DrawRowFocusMark(QPainter &painter) const;
 
     int32_t colCount_ = 5;
     int32_t rowCount_ = 5;

@@ -10,8 +10,10 @@ namespace vcl {
 
 TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
 {
-    // The system menu only: no help button, no resizing grip.
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog border: title, system menu and close box; no minimise,
+    // maximise or help button, no resizing grip.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 }
 
@@ -61,10 +63,25 @@ int TForm::OuterWidth() const
     return frameGeometry().width();
 }
 
+void TForm::SetClientSize(int width, int height)
+{
+    // Minimum and maximum alike, so the window manager offers no resizing
+    // and no maximising.
+    setFixedSize(width, height);
+}
+
+bool TForm::FixedWidth() const
+{
+    return minimumWidth() == maximumWidth();
+}
+
 void TForm::SetOuterWidth(int width)
 {
     const int frame = frameGeometry().width() - this->width();
-    resize(width - frame, height());
+    if (FixedWidth())
+        setFixedWidth(width - frame);
+    else
+        resize(width - frame, height());
 }
 
 void TForm::showEvent(QShowEvent *event)
@@ -105,9 +122,11 @@ void TForm::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     // A focused button takes Enter itself, as the class library's buttons do.
-    auto *focused = qobject_cast<TBitBtn *>(focusWidget());
-    if (enter && focused && focused->isVisible()) {
-        focused->click();
+    QWidget *focused = focusWidget();
+    auto *button = qobject_cast<QAbstractButton *>(focused);
+    const bool takesEnter = qobject_cast<TBitBtn *>(focused) || qobject_cast<TSpeedButton *>(focused);
+    if (enter && takesEnter && button->isVisible()) {
+        button->click();
         return;
     }
     for (TBitBtn *button : findChildren<TBitBtn *>()) {

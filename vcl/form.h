@@ -33,9 +33,10 @@ public:
     bool EscapeCancels() const { return escapeCancels_; }
     void SetEscapeCancels(bool cancels) { escapeCancels_ = cancels; }
 
-    void SetClientSize(int width, int height) { resize(width, height); }
+    // A dialog border: the client size is the window's fixed size.
+    void SetClientSize(int width, int height);
     // The width of the window with its frame where a window manager draws
-    // one, else the widget's width.
+    // one, else the widget's width. A fixed width stays fixed at the new one.
     int OuterWidth() const;
     void SetOuterWidth(int width);
 
@@ -60,6 +61,7 @@ public:
 
 private:
     void EndRunIfResultSet();
+    bool FixedWidth() const;
 
     TModalResult modalResult_ = mrNone;
     bool inModalRun_ = false;

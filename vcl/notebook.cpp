@@ -1,6 +1,9 @@
 #include "vcl/notebook.h"
 #include "vcl/application.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QStyleOptionTab>
@@ -8,6 +11,33 @@
 #include <QTabBar>
 
 namespace vcl {
+
+namespace {
+
+// The class library's notebook leaves its pages 5 pixels less than its own
+// width (a 425-pixel notebook has 420-pixel pages); Qt's frame takes 4.
+class PageAreaStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        QRect r = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_TabWidgetTabContents && r.width() > 1)
+            r.setRight(r.right() - 1);
+        return r;
+    }
+};
+
+QStyle *SharedPageAreaStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new PageAreaStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
 
 // Draws each caption twice: in the shadow colour one pixel down and right,
 // then in its own colour; the active tab's caption has a look of its own.
@@ -44,6 +74,7 @@ protected:
 TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new CaptionTabBar)
 {
     setTabBar(tabs_);
+    setStyle(SharedPageAreaStyle());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
         if (OnPageChange)

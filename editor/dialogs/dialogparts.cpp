@@ -2,6 +2,9 @@
 
 #include "resources/buttons/button_pictures.h"
 
+#include <QFontInfo>
+#include <QPixmap>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -33,15 +36,25 @@ void LoadPicture(vcl::TSpeedButton *button)
     LoadButtonPicture(button);
 }
 
+QIcon WindowIcon()
+{
+    const QImage picture = WindowIconPicture();
+    QIcon icon;
+    if (picture.isNull())
+        return icon;
+    // The title bar's size drawn from the picture's own pixels, unblurred.
+    icon.addPixmap(QPixmap::fromImage(picture));
+    icon.addPixmap(QPixmap::fromImage(picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight)
 {
     form->SetName(name);
     form->SetCaption(caption);
     form->SetFont(gdi::TFont{});
-    // A dialog border: a close box, and a size the user cannot change.
-    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint);
-    form->setFixedSize(clientWidth, clientHeight);
+    form->SetClientSize(clientWidth, clientHeight);
+    form->setWindowIcon(WindowIcon());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         form->move(area.center().x() - clientWidth / 2, area.center().y() - clientHeight / 2);
@@ -87,6 +100,38 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
     if (focusControl)
         label->SetFocusControl(focusControl);
     return label;
+}
+
+void FitCaptions(std::initializer_list<vcl::TLabel *> labels)
+{
+    constexpr int kSmallestFont = 8;
+    if (labels.size() == 0)
+        return;
+    const QFont designed = (*labels.begin())->font();
+    int pixelSize = designed.pixelSize() > 0 ? designed.pixelSize() : QFontInfo(designed).pixelSize();
+    const auto allFit = [&](int size) {
+        QFont font = designed;
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        for (const vcl::TLabel *label : labels)
+            if (metrics.horizontalAdvance(label->text().remove(QLatin1Char('&'))) > label->contentsRect().width())
+                return false;
+        return true;
+    };
+    while (pixelSize > kSmallestFont && !allFit(pixelSize))
+        --pixelSize;
+    for (vcl::TLabel *label : labels)
+        label->SetFontPixelSize(pixelSize);
+}
+
+void SetTabOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 } // namespace dialogparts

@@ -7,6 +7,8 @@
 #include "vcl/label.h"
 #include "vcl/spinedit.h"
 
+#include <QIcon>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,9 @@ namespace dialogparts {
 // name without one leaves it plain. The editor's pages use these as well.
 void LoadPicture(vcl::TBitBtn *button);
 void LoadPicture(vcl::TSpeedButton *button);
+
+// The icon of the editor window and its dialogs.
+QIcon WindowIcon();
 
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight);
 
@@ -30,6 +35,13 @@ vcl::TSpinEdit *SpinEdit(QWidget *parent, const char *name, int left, int top, i
 // A label at a place; a width makes it a fixed, right-aligned one.
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    QWidget *focusControl, int width = 0);
+
+// Gives the fixed-size labels one font size, the form's or the largest below
+// it at which every caption fits its label's width.
+void FitCaptions(std::initializer_list<vcl::TLabel *> labels);
+
+// Tab walks the controls in this order.
+void SetTabOrder(std::initializer_list<QWidget *> controls);
 
 // Shows the dialog modally and, when it closed with OK, reads it back. The
 // dialog is released on return, also when showing or reading back raised.

@@ -46,7 +46,8 @@ TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
     Label1 = Label(GroupBox2, "Label1", "&Col count:", 2, 22, SpinEdit1, 70);
     SpinEdit3 = SpinEdit(GroupBox2, "SpinEdit3", 74, 46, 69, kMinGridRowHeight, kMaxGridRowHeight,
                          designed.Grid1RowHeight);
-    Label3 = Label(GroupBox2, "Label3", "Col &height:", 2, 52, nullptr, 70);
+    // Its accelerator focuses its field, as the favourite list's does.
+    Label3 = Label(GroupBox2, "Label3", "Col &height:", 2, 52, SpinEdit3, 70);
 
     GroupBox3 = GroupBox(this, "GroupBox3", " &Favourite list ", 154, 81);
     SpinEdit2 = SpinEdit(GroupBox3, "SpinEdit2", 76, 16, 69, kMinGridColCount, kMaxGridColCount,
@@ -55,6 +56,7 @@ TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
     SpinEdit4 = SpinEdit(GroupBox3, "SpinEdit4", 76, 46, 69, kMinGridRowHeight, kMaxGridRowHeight,
                          designed.Grid2RowHeight);
     Label4 = Label(GroupBox3, "Label4", "Col &height:", 2, 52, SpinEdit4, 70);
+    FitCaptions({Label1, Label3, Label2, Label4});
 
     btnOk = Button(this, "btnOk", "&Ok", 172, 12, kGlyphMargin);
     btnOk->SetDefault(true);

@@ -5,14 +5,21 @@
 #include <QString>
 #include <cstring>
 
-QImage ButtonPicture(const char *controlName)
+// The pictures live in this static library; make sure they are registered.
+// (Q_INIT_RESOURCE declares its function where it stands: not in a namespace.)
+static void RegisterPictures()
 {
-    // The pictures live in this static library; make sure they are registered.
     static const bool registered = [] {
         Q_INIT_RESOURCE(buttons);
+        Q_INIT_RESOURCE(icons);
         return true;
     }();
     (void)registered;
+}
+
+QImage ButtonPicture(const char *controlName)
+{
+    RegisterPictures();
     if (!controlName)
         return QImage();
     for (const ButtonPictureName &entry : kButtonPictureNames) {
@@ -22,4 +29,10 @@ QImage ButtonPicture(const char *controlName)
         return QImage(QStringLiteral(":/buttons/") + file).convertToFormat(QImage::Format_RGB32);
     }
     return QImage();
+}
+
+QImage WindowIconPicture()
+{
+    RegisterPictures();
+    return QImage(QStringLiteral(":/icons/pictavo.png")).convertToFormat(QImage::Format_ARGB32);
 }

@@ -10,3 +10,7 @@ QImage ButtonPicture(const char *controlName);
 
 // How many images every button picture holds.
 constexpr int kButtonPictureImages = 2;
+
+// The icon of the editor window and its dialogs: 64 x 64, ARGB32, clear
+// around the picture. The same file serves as the program's desktop icon.
+QImage WindowIconPicture();

@@ -791,6 +791,20 @@ const Art kArt[] = {
         "........kbsnssbk",
         "........kkkkkkkk",
     }},
+    {"pixel_canvas", {
+        "",
+        "kkkkkkkkkkkk",
+        "kwwwwwwwwwwk",
+        "kwrrwwwwbbwk",
+        "kwrrwwwwbbwk",
+        "kwwwwyywwwwk",
+        "kwwwwyywwwwk",
+        "kwllwwwwwwwk",
+        "kwllwwwwwwwk",
+        "kwwwwwwwwwwk",
+        "kwwwwwwwwwwk",
+        "kkkkkkkkkkkk",
+    }},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
-// make_glyphs RESOURCES_DIR: draws the sample glyphs (glyphs/*.bmp) and the
-// button pictures (buttons/*.png, buttons/buttons.qrc) from the pixel
-// pictures of glyph_art.cpp. Its output is committed; run it after changing
-// a picture.
+// make_glyphs RESOURCES_DIR: draws the sample glyphs (glyphs/*.bmp), the
+// button pictures (buttons/*.png, buttons/buttons.qrc) and the window icon
+// (icons/pictavo.png) from the pixel pictures of glyph_art.cpp. Its output is
+// committed; run it after changing a picture.
 #include "platform/gdi/bmpfile.h"
 #include "resources/buttons/button_picture_names.h"
 #include "resources/tools/glyph_art.h"
@@ -302,6 +302,23 @@ void WriteButtonPictures(const std::string &dir)
     WriteBytes(dir + "/buttons.qrc", std::vector<uint8_t>(qrc.begin(), qrc.end()));
 }
 
+// The window icon: the pixel canvas with the pencil over it, on a clear
+// background, each pixel drawn as a square of kIconScale.
+constexpr int kIconScale = 4;
+
+void WriteWindowIcon(const std::string &dir)
+{
+    const QImage picture = Picture("pixel_canvas+pencil", kFuchsia);
+    QImage icon(kSize * kIconScale, kSize * kIconScale, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb c = picture.pixel(x / kIconScale, y / kIconScale);
+            icon.setPixel(x, y, c == kFuchsia ? 0u : c);
+        }
+    if (!icon.save(QString::fromStdString(dir + "/pictavo.png"), "PNG"))
+        throw std::runtime_error("cannot write " + dir + "/pictavo.png");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -315,6 +332,7 @@ int main(int argc, char **argv)
         for (const GlyphFile &glyph : kGlyphFiles)
             WriteGlyph(resources + "/glyphs", glyph);
         WriteButtonPictures(resources + "/buttons");
+        WriteWindowIcon(resources + "/icons");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "make_glyphs: %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
-// The three dialogs as their forms lay them out: every control by its name,
-// place, size and caption.
+// The three dialogs as their forms lay them out: every control by its name
+// and caption (their places are in the window's table of places,
+// tests/editor/places_tests.cpp), fixed labels that fit their captions.
 #include "dialog_fixture.h"
 
 #include "editor/dialogs/dlgoptions.h"
@@ -16,7 +17,6 @@ namespace {
 
 struct ControlCase {
     const char *name;
-    int left, top, width, height; // width 0: sized to its caption
     const char *caption;
 };
 
@@ -40,35 +40,35 @@ std::string CaptionOf(QWidget *control)
 
 const FormCase kForms[] = {
     {"wbDir", "Change Directory", 368, 263,
-     {{"FileBox", 4, 4, 109, 228, ""},
-      {"DirBox", 118, 4, 145, 228, ""},
-      {"DriveBox", 4, 236, 259, 22, ""},
-      {"BitBtn1", 272, 4, 89, 26, "&OK"},
-      {"btnCancel", 272, 40, 89, 26, "&Cancel"}}},
+     {{"FileBox", ""},
+      {"DirBox", ""},
+      {"DriveBox", ""},
+      {"BitBtn1", "&OK"},
+      {"btnCancel", "&Cancel"}}},
     {"dlgOptions", "Options", 267, 239,
-     {{"GroupBox1", 2, 6, 163, 59, " DLL - &Load - Mode "},
-      {"rbStatic", 6, 18, 145, 17, "&Static"},
-      {"rbDynamic", 6, 36, 151, 17, "&Dynamic"},
-      {"GroupBox2", 2, 70, 163, 81, " &Glyp list "},
-      {"Label1", 2, 22, 70, 16, "&Col count:"},
-      {"SpinEdit1", 74, 16, 69, 26, ""},
-      {"Label3", 2, 52, 70, 16, "Col &height:"},
-      {"SpinEdit3", 74, 46, 69, 26, ""},
-      {"GroupBox3", 2, 154, 163, 81, " &Favourite list "},
-      {"Label2", 2, 22, 70, 16, "&Col count:"},
-      {"SpinEdit2", 76, 16, 69, 26, ""},
-      {"Label4", 2, 52, 70, 16, "Col &height:"},
-      {"SpinEdit4", 76, 46, 69, 26, ""},
-      {"btnOk", 172, 12, 89, 26, "&Ok"},
-      {"btnCancel", 172, 54, 89, 26, "&Cancel"},
-      {"btnDefault", 172, 96, 89, 26, "&Default"}}},
+     {{"GroupBox1", " DLL - &Load - Mode "},
+      {"rbStatic", "&Static"},
+      {"rbDynamic", "&Dynamic"},
+      {"GroupBox2", " &Glyp list "},
+      {"Label1", "&Col count:"},
+      {"SpinEdit1", ""},
+      {"Label3", "Col &height:"},
+      {"SpinEdit3", ""},
+      {"GroupBox3", " &Favourite list "},
+      {"Label2", "&Col count:"},
+      {"SpinEdit2", ""},
+      {"Label4", "Col &height:"},
+      {"SpinEdit4", ""},
+      {"btnOk", "&Ok"},
+      {"btnCancel", "&Cancel"},
+      {"btnDefault", "&Default"}}},
     {"wbNeu", "New", 200, 81,
-     {{"Label1", 8, 4, 0, 0, "&Width:"},
-      {"SpinEdit1", 8, 20, 65, 26, ""},
-      {"Label2", 104, 4, 0, 0, "&Height:"},
-      {"SpinEdit2", 104, 20, 65, 26, ""},
-      {"BitBtn1", 8, 52, 89, 26, "&OK"},
-      {"BitBtn2", 104, 52, 89, 26, "&Cancel"}}},
+     {{"Label1", "&Width:"},
+      {"SpinEdit1", ""},
+      {"Label2", "&Height:"},
+      {"SpinEdit2", ""},
+      {"BitBtn1", "&OK"},
+      {"BitBtn2", "&Cancel"}}},
 };
 
 class DialogLayout : public DialogFixture, public ::testing::WithParamInterface<FormCase> {
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_P(DialogLayout, PlacesEveryControl)
+TEST_P(DialogLayout, HasEveryControlWithItsCaption)
 {
     const FormCase &form = GetParam();
     const std::unique_ptr<vcl::TForm> dialog = Create(form.name);
@@ -98,11 +98,27 @@ TEST_P(DialogLayout, PlacesEveryControl)
         SCOPED_TRACE(c.name);
         auto *control = dialog->findChild<QWidget *>(c.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->pos(), QPoint(c.left, c.top));
-        if (c.width > 0) {
-            EXPECT_EQ(control->size(), QSize(c.width, c.height));
-        }
         EXPECT_EQ(CaptionOf(control), c.caption);
+    }
+}
+
+// A fixed label's caption is drawn whole inside it, not cut at its left edge
+// or run into the frame around it; an accelerator focuses its field.
+TEST_P(DialogLayout, FixedLabelsFitTheirCaptions)
+{
+    const std::unique_ptr<vcl::TForm> dialog = Create(GetParam().name);
+    for (vcl::TLabel *label : dialog->findChildren<vcl::TLabel *>()) {
+        SCOPED_TRACE(label->Name());
+        if (label->AutoSize())
+            continue;
+        QString shown = label->text();
+        if (label->buddy())
+            shown.remove(QLatin1Char('&'));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_GE(label->font().pixelSize(), 8);
+        if (label->Caption().find('&') != std::string::npos) {
+            EXPECT_NE(label->buddy(), nullptr) << "an accelerator with nothing to focus";
+        }
     }
 }
 

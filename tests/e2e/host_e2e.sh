@@ -26,6 +26,14 @@
 #               is drawn on with every tool (chosen by their keys); the
 #               screen shows what the page's OK then returns, and each
 #               tool's mark is in it
+#   wm-decorations  under a window manager (openbox): the window and the
+#               options dialog offer no minimise or maximise (motif hints,
+#               allowed actions, a fixed size), the window is 432 wide
+#               with its frame
+#   wm-keyboard under openbox: each Tab moves a visible focus mark through
+#               the favourite list's commands; from the focused glyph grid
+#               Shift+Tab twice and Space press "Paint-Editor"; Ctrl + wheel
+#               over the painter zooms in and out, the wheel alone does not
 # Each run has its own Windows directory and glyph folder. Every step waits
 # for what it needs to see (a window, a picture on the screen, the end of the
 # host) with a generous bound, so a loaded machine only makes a run slower.
@@ -80,7 +88,7 @@ fi
 glyphs=$work/glyphs windir=$work/windir
 mkdir -p "$glyphs" "$windir"
 first=strip_zoom.bmp
-[ "$case_name" = paint ] && first=heart.bmp
+case $case_name in paint | wm-*) first=heart.bmp ;; esac
 cp "$source_dir/resources/glyphs/$first" "$glyphs/a_first.bmp"
 cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/b_second.bmp"
 cp "$source_dir/resources/glyphs/button_ok.bmp" "$glyphs/c_third.bmp"
@@ -119,6 +127,20 @@ same_pixels() {
 }
 
 start_xvfb
+window_manager=no
+case $case_name in
+  wm-*)
+    window_manager=yes
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # Managing once it names its check window on the root.
+    managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    for tries in $(seq 1 100); do
+      managing && break
+      sleep 0.1
+    done
+    managing || fail "openbox did not start"
+    ;;
+esac
 timeout 100 "$host" "${args[@]}" >"$work/host.log" 2>&1 &
 pid=$!
 window=$(wait_for_window Pictavo 60 "$pid") || {
@@ -152,9 +174,19 @@ screenshot "$shot"
 colours=$(convert "$shot" -format %k info:)
 [ "$colours" -gt 1 ] || fail "the screenshot $shot is blank"
 
-# With no window manager the outer width is the window's own.
-width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
-[ "$width" = 432 ] || fail "the window is $width pixels wide, not 432"
+# With no window manager the outer width is the window's own; under one, the
+# frame's left and right edges count.
+outer_width() {
+  local width frame=0
+  width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+  if [ "$window_manager" = yes ]; then
+    frame=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\),.*/\1 + \2/p')
+    [ -n "$frame" ] || return 1
+  fi
+  echo $((width + frame))
+}
+width_held() { [ "$(outer_width)" = 432 ]; }
+within 10 width_held || fail "the window is $(outer_width) pixels wide, not 432"
 
 # drag WINDOW X1 Y1 X2 Y2: a left-button stroke.
 drag() {
@@ -224,8 +256,84 @@ click_picture() {
   sleep 0.5
 }
 
+# no_min_max WINDOW WHAT: the window manager is told the window has no
+# minimise or maximise (motif hints, flags 1 functions and 2 decorations),
+# cannot be resized, and offers no maximising.
+no_min_max() {
+  local hints flags functions decorations actions min max
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r flags functions decorations _ <<<"$hints"
+  [ -n "$flags" ] || fail "$2 has no motif hints"
+  echo "$2: motif hints $hints"
+  (( (flags & 1) && !(functions & 0x01) && !(functions & 0x18) )) ||
+    fail "$2: the motif functions $functions allow minimise or maximise"
+  (( (flags & 2) && !(decorations & 0x01) && !(decorations & 0x60) )) ||
+    fail "$2: the motif decorations $decorations show minimise or maximise"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  echo "$2: $actions"
+  ! grep -q MAXIMIZE <<<"$actions" || fail "$2: the window manager offers maximising"
+  min=$(xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*minimum size: //p')
+  max=$(xprop -id "$1" WM_NORMAL_HINTS | sed -n 's/.*maximum size: //p')
+  [ -n "$min" ] && [ "$min" = "$max" ] || fail "$2: its size is not fixed ($min to $max)"
+}
+
 case $case_name in
   escape) finish_with Escape ;;
+  wm-decorations)
+    no_min_max "$window" "the editor window"
+    click_picture "$(button_picture gear.png)" "the options button"
+    box=$(wait_for_window Options 30 "$pid") || fail "the Options dialog did not open"
+    no_min_max "$box" "the Options dialog"
+    screenshot "$out_dir/screenshot-$case_name-options.png"
+    press_key "$box" Return
+    within 30 window_gone "$box" || fail "the Options dialog did not close"
+    finish_with Escape
+    ;;
+  wm-keyboard)
+    press_and_see alt+f "the favourite list's key"
+    # Tab walks the bar's eight commands, the grid and the list: every
+    # step moves a mark that can be seen.
+    for step in $(seq 1 10); do
+      screenshot "$work/before.png" "$window"
+      press_key "$window" Tab
+      within 10 changed_from "$work/before.png" || fail "Tab $step showed no focus mark moving"
+      cp "$work/now.png" "$out_dir/screenshot-$case_name-tab$step.png"
+    done
+    press_and_see alt+g "the glyph list's key"
+    # A click gives the grid the focus; back over "Options" to "Paint-Editor".
+    click_picture "$glyphs/a_first.bmp" "the first glyph in the list" find-wider
+    press_and_see shift+Tab "Shift+Tab from the grid"
+    press_and_see shift+Tab "Shift+Tab from Options"
+    press_key "$window" space
+    # The painter and its preview both show the glyph at zoom 1.
+    read -r left top < <(find_on_screen "$glyphs/a_first.bmp" find 2 | sort -n -k2 | head -n 1) ||
+      fail "Space on Paint-Editor did not show the paint editor with the glyph"
+    # wheel BUTTON [MODIFIER]: one notch over the painter's picture.
+    wheel() {
+      xdotool mousemove --window "$window" $((left + 4)) $((top + 4))
+      sleep 0.2
+      if [ -n "${2:-}" ]; then
+        xdotool keydown "$2" click "$1" keyup "$2"
+      else
+        xdotool click "$1"
+      fi
+      sleep 0.5
+    }
+    count_seen() {
+      screenshot "$work/page.png" "$window"
+      "$picture_tool" find "$work/page.png" "$glyphs/a_first.bmp" | wc -l
+    }
+    seen_times() { [ "$(count_seen)" -eq "$1" ]; }
+    wheel 4 ctrl
+    # Zoomed in, only the preview shows the glyph at its natural size.
+    within 20 seen_times 1 || fail "Ctrl + wheel up did not zoom in ($(count_seen) places)"
+    screenshot "$out_dir/screenshot-$case_name-zoomed.png" "$window"
+    wheel 5
+    within 5 seen_times 1 || fail "the wheel alone changed the zoom"
+    wheel 5 ctrl
+    within 20 seen_times 2 || fail "Ctrl + wheel down did not zoom out ($(count_seen) places)"
+    finish_with Escape
+    ;;
   paint)
     press_and_see alt+p "the paint editor's key"
     # The painter and its preview both show the glyph at zoom 1; a stroke on
@@ -319,6 +427,9 @@ cat "$work/host.log"
 # Kept beside the screenshot for a look after a failure.
 [ ! -e "$result" ] || cp "$result" "$out_dir/result-$case_name.bmp"
 case $case_name in
+  wm-decorations | wm-keyboard)
+    [ "$status" -eq 1 ] || fail "Escape ended with status $status, not 1"
+    ;;
   escape)
     [ "$status" -eq 1 ] || fail "Escape ended with status $status, not 1"
     [ ! -e "$result" ] || fail "Escape wrote a result"

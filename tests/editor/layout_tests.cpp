@@ -1,5 +1,5 @@
 // The window's controls: every button by its name with its hint, the preview
-// column's places and sizes, the fonts and colours of the read-outs.
+// column's image panels, the fonts and colours of the read-outs.
 #include "tests/editor/editor_fixture.h"
 
 #include <QAbstractButton>
@@ -51,24 +51,12 @@ TEST_F(LayoutTest, EveryButtonIsThereWithItsHint)
         Control<QWidget>(form, name);
 }
 
-struct PlaceCase {
-    const char *name;
-    QRect bounds;
-};
-
+// The column's controls are in the table of places (places_tests.cpp); the
+// panels the images sit in have no names.
 TEST_F(LayoutTest, ThePreviewColumnKeepsItsDesignedPlaces)
 {
-    const PlaceCase places[] = {
-        {"btnZoomP1", {4, 4, 25, 25}},        {"btnZoomM1", {30, 4, 25, 25}},
-        {"btnSaveAs", {116, 4, 25, 25}},      {"btnTest1", {4, 152, 66, 37}},
-        {"btnTest2", {74, 152, 66, 37}},      {"Bevel1", {2, 192, 142, 2}},
-        {"btnZoomP2", {4, 202, 25, 25}},      {"btnZoomM2", {30, 202, 25, 25}},
-        {"btnEditButtonBmp", {90, 202, 25, 25}}, {"btnSaveBtnBmp", {116, 202, 25, 25}},
-    };
     EditorCall call;
     TwbPictavo form(call);
-    for (const PlaceCase &c : places)
-        EXPECT_EQ(Control<QWidget>(form, c.name)->geometry(), c.bounds) << c.name;
     EXPECT_EQ(form.GlyphList->Image1->parentWidget()->geometry(), QRect(4, 52, 137, 74));
     EXPECT_EQ(form.GlyphList->Image2->parentWidget()->geometry(), QRect(4, 250, 137, 74));
     EXPECT_EQ(form.GlyphList->PreviewPanel->width(), 145);

@@ -36,4 +36,21 @@ TEST(ButtonPicture, UnknownOrMissingNameGivesNoPicture)
     EXPECT_TRUE(ButtonPicture(nullptr).isNull());
 }
 
+TEST(WindowIcon, IsThePixelPictureScaledUpOnAClearBackground)
+{
+    const QImage icon = WindowIconPicture();
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(63, 63)), 0) << "the corner is clear";
+    int opaque = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QRgb c = icon.pixel(x, y);
+            opaque += qAlpha(c) == 255;
+            // every pixel of the picture is a 4 x 4 square of one colour
+            EXPECT_EQ(c, icon.pixel(x - x % 4, y - y % 4)) << x << "," << y;
+        }
+    EXPECT_GT(opaque, 64 * 64 / 4);
+}
+
 } // namespace

@@ -126,6 +126,32 @@ TEST(DrawGrid, FocusFrameAroundTheCurrentCellUnlessWholeRowsAreSelected)
     EXPECT_EQ(Changes(focusedRows, grid.Surface().Image(), 17, 9).find('*'), std::string::npos);
 }
 
+// On screen a focused grid of whole rows marks its current row with a dotted
+// frame; the surface's own pixels stay as they were drawn.
+TEST(DrawGrid, AFocusedRowGridFramesItsRowOnScreen)
+{
+    RecordingGrid grid;
+    grid.SetOptions(goVertLine | goHorzLine | goDrawFocusSelected | goRowSelect);
+    grid.resize(40, 20);
+    grid.SetSelection({0, 1, 2, 1});
+    const auto onScreen = [&] { return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage unfocused = onScreen();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+    const QImage focused = onScreen();
+    const std::string changes = Changes(unfocused, focused, 17, 9);
+    EXPECT_EQ(changes, ".................\n"
+                       ".................\n"
+                       ".................\n"
+                       ".................\n"
+                       "*.*.*.*.*.*.*....\n"
+                       ".............*...\n"
+                       "*.*.*.*.*.*.*....\n"
+                       ".................\n"
+                       ".................\n");
+}
+
 TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
 {
     RecordingGrid grid;

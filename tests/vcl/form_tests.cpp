@@ -182,6 +182,25 @@ TEST_F(ModalForm, ErrorInAClickHandlerKeepsTheWindowOpen)
     EXPECT_EQ(errors.messages, std::vector<std::string>{"no room"});
 }
 
+TEST(Form, HasADialogBorderOfAFixedSize)
+{
+    TForm form;
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowContextHelpButtonHint));
+    form.SetClientSize(267, 239);
+    EXPECT_EQ(form.minimumSize(), QSize(267, 239));
+    EXPECT_EQ(form.maximumSize(), QSize(267, 239));
+    form.resize(600, 500);
+    EXPECT_EQ(form.size(), QSize(267, 239));
+    form.SetOuterWidth(200);
+    EXPECT_EQ(form.minimumWidth(), 200) << "a new width stays fixed";
+    EXPECT_EQ(form.maximumWidth(), 200);
+}
+
 TEST(Form, ShowModalStartsFromNoResultAndOuterWidthHolds)
 {
     TForm form;
