@@ -50,7 +50,7 @@ case $case_name in
       lib/libpictavo.so.1 lib/libpictavo-gdi.so.1 lib/libpictavo.so lib/libpictavo-gdi.so \
       lib/cmake/Pictavo/PictavoConfig.cmake lib/cmake/Pictavo/PictavoConfigVersion.cmake \
       lib/pkgconfig/pictavo.pc lib/pkgconfig/pictavo-gdi.pc share/man/man1/pictavo.1 \
-      share/applications/pictavo.desktop share/icons/hicolor/scalable/apps/pictavo.svg \
+      share/applications/pictavo.desktop share/icons/hicolor/64x64/apps/pictavo.png \
       share/pictavo/glyphs/button_ok.bmp; do
       [ -e "$prefix/$f" ] || fail "$f is not installed"
     done
@@ -75,7 +75,8 @@ case $case_name in
     if command -v desktop-file-validate >/dev/null; then
       desktop-file-validate "$prefix/share/applications/pictavo.desktop" || fail "the desktop entry is not valid"
     fi
-    grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/pictavo.svg" || fail "the icon is not an SVG picture"
+    [ "$(identify -format %wx%h "$prefix/share/icons/hicolor/64x64/apps/pictavo.png")" = 64x64 ] ||
+      fail "the icon is not a 64 x 64 picture"
     # The moved host finds the moved libraries, not the build tree's.
     version=$(env -u LD_LIBRARY_PATH "$prefix/bin/pictavo" --version) || fail "the installed host does not start"
     [[ $version =~ ^pictavo\ [0-9] ]] || fail "the installed host answers --version with '$version'"

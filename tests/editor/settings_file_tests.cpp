@@ -286,7 +286,7 @@ TEST_F(EditorProcessTest, AnEditorKilledAtAnyMomentOfItsCallsLeavesEveryLineWhol
         ASSERT_EQ(HostLines(bytes), hostLines);
         const int turn = TurnOf(StoredFavourites(bytes), favourites);
         ASSERT_GE(turn, 0) << "the favourites are not one whole list";
-        EXPECT_EQ(rtl::IniDocument(bytes).kKeys("Pictavo").size(), 16u);
+        EXPECT_EQ(rtl::IniDocument(bytes).Keys("Pictavo").size(), 16u);
         turns.push_back(turn);
     }
     EXPECT_GT(closes, 0) << "no kill came after a close";
@@ -337,7 +337,7 @@ TEST_F(EditorProcessTest, TwoEditorsClosingAtOnceLeaveOneWholeList)
     const std::vector<rtl::IniDocument::Entry> last = StoredFavourites();
     ASSERT_TRUE(oneLabel(last));
     EXPECT_NE(last[0].second->substr(0, 5), "C:\\gl") << "neither close was kept";
-    EXPECT_EQ(rtl::IniDocument(ReadText(Ini())).kKeys("Pictavo").size(), 16u);
+    EXPECT_EQ(rtl::IniDocument(ReadText(Ini())).Keys("Pictavo").size(), 16u);
 }
 
 TEST_F(SettingsFileTest, TheHostsLinesAroundTheFavouritesStayWhereTheyAre)
