@@ -135,10 +135,13 @@ void TForm::SetPlace(int left, int top)
     KeepFrameAt(corner);
 }
 
-// Until the window manager has told the frame's extents, Qt takes a resize
-// or move of a created window for the client area's corner, and the window
-// manager then puts the frame one title bar higher. Asking for the frame's
-// corner itself keeps the place whether the extents are known or not.
+// Qt hands the window manager the frame's corner only until a created
+// window is resized or moved before its frame is known; after that it hands
+// over the client area's, and the frame lands a title bar higher and a
+// border further left. Asking for the frame's corner again after each such
+// change keeps the place; once the frame is known it changes nothing. The
+// window takes the widget's size first, or showing it would hand over the
+// widget's geometry once more, as the client area's.
 void TForm::KeepFrameAt(QPoint corner)
 {
     QWindow *window = windowHandle();
