@@ -18,6 +18,8 @@ namespace {
 const char *const kMainSection = "Pictavo";
 const char *const kFavouriteSection = "FavouriteList";
 const char *const kDockModeKey = "Mode";
+const char *const kLeftPosKey = "Left Pos";
+const char *const kTopPosKey = "Top Pos";
 const char *const kProductInfo = "Pictavo - glyph editor for buttons";
 
 enum class Encoding {
@@ -71,9 +73,9 @@ const Key kKeys[] = {
      [](const EditorSettings &s) { return Number(s.Zoom3); }},
     {"Grid", Encoding::Boolean, [](EditorSettings &s, const Value &v) { s.Grid = v.number != 0; },
      [](const EditorSettings &s) { return Number(s.Grid); }},
-    {"Left Pos", Encoding::Short, [](EditorSettings &s, const Value &v) { s.LeftPos = v.number; },
+    {kLeftPosKey, Encoding::Short, [](EditorSettings &s, const Value &v) { s.LeftPos = v.number; },
      [](const EditorSettings &s) { return Number(s.LeftPos); }},
-    {"Top Pos", Encoding::Short, [](EditorSettings &s, const Value &v) { s.TopPos = v.number; },
+    {kTopPosKey, Encoding::Short, [](EditorSettings &s, const Value &v) { s.TopPos = v.number; },
      [](const EditorSettings &s) { return Number(s.TopPos); }},
     {"Split Pos1", Encoding::Short, [](EditorSettings &s, const Value &v) { s.SplitPos1 = v.number; },
      [](const EditorSettings &s) { return Number(s.SplitPos1); }},
@@ -117,6 +119,17 @@ void Write(rtl::TMemIniFile &ini, const Key &key, const Value &value)
     }
 }
 
+// A missing key, or one that holds no number, reads as whatever default is asked.
+bool HoldsNumber(const rtl::TMemIniFile &ini, const char *key)
+{
+    return ini.ReadInteger(kMainSection, key, 0) == ini.ReadInteger(kMainSection, key, 1);
+}
+
+bool IsPlaceKey(const Key &key)
+{
+    return key.name == kLeftPosKey || key.name == kTopPosKey;
+}
+
 int CheckedDockMode(int mode)
 {
     if (mode < 0 || mode > 4)
@@ -135,6 +148,7 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
     const rtl::TMemIniFile ini(iniFileName);
     const EditorSettings defaults;
     EditorSettings settings = designed;
+    settings.PlaceStored = HoldsNumber(ini, kLeftPosKey) && HoldsNumber(ini, kTopPosKey);
     for (const Key &key : kKeys) {
         if (!key.read)
             continue;
@@ -142,6 +156,8 @@ EditorSettings ReadEditorSettings(const std::string &iniFileName, const EditorSe
             key.read(settings, Read(ini, key, key.write(defaults)));
         } catch (const std::exception &error) {
             report(error);
+            if (IsPlaceKey(key))
+                settings.PlaceStored = false;
         }
     }
 

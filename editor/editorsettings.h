@@ -23,8 +23,12 @@ struct EditorSettings {
     int Zoom2 = 1;
     int Zoom3 = 1;
     bool Grid = true;
+    // The window frame's outer top-left.
     int LeftPos = 1;
     int TopPos = 1;
+    // Read only: whether the file held a usable number for both Left Pos and
+    // Top Pos, so a first call can tell it has no place of its own yet.
+    bool PlaceStored = false;
     int SplitPos1 = 200;
     int SplitPos2 = 200;
     int Page = 0;

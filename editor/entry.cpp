@@ -3,7 +3,6 @@
 #include "editor/wbpictavo.h"
 #include "pictavo/pictavo.h"
 #include "platform/rtl/errors.h"
-#include "platform/rtl/inifile.h"
 #include "vcl/application.h"
 #include "vcl/hostwindow.h"
 
@@ -41,18 +40,6 @@ void InstallErrorBox()
 
 bool callRunning = false;
 
-// The window's place is kept in the settings once it has been used; until
-// then it opens over its host.
-bool HasStoredPlace()
-{
-    try {
-        const rtl::TIniFile ini("DELPHI.INI");
-        return !ini.ReadString("Pictavo", "Left Pos", "").empty() && !ini.ReadString("Pictavo", "Top Pos", "").empty();
-    } catch (...) {
-        return true; // the settings already reported it; keep their place
-    }
-}
-
 } // namespace
 
 extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
@@ -78,7 +65,7 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     uint16_t result = 0;
     try {
         call->ResultBitmap.SetHandle(bitmap);
-        vcl::ShowAsGuestOfHostWindow(form.get(), !HasStoredPlace());
+        vcl::ShowAsGuestOfHostWindow(form.get(), !form->PlaceStored);
         if (form->ShowModal() == vcl::mrOk)
             result = call->DetachResult();
     } catch (const std::exception &error) {

@@ -30,6 +30,9 @@ public:
     int16_t StartPage = 0;
     // Kept for the host; the options dialog shows it.
     bool DllLoadMode = false;
+    // Whether DELPHI.INI held the window's place; until it does, the window
+    // opens over its host.
+    bool PlaceStored = false;
 
     vcl::TNotebook *NBook;
     vcl::TPanel *StatusPanel;

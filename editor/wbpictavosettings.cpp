@@ -63,8 +63,8 @@ void TwbPictavo::ApplySettings(const EditorSettings &settings)
     GlyphList->Zoom2 = static_cast<int16_t>(settings.Zoom2);
     PaintEditor->Painter1->SetZoomfactor(settings.Zoom3);
     PaintEditor->btnPntGrid->SetDown(settings.Grid);
-    SetLeft(settings.LeftPos);
-    SetTop(settings.TopPos);
+    SetPlace(settings.LeftPos, settings.TopPos);
+    PlaceStored = settings.PlaceStored;
     FavouriteList->Split1->SetPosition(settings.SplitPos1);
     PaintEditor->Split2->SetPosition(settings.SplitPos2);
     StartPage = static_cast<int16_t>(settings.Page);

@@ -4,9 +4,61 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vcl {
+
+namespace {
+
+// The least height taken for the title bar: no frame is known yet, or there
+// is none (no window manager), or the frame's top is a thin border.
+constexpr int kNominalTitleBarHeight = 20;
+
+// How far apart two rectangles are; 0 when they overlap.
+double Distance(const QRect &a, const QRect &b)
+{
+    const int dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const int dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return std::hypot(double(dx), double(dy));
+}
+
+// The nearest start of a span of length size within [low, low + room).
+int Within(int start, int size, int low, int room)
+{
+    if (size >= room)
+        return low;
+    return std::clamp(start, low, low + room - size);
+}
+
+} // namespace
+
+QPoint TitleBarOnScreens(QPoint corner, QSize titleBar, const std::vector<QRect> &screens)
+{
+    const QRect strip(corner, titleBar.expandedTo(QSize(1, 1)));
+    const QRect *nearest = nullptr;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (const QRect &screen : screens) {
+        if (screen.isEmpty())
+            continue;
+        const double distance = Distance(strip, screen);
+        if (distance == 0)
+            return corner;
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &screen;
+        }
+    }
+    if (!nearest)
+        return corner;
+    return QPoint(Within(strip.left(), strip.width(), nearest->left(), nearest->width()),
+                  Within(strip.top(), strip.height(), nearest->top(), nearest->height()));
+}
 
 TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
 {
@@ -67,7 +119,9 @@ void TForm::SetClientSize(int width, int height)
 {
     // Minimum and maximum alike, so the window manager offers no resizing
     // and no maximising.
+    const QPoint corner = pos();
     setFixedSize(width, height);
+    KeepFrameAt(corner);
 }
 
 bool TForm::FixedWidth() const
@@ -77,15 +131,56 @@ bool TForm::FixedWidth() const
 
 void TForm::SetOuterWidth(int width)
 {
+    const QPoint corner = pos();
     const int frame = frameGeometry().width() - this->width();
     if (FixedWidth())
         setFixedWidth(width - frame);
     else
         resize(width - frame, height());
+    KeepFrameAt(corner);
+}
+
+void TForm::SetPlace(int left, int top)
+{
+    const QPoint corner(left, top);
+    move(corner);
+    KeepFrameAt(corner);
+}
+
+// Qt hands the window manager the frame's corner only until a created
+// window is resized or moved before its frame is known; after that it hands
+// over the client area's, and the frame lands a title bar higher and a
+// border further left. Asking for the frame's corner again after each such
+// change keeps the place; once the frame is known it changes nothing. The
+// window takes the widget's size first, or showing it would hand over the
+// widget's geometry once more, as the client area's.
+void TForm::KeepFrameAt(QPoint corner)
+{
+    QWindow *window = windowHandle();
+    if (window && window->handle()) {
+        window->resize(size());
+        window->setFramePosition(corner);
+    }
+}
+
+void TForm::MoveTitleBarOntoScreens()
+{
+    const int topMargin = geometry().top() - frameGeometry().top();
+    const QSize titleBar(OuterWidth(), std::max(topMargin, kNominalTitleBarHeight));
+    std::vector<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const QPoint corner = TitleBarOnScreens(pos(), titleBar, screens);
+    if (corner != pos())
+        SetPlace(corner.x(), corner.y());
 }
 
 void TForm::showEvent(QShowEvent *event)
 {
+    // A place stored on a screen that is gone would leave the window where
+    // it cannot be dragged back.
+    if (!event->spontaneous())
+        MoveTitleBarOntoScreens();
     QDialog::showEvent(event);
     if (!event->spontaneous())
         Guarded([this] { FormShow(); });

@@ -9,7 +9,11 @@
 #include "vcl/control.h"
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -40,6 +44,14 @@ public:
     int OuterWidth() const;
     void SetOuterWidth(int width);
 
+    // A form's Left and Top are its frame's outer top-left where a window
+    // manager draws a frame, else the widget's own; read and set alike.
+    int Left() const { return pos().x(); }
+    int Top() const { return pos().y(); }
+    void SetLeft(int left) { SetPlace(left, Top()); }
+    void SetTop(int top) { SetPlace(Left(), top); }
+    void SetPlace(int left, int top);
+
 protected:
     // The form's events. Each runs Guarded: an error ends only that handler.
     // FormShow and FormHide run on the program's own show and hide, not on
@@ -62,10 +74,19 @@ public:
 private:
     void EndRunIfResultSet();
     bool FixedWidth() const;
+    void KeepFrameAt(QPoint corner);
+    void MoveTitleBarOntoScreens();
 
     TModalResult modalResult_ = mrNone;
     bool inModalRun_ = false;
     bool escapeCancels_ = true;
 };
+
+// Where a frame with its top-left at corner belongs so that its title bar,
+// the strip of titleBar's size along its top, can be reached: corner itself
+// while any part of that strip lies on one of screens (their available
+// areas), else the nearest corner that puts the whole strip (as much as
+// fits) on the screen nearest to it. No screens: corner.
+QPoint TitleBarOnScreens(QPoint corner, QSize titleBar, const std::vector<QRect> &screens);
 
 } // namespace vcl
