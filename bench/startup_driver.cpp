@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +80,8 @@ int Entry(const char *library)
 
 int main(int argc, char **argv)
 {
+    // A window that never paints ends the run instead of hanging the bench.
+    alarm(60);
     watcher = new bench::FirstPaint;
     qAddPreRoutine(WatchApplication);
     if (argc == 2 && std::strcmp(argv[1], "bare") == 0)
