@@ -59,6 +59,12 @@ public:
         root.mkpath("c/empty");
         root.mkpath("c/glyphs");
         qputenv("PICTAVO_WINDIR", Windows().toUtf8());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            root.mkpath("runtime");
+            QFile::setPermissions(root_.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", (root_.path() + "/runtime").toUtf8());
+        }
         QFile drives(Windows() + "/PICTAVO.INI");
         if (drives.open(QIODevice::WriteOnly))
             drives.write("[Drives]\nC=" + (root_.path() + "/c").toUtf8() + "\n");
