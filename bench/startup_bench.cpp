@@ -10,8 +10,8 @@
 //   close does;
 // - opening on a folder of 10 000 glyphs (to the first paint of Grid1, less
 //   the same on an empty folder) against a bare readdir of that folder.
-// Each pair runs in turn in every iteration; "ratio" is ours over the bare
-// figure. The editor reads and writes a Windows directory and drive C: of
+// Each pair runs in turn in every iteration; the counters are medians over
+// the iterations, and "ratio" is ours over the bare figure. The editor reads and writes a Windows directory and drive C: of
 // the bench's own.
 #include "first_paint.h"
 #include "platform/rtl/errors.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <cstdio>
@@ -193,11 +194,34 @@ void ReportErrors(benchmark::State &state)
         state.SkipWithError(("the editor reported: " + errors.front()).c_str());
 }
 
-void Ratio(benchmark::State &state, double ours, double bare)
+// Per-iteration figures; the median keeps a busy machine's stray runs out.
+class Samples {
+public:
+    Samples &operator+=(double seconds)
+    {
+        values_.push_back(seconds);
+        return *this;
+    }
+    double Median() const
+    {
+        if (values_.empty())
+            return 0;
+        std::vector<double> sorted = values_;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+    double Ms() const { return 1e3 * Median(); }
+
+private:
+    std::vector<double> values_;
+};
+
+void Ratio(benchmark::State &state, const Samples &ours, const Samples &bare)
 {
-    state.counters["ours_ms"] = 1e3 * ours / double(state.iterations());
-    state.counters["bare_ms"] = 1e3 * bare / double(state.iterations());
-    state.counters["ratio"] = ours / bare;
+    state.counters["ours_ms"] = ours.Ms();
+    state.counters["bare_ms"] = bare.Ms();
+    state.counters["ratio"] = ours.Median() / bare.Median();
 }
 
 // --- first call in a fresh process ---------------------------------------
@@ -252,7 +276,7 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
-    double ours = 0, bare = 0, load = 0, process = 0, bareProcess = 0;
+    Samples ours, bare, load, process, bareProcess;
     for (auto _ : state) {
         DriverRun bareRun, entryRun;
         if (!RunDriver({"bare"}, bareRun) || !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
@@ -267,9 +291,9 @@ void BM_FirstCallInFreshProcess(benchmark::State &state)
         state.SetIterationTime(entryRun.firstPaint);
     }
     Ratio(state, ours, bare);
-    state.counters["load_ms"] = 1e3 * load / double(state.iterations());
-    state.counters["process_ms"] = 1e3 * process / double(state.iterations());
-    state.counters["bare_process_ms"] = 1e3 * bareProcess / double(state.iterations());
+    state.counters["load_ms"] = load.Ms();
+    state.counters["process_ms"] = process.Ms();
+    state.counters["bare_process_ms"] = bareProcess.Ms();
 }
 BENCHMARK(BM_FirstCallInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -287,7 +311,7 @@ void BM_SecondCall(benchmark::State &state)
         state.SkipWithError("the editor window was never painted");
         return;
     }
-    double ours = 0, bare = 0, warm = 0;
+    Samples ours, bare, warm;
     for (auto _ : state) {
         DriverRun bareRun;
         if (!RunDriver({"bare"}, bareRun)) {
@@ -304,8 +328,8 @@ void BM_SecondCall(benchmark::State &state)
         state.SetIterationTime(times.toPaint);
     }
     Ratio(state, ours, bare);
-    state.counters["warm_bare_ms"] = 1e3 * warm / double(state.iterations());
-    state.counters["ratio_warm"] = ours / warm;
+    state.counters["warm_bare_ms"] = warm.Ms();
+    state.counters["ratio_warm"] = ours.Median() / warm.Median();
     ReportErrors(state);
 }
 BENCHMARK(BM_SecondCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -391,7 +415,7 @@ void BM_CloseByCancel(benchmark::State &state)
     }
     ReplaceCounter replaces(sandbox->Windows());
     replaces.Take();
-    double ours = 0, bare = 0;
+    Samples ours, bare;
     int replaced = 0;
     for (auto _ : state) {
         const double write = AtomicIniWrite(sandbox->IniPath(), FileBytes(sandbox->IniPath()));
@@ -435,7 +459,7 @@ void BM_OpenOnBigGlyphFolder(benchmark::State &state)
     sandbox->FillGlyphFolder();
     const bench::FirstPaint::Match grid1 = bench::Named("Grid1");
     CallTimes empty, full;
-    double ours = 0, bare = 0;
+    Samples ours, bare;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const int listed = BareReaddir(sandbox->GlyphFolder());
