@@ -2,7 +2,9 @@
 // bare cost of the same thing:
 // - first call in a fresh process, entry call to the end of the first paint,
 //   against a fresh process that makes a QApplication and shows an empty
-//   QWidget (both run by startup_driver, one process per run);
+//   QWidget (all run by startup_driver, one process per run); "text_ms" is
+//   the same window with one label, the least any window with text costs
+//   (Qt loads its font database for the first text);
 // - a later call in the same process against the same fresh bare window,
 //   and against an empty QWidget shown in the warm process;
 // - closing (Cancel clicked until the entry returns) against one atomic
@@ -276,14 +278,16 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
-    Samples ours, bare, load, process, bareProcess;
+    Samples ours, bare, text, load, process, bareProcess;
     for (auto _ : state) {
-        DriverRun bareRun, entryRun;
-        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
+        DriverRun bareRun, textRun, entryRun;
+        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) ||
+            !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
             state.SkipWithError("the start-up driver failed");
             return;
         }
         bare += bareRun.firstPaint;
+        text += textRun.firstPaint;
         bareProcess += bareRun.process;
         ours += entryRun.firstPaint;
         load += entryRun.load;
@@ -291,6 +295,8 @@ void BM_FirstCallInFreshProcess(benchmark::State &state)
         state.SetIterationTime(entryRun.firstPaint);
     }
     Ratio(state, ours, bare);
+    state.counters["text_ms"] = text.Ms();
+    state.counters["ratio_text"] = ours.Median() / text.Median();
     state.counters["load_ms"] = load.Ms();
     state.counters["process_ms"] = process.Ms();
     state.counters["bare_process_ms"] = bareProcess.Ms();

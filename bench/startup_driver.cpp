@@ -1,11 +1,13 @@
 // One opening in a fresh process, for the start-up bench: "bare" makes a
-// QApplication and shows an empty QWidget; "entry LIBRARY" loads the library
+// QApplication and shows an empty QWidget, "text" the same with one label
+// on it; "entry LIBRARY" loads the library
 // as the host does and calls D_GETPICTAVO(0), which makes the application
 // itself. Either way the clock runs from just before that work to the end of
 // the window's first paint; the window is then closed as a user would close
 // it. Prints "first_paint_ns load_ns" on success.
 #include "first_paint.h"
 
+#include <QLabel>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
@@ -31,11 +33,14 @@ long long Nanoseconds(bench::Clock::time_point from, bench::Clock::time_point to
     return std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count();
 }
 
-int Bare(int argc, char **argv)
+// With a caption, the window needs the font database too.
+int Bare(int argc, char **argv, bool withText)
 {
     const bench::Clock::time_point start = bench::Clock::now();
     QApplication app(argc, argv);
     QWidget window;
+    if (withText)
+        new QLabel(QStringLiteral("Pictavo 16 Bit Version"), &window);
     watcher->Arm([&window](QWidget *widget) { return widget == &window; },
                  [](bench::Clock::time_point at) {
                      painted = at;
@@ -85,9 +90,11 @@ int main(int argc, char **argv)
     watcher = new bench::FirstPaint;
     qAddPreRoutine(WatchApplication);
     if (argc == 2 && std::strcmp(argv[1], "bare") == 0)
-        return Bare(argc, argv);
+        return Bare(argc, argv, false);
+    if (argc == 2 && std::strcmp(argv[1], "text") == 0)
+        return Bare(argc, argv, true);
     if (argc == 3 && std::strcmp(argv[1], "entry") == 0)
         return Entry(argv[2]);
-    std::fprintf(stderr, "usage: %s bare | entry LIBRARY\n", argv[0]);
+    std::fprintf(stderr, "usage: %s bare | text | entry LIBRARY\n", argv[0]);
     return 2;
 }
