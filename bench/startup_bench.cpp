@@ -13,8 +13,8 @@
 // - opening on a folder of 10 000 glyphs (to the first paint of Grid1, less
 //   the same on an empty folder) against a bare readdir of that folder.
 // Each pair runs in turn in every iteration; the counters are medians over
-// the iterations, and "ratio" is ours over the bare figure. The editor reads and writes a Windows directory and drive C: of
-// the bench's own.
+// the iterations, and "ratio" is ours over the bare figure. The editor
+// reads and writes a Windows directory and drive C: of the bench's own.
 #include "first_paint.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/inifile.h"
@@ -120,8 +120,8 @@ void SetGlyphDir(const char *dir)
 
 // One call of the entry with argument 0, ended once the widget that match
 // accepts has been painted: by the close box, or by clicking btnCancel1
-// with the clock of closeSeconds running until the entry returns. False
-// when the window was not painted within a long while.
+// with the clock of times.close running until the entry returns. False
+// when the window was not painted within a long while, or had no Cancel.
 struct CallTimes {
     double toPaint = 0;
     double close = 0;
@@ -138,6 +138,7 @@ bool Call(const bench::FirstPaint::Match &match, bool cancelButton, CallTimes &t
         if (!modal)
             return;
         auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("btnCancel1"));
+        ok = cancel || !cancelButton;
         closing = Clock::now();
         if (cancelButton && cancel)
             cancel->click();
