@@ -1,8 +1,32 @@
 #include "vcl/glyph.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace vcl {
+
+namespace {
+
+// Icons already built, by the picture's content (QImage::cacheKey changes
+// with every write), image count and pressed look. The same button
+// pictures come back in every window of a process; the bound keeps
+// pictures that come and go (the test buttons' glyphs) from piling up.
+using IconKey = std::tuple<qint64, int, bool>;
+constexpr std::size_t kMaxCachedIcons = 256;
+
+// Its pixmaps go with the application, not at the end of the process.
+std::map<IconKey, QIcon> &BuiltIcons()
+{
+    static auto *icons = [] {
+        qAddPostRoutine([] { BuiltIcons().clear(); });
+        return new std::map<IconKey, QIcon>;
+    }();
+    return *icons;
+}
+
+} // namespace
 
 void TButtonGlyph::SetNumGlyphs(int count)
 {
@@ -36,6 +60,19 @@ QImage TButtonGlyph::Image(int index) const
 }
 
 QIcon TButtonGlyph::Icon(bool pressed) const
+{
+    if (bitmap_.Empty())
+        return QIcon();
+    std::map<IconKey, QIcon> &icons = BuiltIcons();
+    const IconKey key{bitmap_.Image().cacheKey(), numGlyphs_, pressed};
+    if (const auto found = icons.find(key); found != icons.end())
+        return found->second;
+    if (icons.size() >= kMaxCachedIcons)
+        icons.clear();
+    return icons[key] = BuildIcon(pressed);
+}
+
+QIcon TButtonGlyph::BuildIcon(bool pressed) const
 {
     const QImage up = Image(0);
     if (up.isNull())

@@ -23,12 +23,15 @@ public:
     QImage Image(int index) const;
     // Up (or clicked, while pressed) as Normal/Off, disabled as Disabled,
     // down as On; missing images fall back to the up image, and a missing
-    // disabled image to Qt's own disabled rendering of it.
+    // disabled image to Qt's own disabled rendering of it. Built once per
+    // picture and look, then shared.
     QIcon Icon(bool pressed = false) const;
     // Size of one image.
     QSize ImageSize() const;
 
 private:
+    QIcon BuildIcon(bool pressed) const;
+
     gdi::TBitmap bitmap_;
     int numGlyphs_ = 1;
 };

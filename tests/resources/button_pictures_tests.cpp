@@ -29,6 +29,18 @@ TEST(ButtonPicture, EveryButtonHasTwoImagesOnATransparentBackground)
     }
 }
 
+TEST(ButtonPicture, IsDecodedOnceAndStaysTheSameWhateverACallerDoesToItsCopy)
+{
+    QImage first = ButtonPicture("btnOk");
+    const QImage pristine = first.copy();
+    // Buttons that show the same picture share one decoded image.
+    EXPECT_EQ(ButtonPicture("btnFListOk").cacheKey(), first.cacheKey());
+    first.fill(Qt::black);
+    const QImage again = ButtonPicture("btnOk");
+    EXPECT_EQ(again, pristine);
+    EXPECT_NE(again.cacheKey(), first.cacheKey());
+}
+
 TEST(ButtonPicture, UnknownOrMissingNameGivesNoPicture)
 {
     EXPECT_TRUE(ButtonPicture("btnTest1").isNull());

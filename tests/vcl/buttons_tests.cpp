@@ -57,6 +57,27 @@ TEST(ButtonGlyph, EmptyGlyphHasNoImagesAndNoIcon)
     EXPECT_TRUE(glyph.Icon().isNull());
 }
 
+TEST(ButtonGlyph, IconIsBuiltOncePerPictureAndFollowsAChangedPicture)
+{
+    gdi::TBitmap picture;
+    picture.SetImage(ImageOf({"RGBW", "GRRB", "BRGW"}));
+    TButtonGlyph first, second;
+    first.Bitmap().Assign(&picture);
+    second.Bitmap().Assign(&picture);
+    first.SetNumGlyphs(2);
+    second.SetNumGlyphs(2);
+    EXPECT_EQ(first.Icon().cacheKey(), second.Icon().cacheKey());
+    EXPECT_NE(first.Icon(true).cacheKey(), first.Icon().cacheKey());
+    second.SetNumGlyphs(1);
+    EXPECT_NE(second.Icon().cacheKey(), first.Icon().cacheKey());
+
+    // A write gives the glyph a picture of its own, and its icon shows it.
+    first.Bitmap().Canvas().SetPixel(1, 0, gdi::clRed);
+    EXPECT_NE(first.Icon().cacheKey(), second.Icon().cacheKey());
+    EXPECT_PICTURE(PictureOf(first.Icon().pixmap(2, 3).toImage()), "RR\nGR\n.R");
+    EXPECT_PICTURE(PictureOf(picture.Image()), "RGBW\nGRRB\nBRGW");
+}
+
 TEST(BitBtn, IsNoQtDefaultButtonAndShowsItsHint)
 {
     TBitBtn button;

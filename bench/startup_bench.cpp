@@ -1,0 +1,510 @@
+// Opening and closing the editor through its real entry, each beside the
+// bare cost of the same thing:
+// - first call in a fresh process, entry call to the end of the first paint,
+//   against a fresh process that makes a QApplication and shows an empty
+//   QWidget (all run by startup_driver, one process per run); "text_ms" is
+//   the same window with one label, the least any window with text costs
+//   (Qt loads its font database for the first text);
+// - a later call in the same process against the same fresh bare window,
+//   and against an empty QWidget shown in the warm process;
+// - closing (Cancel clicked until the entry returns) against one atomic
+//   replace of DELPHI.INI, with "ini_replaces" counting how many replaces a
+//   close does;
+// - opening on a folder of 10 000 glyphs (to the first paint of Grid1, less
+//   the same on an empty folder) against a bare readdir of that folder.
+// Each pair runs in turn in every iteration; the counters are medians over
+// the iterations, and "ratio" is ours over the bare figure. The editor
+// reads and writes a Windows directory and drive C: of the bench's own.
+#include "first_paint.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/inifile.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using bench::Clock;
+using bench::Seconds;
+
+constexpr int kGlyphs = 10000;
+
+// windows/ (PICTAVO_WINDIR, with PICTAVO.INI mapping C:) and c/ with an
+// empty folder and, once asked for, a folder of kGlyphs glyphs. Children
+// spawned by the bench inherit it through the environment.
+class Sandbox {
+public:
+    Sandbox()
+    {
+        QDir root(root_.path());
+        root.mkpath("windows");
+        root.mkpath("c/empty");
+        root.mkpath("c/glyphs");
+        qputenv("PICTAVO_WINDIR", Windows().toUtf8());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            root.mkpath("runtime");
+            QFile::setPermissions(root_.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", (root_.path() + "/runtime").toUtf8());
+        }
+        QFile drives(Windows() + "/PICTAVO.INI");
+        if (drives.open(QIODevice::WriteOnly))
+            drives.write("[Drives]\nC=" + (root_.path() + "/c").toUtf8() + "\n");
+    }
+
+    QString Windows() const { return root_.path() + "/windows"; }
+    std::string IniPath() const { return (Windows() + "/DELPHI.INI").toStdString(); }
+    std::string GlyphFolder() const { return (root_.path() + "/c/glyphs").toStdString(); }
+
+    void FillGlyphFolder()
+    {
+        if (filled_)
+            return;
+        filled_ = true;
+        const QString folder = QString::fromStdString(GlyphFolder());
+        for (int i = 0; i < kGlyphs; ++i) {
+            QImage image(16, 16, QImage::Format_RGB32);
+            image.fill(QColor::fromRgb(0xc0c0c0));
+            for (int y = 4; y < 12; ++y)
+                for (int x = 4; x < 12; ++x)
+                    image.setPixel(x, y, 0xff000000u | uint32_t(i * 2654435761u >> 8));
+            image.save(folder + QString::asprintf("/glyph%05d.bmp", i), "BMP");
+        }
+    }
+
+private:
+    QTemporaryDir root_;
+    bool filled_ = false;
+};
+
+Sandbox *sandbox = nullptr;
+bench::FirstPaint *watcher = nullptr;
+std::vector<std::string> errors;
+
+using EntryFunction = uint16_t (*)(uint16_t);
+
+EntryFunction Entry()
+{
+    static const EntryFunction entry = [] {
+        void *library = dlopen(PICTAVO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<EntryFunction>(dlsym(library, "D_GETPICTAVO")) : nullptr;
+    }();
+    return entry;
+}
+
+void SetGlyphDir(const char *dir)
+{
+    rtl::TIniFile("DELPHI.INI").WriteString("Pictavo", "Dir", dir);
+}
+
+// One call of the entry with argument 0, ended once the widget that match
+// accepts has been painted: by the close box, or by clicking btnCancel1
+// with the clock of times.close running until the entry returns. False
+// when the window was not painted within a long while, or had no Cancel.
+struct CallTimes {
+    double toPaint = 0;
+    double close = 0;
+};
+
+bool Call(const bench::FirstPaint::Match &match, bool cancelButton, CallTimes &times)
+{
+    Clock::time_point start, painted, closing;
+    bool ok = false;
+    watcher->Arm(match, [&](Clock::time_point at) {
+        painted = at;
+        ok = true;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("btnCancel1"));
+        ok = cancel || !cancelButton;
+        closing = Clock::now();
+        if (cancelButton && cancel)
+            cancel->click();
+        else
+            modal->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    guard.start(60000);
+    start = Clock::now();
+    Entry()(0);
+    const Clock::time_point returned = Clock::now();
+    guard.stop();
+    if (!ok)
+        return false;
+    times.toPaint = Seconds(start, painted);
+    times.close = Seconds(closing, returned);
+    return true;
+}
+
+// An empty QWidget shown in this process, until its first paint is over.
+double BareWindow()
+{
+    QEventLoop loop;
+    Clock::time_point painted;
+    const Clock::time_point start = Clock::now();
+    auto window = std::make_unique<QWidget>();
+    QWidget *shown = window.get();
+    watcher->Arm([shown](QWidget *widget) { return widget == shown; },
+                 [&](Clock::time_point at) {
+                     painted = at;
+                     loop.quit();
+                 });
+    window->show();
+    loop.exec();
+    return Seconds(start, painted);
+}
+
+bool Settle(benchmark::State &state)
+{
+    if (!Entry()) {
+        state.SkipWithError("libpictavo.so cannot be loaded");
+        return false;
+    }
+    errors.clear();
+    return true;
+}
+
+void ReportErrors(benchmark::State &state)
+{
+    if (!errors.empty())
+        state.SkipWithError(("the editor reported: " + errors.front()).c_str());
+}
+
+// Per-iteration figures; the median keeps a busy machine's stray runs out.
+class Samples {
+public:
+    Samples &operator+=(double seconds)
+    {
+        values_.push_back(seconds);
+        return *this;
+    }
+    double Median() const
+    {
+        if (values_.empty())
+            return 0;
+        std::vector<double> sorted = values_;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+    double Ms() const { return 1e3 * Median(); }
+
+private:
+    std::vector<double> values_;
+};
+
+void Ratio(benchmark::State &state, const Samples &ours, const Samples &bare)
+{
+    state.counters["ours_ms"] = ours.Ms();
+    state.counters["bare_ms"] = bare.Ms();
+    state.counters["ratio"] = ours.Median() / bare.Median();
+}
+
+// --- first call in a fresh process ---------------------------------------
+
+struct DriverRun {
+    double firstPaint = 0; // seconds, as the driver measured
+    double load = 0;       // dlopen of the library, outside firstPaint
+    double process = 0;    // spawn to exit, as seen from here
+};
+
+bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char *> argv;
+    std::string program = STARTUP_DRIVER;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string &argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t got;
+    while (spawned == 0 && ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)))
+        if (got > 0)
+            output.append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.process = Seconds(start, Clock::now());
+    long long paintNs = 0, loadNs = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(output.c_str(), "%lld %lld", &paintNs, &loadNs) != 2)
+        return false;
+    run.firstPaint = double(paintNs) * 1e-9;
+    run.load = double(loadNs) * 1e-9;
+    return true;
+}
+
+void BM_FirstCallInFreshProcess(benchmark::State &state)
+{
+    Samples ours, bare, text, load, process, bareProcess;
+    for (auto _ : state) {
+        DriverRun bareRun, textRun, entryRun;
+        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) ||
+            !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
+            state.SkipWithError("the start-up driver failed");
+            return;
+        }
+        bare += bareRun.firstPaint;
+        text += textRun.firstPaint;
+        bareProcess += bareRun.process;
+        ours += entryRun.firstPaint;
+        load += entryRun.load;
+        process += entryRun.process;
+        state.SetIterationTime(entryRun.firstPaint);
+    }
+    Ratio(state, ours, bare);
+    state.counters["text_ms"] = text.Ms();
+    state.counters["ratio_text"] = ours.Median() / text.Median();
+    state.counters["load_ms"] = load.Ms();
+    state.counters["process_ms"] = process.Ms();
+    state.counters["bare_process_ms"] = bareProcess.Ms();
+}
+BENCHMARK(BM_FirstCallInFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// --- a later call in the same process -------------------------------------
+
+// Against the same fresh bare window as the first call ("ratio"), and
+// against an empty QWidget shown in this warm process ("ratio_warm").
+void BM_SecondCall(benchmark::State &state)
+{
+    if (!Settle(state))
+        return;
+    SetGlyphDir("C:\\empty");
+    CallTimes times;
+    if (!Call(bench::InModalWindow, false, times)) { // the process's first call
+        state.SkipWithError("the editor window was never painted");
+        return;
+    }
+    Samples ours, bare, warm;
+    for (auto _ : state) {
+        DriverRun bareRun;
+        if (!RunDriver({"bare"}, bareRun)) {
+            state.SkipWithError("the start-up driver failed");
+            return;
+        }
+        bare += bareRun.firstPaint;
+        warm += BareWindow();
+        if (!Call(bench::InModalWindow, false, times)) {
+            state.SkipWithError("the editor window was never painted");
+            return;
+        }
+        ours += times.toPaint;
+        state.SetIterationTime(times.toPaint);
+    }
+    Ratio(state, ours, bare);
+    state.counters["warm_bare_ms"] = warm.Ms();
+    state.counters["ratio_warm"] = ours.Median() / warm.Median();
+    ReportErrors(state);
+}
+BENCHMARK(BM_SecondCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// --- closing ---------------------------------------------------------------
+
+// What the settings' one transaction costs at best: the file's bytes to a
+// new file beside it, flushed, renamed over it, the folder flushed.
+double AtomicIniWrite(const std::string &path, const std::string &bytes)
+{
+    const Clock::time_point start = Clock::now();
+    const std::string temp = path + ".bench";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return 0;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Seconds(start, Clock::now());
+}
+
+std::string FileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+// Counts the files renamed onto DELPHI.INI, the last step of every replace.
+// The temporary files' moves are watched too: inotify merges identical
+// events in a row, and two moves onto one name look identical.
+class ReplaceCounter {
+public:
+    explicit ReplaceCounter(const QString &folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, folder.toLocal8Bit().constData(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~ReplaceCounter()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Take()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got;
+        while (fd_ >= 0 && (got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if ((event->mask & IN_MOVED_TO) && event->len && std::strcmp(event->name, "DELPHI.INI") == 0)
+                    ++count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int fd_;
+};
+
+void BM_CloseByCancel(benchmark::State &state)
+{
+    if (!Settle(state))
+        return;
+    SetGlyphDir("C:\\empty");
+    CallTimes times;
+    if (!Call(bench::InModalWindow, true, times)) {
+        state.SkipWithError("the editor window was never painted");
+        return;
+    }
+    ReplaceCounter replaces(sandbox->Windows());
+    replaces.Take();
+    Samples ours, bare;
+    int replaced = 0;
+    for (auto _ : state) {
+        const double write = AtomicIniWrite(sandbox->IniPath(), FileBytes(sandbox->IniPath()));
+        if (write <= 0) {
+            state.SkipWithError("DELPHI.INI cannot be replaced");
+            return;
+        }
+        bare += write;
+        replaces.Take();
+        if (!Call(bench::InModalWindow, true, times)) {
+            state.SkipWithError("the editor window was never painted");
+            return;
+        }
+        replaced += replaces.Take();
+        ours += times.close;
+        state.SetIterationTime(times.close);
+    }
+    Ratio(state, ours, bare);
+    state.counters["ini_replaces"] = double(replaced) / double(state.iterations());
+    ReportErrors(state);
+}
+BENCHMARK(BM_CloseByCancel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- opening on a big glyph folder ----------------------------------------
+
+int BareReaddir(const std::string &folder)
+{
+    int entries = 0;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (const dirent *entry = readdir(dir))
+            entries += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return entries;
+}
+
+void BM_OpenOnBigGlyphFolder(benchmark::State &state)
+{
+    if (!Settle(state))
+        return;
+    sandbox->FillGlyphFolder();
+    const bench::FirstPaint::Match grid1 = bench::Named("Grid1");
+    CallTimes empty, full;
+    Samples ours, bare;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const int listed = BareReaddir(sandbox->GlyphFolder());
+        bare += Seconds(start, Clock::now());
+        if (listed != kGlyphs) {
+            state.SkipWithError("the glyph folder is incomplete");
+            return;
+        }
+        SetGlyphDir("C:\\empty");
+        const bool emptyOk = Call(grid1, false, empty);
+        SetGlyphDir("C:\\glyphs");
+        if (!emptyOk || !Call(grid1, false, full)) {
+            state.SkipWithError("Grid1 was never painted");
+            return;
+        }
+        ours += full.toPaint - empty.toPaint;
+        state.SetIterationTime(std::max(full.toPaint - empty.toPaint, 1e-9));
+    }
+    Ratio(state, ours, bare);
+    ReportErrors(state);
+}
+BENCHMARK(BM_OpenOnBigGlyphFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Sandbox box;
+    sandbox = &box;
+    QApplication app(argc, argv);
+    bench::FirstPaint paints;
+    watcher = &paints;
+    app.installEventFilter(&paints);
+    rtl::Application::SetExceptionHandler([](const std::string &message) { errors.push_back(message); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
