@@ -39,6 +39,7 @@ protected:
 
 private:
     void FitSurface();
+    QRegion Uncovered() const;
     void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;

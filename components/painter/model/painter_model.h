@@ -163,6 +163,7 @@ private:
     // Copies w x h bitmap pixels of source at (sx, sy) onto the surface at view
     // position (vx, vy), each pixel as a zoom cell.
     void CopyToSurface(gdi::TBitmap &source, int sx, int sy, int w, int h, int vx, int vy);
+    void SurfaceChanged();
     // The surface point of the floating selection's top-left corner.
     QPoint SelectionOnSurface() const;
     void BlitSelection();
