@@ -100,14 +100,8 @@ void TPaintBox::paintEvent(QPaintEvent *event)
     }
     if (surface_.Empty())
         return;
-    // One rectangle at a time: Qt copies an image clipped to a rectangle
-    // straight, but blends it span by span (on its thread pool) under any
-    // other clip.
     QPainter painter(this);
-    for (const QRect &part : event->region()) {
-        painter.setClipRect(part);
-        painter.drawImage(part.topLeft(), surface_.Image(), part);
-    }
+    presenter_.Present(painter, surface_.Image(), event->region());
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
