@@ -188,6 +188,33 @@ void PainterModel::PaintAreaPaint()
     CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
     DrawGrid();
     PaintPreview();
+    redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos};
+}
+
+// Every write to the surface's pixels gives its image a new cache key, so an
+// unchanged key means the surface still shows the last redraw, which then
+// needs only the cells of the changed pixels: the same pixels as a whole
+// redraw, the pen left where a whole redraw leaves it.
+void PainterModel::PaintCells(const gdi::TRect &pixels)
+{
+    gdi::TCanvas &canvas = SurfaceCanvas();
+    if (state_.SelectionFloating || display_.Surface().Image().cacheKey() != redrawn_.Key ||
+        canvas.Pen.Mode != gridMode_) {
+        PaintAreaPaint();
+        return;
+    }
+    const int left = std::max(pixels.Left, horz_.Position);
+    const int top = std::max(pixels.Top, vert_.Position);
+    const int right = std::min(pixels.Right, horz_.Position + areaWidth_ / zoom_);
+    const int bottom = std::min(pixels.Bottom, vert_.Position + areaHeight_ / zoom_);
+    if (left < right && top < bottom) {
+        const int x = (left - horz_.Position) * zoom_, y = (top - vert_.Position) * zoom_;
+        CopyToSurface(work_, left, top, right - left, bottom - top, left - horz_.Position, top - vert_.Position);
+        DrawGridOver(gdi::Rect(x, y, x + (right - left) * zoom_, y + (bottom - top) * zoom_));
+    }
+    canvas.PenPos = redrawn_.PenPos;
+    PaintPreview();
+    redrawn_.Key = display_.Surface().Image().cacheKey();
 }
 
 // The lines take the surface's current pen mode: after a not-xor feedback or a
