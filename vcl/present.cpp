@@ -110,8 +110,11 @@ void TSurfacePresenter::Enlarge(const QImage &surface, const QRect &part)
     const int bottom = DeviceEnd(part.bottom() + 1, surface.height(), scale_, device_.height());
     if (left >= right || top >= bottom)
         return;
+    // At a whole scale each pixel is a run of device pixels; otherwise each
+    // device column looks its pixel up.
+    const int whole = scale_ == std::floor(scale_) ? int(scale_) : 0;
     std::vector<int> columns(size_t(right - left));
-    for (int i = left; i < right; ++i)
+    for (int i = left; i < right && whole == 0; ++i)
         columns[size_t(i - left)] = LogicalOf(i, scale_, surface.width());
     int previous = -1;
     for (int j = top; j < bottom; ++j) {
@@ -122,8 +125,14 @@ void TSurfacePresenter::Enlarge(const QImage &surface, const QRect &part)
             continue;
         }
         const uint32_t *in = Row(surface, from);
-        for (size_t c = 0; c < columns.size(); ++c)
-            out[c] = in[columns[c]];
+        if (whole > 0) {
+            for (int x = part.left(); x <= part.right(); ++x, out += whole)
+                for (int k = 0; k < whole; ++k)
+                    out[k] = in[x];
+        } else {
+            for (size_t c = 0; c < columns.size(); ++c)
+                out[c] = in[columns[c]];
+        }
         previous = from;
     }
 }

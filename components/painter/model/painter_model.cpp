@@ -271,9 +271,11 @@ void PainterModel::PaintPreview()
     gdi::TCanvas *preview = display_.PreviewCanvas();
     if (!preview)
         return;
-    // Cleared first: an earlier, larger picture must not show around this one.
+    // Cleared around the picture: an earlier, larger one must not show there.
     preview->Brush.SetColor(display_.PreviewColor());
-    preview->FillRect(gdi::Rect(0, 0, preview->Target().Width(), preview->Target().Height()));
+    const int width = preview->Target().Width(), height = preview->Target().Height();
+    preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
+    preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
     ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
     preview->Brush.SetStyle(gdi::bsClear);
     preview->Pen.Style = gdi::psDot;
