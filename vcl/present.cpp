@@ -66,6 +66,12 @@ void TSurfacePresenter::Present(QPainter &painter, const QImage &surface, const 
 {
     if (surface.isNull())
         return;
+    // The clip is the painter's again afterwards, for what its owner draws over.
+    painter.save();
+    struct Restore {
+        QPainter &painter;
+        ~Restore() { painter.restore(); }
+    } restore{painter};
     const QTransform transform = painter.deviceTransform();
     const qreal scale = transform.m11();
     // Qt copies an image clipped to a rectangle straight, but blends it span
