@@ -2,7 +2,8 @@
 // 256 x 256 picture, grid on, preview linked, scrolled to the middle; one
 // redraw of the drawing surface and everything the user then sees repainted
 // (the paint area, what lies over it, the preview). Baseline: QImage::scaled
-// of the part of the picture the surface shows, to the surface's size. Tool
+// of the part of the picture the surface shows, to the surface's size (at zoom
+// 1 that returns the part as it is, so the baseline is its copy alone). Tool
 // moves: a drag of the freehand and line tools at zoom 10, each move with its
 // repaint, against one redraw at that zoom. "ratio" is ours over the baseline.
 #include "components/painter/painter.h"
