@@ -371,6 +371,7 @@ void TDrawGrid::Paint()
         surface_.SetWidth(size.width());
         surface_.SetHeight(size.height());
     }
+    texts_.Clear();
     if (surface_.Empty())
         return;
     gdi::TCanvas &canvas = surface_.Canvas();
@@ -460,7 +461,7 @@ void TDrawGrid::paintEvent(QPaintEvent *)
 {
     Guarded([this] { Paint(); });
     QPainter painter(viewport());
-    painter.drawImage(0, 0, surface_.Image());
+    presenter_.Present(painter, surface_.Image(), QRegion(surface_.Image().rect()), &texts_);
     DrawRowFocusMark(painter);
 }
 

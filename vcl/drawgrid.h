@@ -6,6 +6,7 @@
 // canvas whose brush is that background. Painting goes into a retained
 // bitmap the size of the viewport, so every pixel is drawn by gdi::TCanvas.
 #include "vcl/control.h"
+#include "vcl/present.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/geometry.h"
@@ -113,6 +114,12 @@ public:
     // it draws into.
     gdi::TCanvas &Canvas() { return surface_.Canvas(); }
     const gdi::TBitmap &Surface() const { return surface_; }
+    // Text on a cell, as the canvas's TextRect; a screen of more device
+    // pixels shows it drawn at its own resolution.
+    void TextRect(const gdi::TRect &rect, int x, int y, const std::string &text)
+    {
+        texts_.TextRect(Canvas(), rect, x, y, text);
+    }
     // Runs the painting loop into the surface now (paint events do the same
     // and then show the surface).
     void Paint();
@@ -177,6 +184,8 @@ private:
     bool mouseSelecting_ = false;
     bool updatingScrollBars_ = false;
     gdi::TBitmap surface_;
+    TSurfaceTexts texts_;
+    TSurfacePresenter presenter_;
 };
 
 // The name the rest of the system knows the base grid by.

@@ -1,5 +1,6 @@
 #include "vcl/image.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vcl {
@@ -14,12 +15,19 @@ gdi::TBitmap &TImage::Picture()
     return picture_;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+// On a screen of more device pixels the picture is stretched at 1x first, so
+// each of its pixels there becomes a whole block of device pixels.
+void TImage::paintEvent(QPaintEvent *event)
 {
     if (picture_.Empty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (painter.deviceTransform().isScaling()) {
+        QImage shown(size(), QImage::Format_RGB32);
+        QPainter(&shown).drawImage(shown.rect(), picture_.Image());
+        presenter_.Present(painter, shown, event->region());
+        return;
+    }
     painter.drawImage(rect(), picture_.Image());
 }
 

@@ -2,6 +2,7 @@
 // An image control that draws its picture stretched to its own size, nearest
 // neighbour, so a glyph is shown magnified by whole pixels.
 #include "vcl/control.h"
+#include "vcl/present.h"
 #include "platform/gdi/bitmap.h"
 
 #include <QWidget>
@@ -23,6 +24,7 @@ protected:
 
 private:
     gdi::TBitmap picture_;
+    TSurfacePresenter presenter_;
 };
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 #include "vcl/application.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace vcl {
@@ -40,8 +41,26 @@ TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.Canvas().OnChange = [this] {
         if (!presenting_)
-            update();
+            update(Uncovered());
     };
+}
+
+// Controls lying over the box (the painter's scroll bars over its paint
+// area's edges) hide that part; presenting it would only make Qt paint them
+// again with every drawing.
+QRegion TPaintBox::Uncovered() const
+{
+    QRegion shown(rect());
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return shown;
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<TPaintBox *>(this)) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+        if (sibling && !sibling->isWindow() && sibling->isVisible())
+            shown -= sibling->geometry().translated(-pos());
+    }
+    return shown;
 }
 
 void TPaintBox::FitSurface()
@@ -68,7 +87,7 @@ gdi::TCanvas &TPaintBox::Canvas()
     return surface_.Canvas();
 }
 
-void TPaintBox::paintEvent(QPaintEvent *)
+void TPaintBox::paintEvent(QPaintEvent *event)
 {
     FitSurface();
     if (size() != shownSize_) {
@@ -82,7 +101,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
     if (surface_.Empty())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, surface_.Image());
+    presenter_.Present(painter, surface_.Image(), event->region());
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)

@@ -4,6 +4,7 @@
 // owner's own redraw (OnPaint) runs when the owner calls it, and by the paint
 // box only when the surface is first shown or has changed size.
 #include "vcl/control.h"
+#include "vcl/present.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 
@@ -39,9 +40,11 @@ protected:
 
 private:
     void FitSurface();
+    QRegion Uncovered() const;
     void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;
+    TSurfacePresenter presenter_;
     QSize shownSize_{-1, -1};
     bool presenting_ = false;
 };

@@ -303,7 +303,7 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
         if (col == 0)
             DrawPicture(canvas, fileList_->Strings(row), rect);
         else
-            canvas.TextRect(rect, rect.Left + 2, rect.Top + 1, NameOf(fileList_->Strings(row)));
+            TextRect(rect, rect.Left + 2, rect.Top + 1, NameOf(fileList_->Strings(row)));
         return;
     }
     const int64_t index = int64_t(row) * ColCount() + col;

@@ -112,6 +112,8 @@ public:
 
     // Redraws.
     void PaintAreaPaint();
+    // The redraw after a change of the bitmap pixels in `pixels` alone.
+    void PaintCells(const gdi::TRect &pixels);
     void ScrollBarChange() { PaintAreaPaint(); }
     void DrawGrid();
     void PaintPreview();
@@ -163,6 +165,7 @@ private:
     // Copies w x h bitmap pixels of source at (sx, sy) onto the surface at view
     // position (vx, vy), each pixel as a zoom cell.
     void CopyToSurface(gdi::TBitmap &source, int sx, int sy, int w, int h, int vx, int vy);
+    void SurfaceChanged();
     // The surface point of the floating selection's top-left corner.
     QPoint SelectionOnSurface() const;
     void BlitSelection();
@@ -176,6 +179,10 @@ private:
     int zoom_ = 1;
     bool grid_ = false;
     gdi::TPenMode gridMode_ = gdi::pmCopy; // the last whole grid's
+    struct Redrawn {
+        qint64 Key = 0; // the surface image's cache key after the last redraw
+        gdi::TPoint PenPos;
+    } redrawn_;
     TTools tool_ = psFreehand;
     gdi::TColor penColor_ = gdi::clBlack;
     gdi::TColor backgroundColor_ = gdi::clBlack;

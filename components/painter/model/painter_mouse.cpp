@@ -198,10 +198,12 @@ void CommitFill(const ToolRow &, CommitContext &c)
     bitmap.Brush.SetColor(previous);
 }
 
+int PuffRadius(const gdi::TCanvas &canvas) { return 5 * canvas.Pen.Width; }
+
 // One puff: 2r dots in the square of side 2r around (x, y), x drawn first.
 void Spray(int x, int y, gdi::TCanvas &canvas)
 {
-    const int r = 5 * canvas.Pen.Width;
+    const int r = PuffRadius(canvas);
     for (int i = 0; i < 2 * r; ++i) {
         const int px = x + rtl::Random(2 * r) - r;
         const int py = y + rtl::Random(2 * r) - r;
@@ -343,8 +345,10 @@ void PainterModel::PaintAreaMouseMove(int x, int y)
     state_.ShapeEndY = p.BY;
     DrawFeedback(p.X, p.Y);
     CommitShape();
-    if (tool.Commits == Stroke::EveryMoveRepainted)
-        PaintAreaPaint();
+    if (tool.Commits == Stroke::EveryMoveRepainted) {
+        const int r = PuffRadius(work_.Canvas());
+        PaintCells(gdi::Rect(p.BX - r, p.BY - r, p.BX + r, p.BY + r));
+    }
     state_.ShapeStartX = state_.ShapeEndX;
     state_.ShapeStartY = state_.ShapeEndY;
 }

@@ -158,6 +158,70 @@ TEST_F(PainterGridTest, AfterANotXorFeedbackTheGridInvertsThePixels)
                                                   }));
 }
 
+// The redraw against the canvas's own stretch and stock-pen lines over the
+// same surface: every zoom, with and without the grid, in copy and in not-xor
+// mode, scrolled to the middle and to the end, on a picture whose
+// neighbouring pixels all differ.
+struct RedrawCase {
+    int Zoom;
+    bool Grid;
+    gdi::TPenMode Mode;
+    bool ScrolledToEnd;
+};
+
+TEST_F(PainterGridTest, RedrawGivesTheCanvasStretchAndLinesPixelForPixel)
+{
+    QImage picture(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    Load(picture);
+    std::vector<RedrawCase> cases;
+    for (int zoom = 1; zoom <= 10; ++zoom)
+        for (bool grid : {false, true})
+            for (gdi::TPenMode mode : {gdi::pmCopy, gdi::pmNotXor})
+                for (bool end : {false, true})
+                    cases.push_back({zoom, grid, mode, end});
+    for (const RedrawCase &c : cases) {
+        SCOPED_TRACE("zoom " + std::to_string(c.Zoom) + (c.Grid ? " grid" : "") +
+                     (c.Mode == gdi::pmNotXor ? " not-xor" : "") + (c.ScrolledToEnd ? " at the end" : ""));
+        model.SetZoomfactor(c.Zoom);
+        model.SetGrid(c.Grid);
+        const int horz = c.ScrolledToEnd ? model.HorzScrollBar().Max : model.HorzScrollBar().Max / 2;
+        const int vert = c.ScrolledToEnd ? model.VertScrollBar().Max : model.VertScrollBar().Max / 2;
+        model.SetScrollPositions(horz, vert);
+        gdi::TCanvas &surface = display.surface.Canvas();
+        // Marks the surface, so pixels the redraw must leave alone show.
+        surface.Brush.SetColor(gdi::clRed);
+        surface.FillRect(gdi::Rect(0, 0, display.surface.Width(), display.surface.Height()));
+        surface.Pen.Mode = c.Mode;
+        surface.PenPos = gdi::Point(1, 2);
+
+        gdi::TBitmap expected, work;
+        expected.SetImage(display.surface.Image());
+        work.Assign(&model.WorkBitmap());
+        gdi::TCanvas &canvas = expected.Canvas();
+        const int z = c.Zoom, w = model.PaintAreaWidth(), h = model.PaintAreaHeight();
+        canvas.PenPos = surface.PenPos;
+        canvas.StretchBlt(0, 0, w, h, work.Canvas(), horz, vert, w / z, h / z);
+        if (c.Grid && z >= 4) {
+            canvas.Pen.Mode = c.Mode;
+            for (int x = z; x < w; x += z) {
+                canvas.MoveTo(x, 0);
+                canvas.LineTo(x, h);
+            }
+            for (int y = z; y < h; y += z) {
+                canvas.MoveTo(0, y);
+                canvas.LineTo(w, y);
+            }
+        }
+
+        model.PaintAreaPaint();
+        EXPECT_TRUE(display.surface.Image() == expected.Image());
+        EXPECT_EQ(surface.PenPos, canvas.PenPos);
+    }
+}
+
 TEST_F(PainterLayoutTest, PreviewShowsTheBitmapWithADottedFrameAlongItsEdges)
 {
     display.previewLinked = true;

@@ -242,6 +242,37 @@ TEST_F(PainterToolTest, SprayRepaintsTheSurfaceAfterEveryPuff)
     EXPECT_EQ(Ascii(display.surface), Redrawn());
 }
 
+// Each move redraws only the puff's cells, yet leaves the surface, its pen
+// and the preview as a whole redraw would: with the grid in the not-xor mode
+// the press left, scrolled, and with puffs reaching past the shown part.
+TEST_F(PainterToolTest, SprayMovesLeaveWhatAWholeRedrawWould)
+{
+    QImage picture(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 31 % 256, y * 17 % 256, 200));
+    display.previewLinked = true;
+    display.preview.SetWidth(130);
+    display.preview.SetHeight(100);
+    Load(picture);
+    model.SetGrid(true);
+    model.SetZoomfactor(5);
+    model.SetScrollPositions(10, 20);
+    model.SetPenColor(gdi::clRed);
+    model.SetTools(psSpray);
+    model.PaintAreaMouseDown(MouseButton::Left, 200, 100);
+    for (auto [x, y] : {std::pair{202, 104}, {230, 120}, {2, 3}, {394, 184}, {150, 90}}) {
+        model.PaintAreaMouseMove(x, y);
+        const QImage surface = display.surface.Image(), preview = display.preview.Image();
+        const gdi::TPoint pen = display.surface.Canvas().PenPos;
+        model.PaintAreaPaint();
+        EXPECT_TRUE(surface == display.surface.Image()) << x << ", " << y;
+        EXPECT_TRUE(preview == display.preview.Image()) << x << ", " << y;
+        EXPECT_EQ(pen, display.surface.Canvas().PenPos) << x << ", " << y;
+    }
+    model.PaintAreaMouseUp(150, 90);
+}
+
 TEST_F(PainterToolTest, FreehandAtZoomThreeDrawsCellsOnTheSurfaceAndPixelsInTheBitmap)
 {
     Load(Filled(6, 3, gdi::clWhite));

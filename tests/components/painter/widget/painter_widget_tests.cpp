@@ -286,6 +286,46 @@ TEST_F(TPainterTest, PreviewShowsTheWholeBitmapWithTheShownPartFramed)
                                                      }));
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The scroll bars lie over the paint area's edges; presenting a redraw shows
+// the paint area where they leave it open and does not paint them again.
+TEST_F(TPainterTest, ARedrawIsShownWithoutRepaintingTheScrollBarsOverIt)
+{
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(200, 100, gdi::clRed));
+    painter->SetGlyph(glyph);
+    painter->SetZoomfactor(3); // 189 x 189 fit: the paint area reaches under both bars
+    QApplication::processEvents();
+    vcl::TPaintBox *area = painter->PaintArea();
+    for (QWidget *bar : {static_cast<QWidget *>(painter->HorzScrollBar()), static_cast<QWidget *>(painter->VertScrollBar())})
+        ASSERT_TRUE(bar->geometry().intersects(area->geometry()));
+    PaintCounter areaPaints(area), horzPaints(painter->HorzScrollBar()), vertPaints(painter->VertScrollBar());
+    painter->UpdateLayout(); // lays out as before and redraws
+    QApplication::processEvents();
+    EXPECT_GE(areaPaints.Count, 1);
+    EXPECT_EQ(horzPaints.Count, 0);
+    EXPECT_EQ(vertPaints.Count, 0);
+    const QImage shown = painter->grab().toImage();
+    QRegion open(area->geometry());
+    open -= painter->HorzScrollBar()->geometry();
+    open -= painter->VertScrollBar()->geometry();
+    for (const QRect &part : open)
+        EXPECT_TRUE(shown.copy(part) == area->Surface().Image().copy(part.translated(-area->pos())).convertToFormat(shown.format()));
+}
+
 TEST_F(TPainterTest, PreviewWithoutAPictureShowsOnlyItsColour)
 {
     vcl::TPaintBox preview(&form);

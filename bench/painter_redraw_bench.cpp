@@ -1,0 +1,182 @@
+// The painter's redraw against Qt's own zoom of what it shows. Redraw: a
+// 256 x 256 picture, grid on, preview linked, scrolled to the middle; one
+// redraw of the drawing surface and everything the user then sees repainted
+// (the paint area, what lies over it, the preview). Baseline: QImage::scaled
+// of the part of the picture the surface shows, to the surface's size (at zoom
+// 1 that returns the part as it is, so the baseline is its copy alone). Tool
+// moves: a drag of the freehand and line tools at zoom 10, each move with its
+// repaint, against one redraw at that zoom. "ratio" is ours over the baseline.
+#include "components/painter/painter.h"
+#include "vcl/control.h"
+#include "vcl/paintbox.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 256;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Blocks of the 16 palette colours, so neighbouring cells differ.
+QImage Picture()
+{
+    static const QRgb kColours[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                    0x008080, 0x808080, 0xc0c0c0, 0xff0000, 0x00ff00, 0xffff00,
+                                    0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            image.setPixel(x, y, 0xff000000u | kColours[(x / 3 * 7 + y / 2 * 5) % 16]);
+    return image;
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+// The paint editor page in small: the painter beside its preview.
+struct Editor {
+    explicit Editor(int zoom)
+    {
+        form.resize(960, 560);
+        painter = new TPainter(&form);
+        painter->setGeometry(0, 0, 660, 520);
+        preview = new vcl::TPaintBox(&form);
+        preview->setGeometry(680, 0, kSide + 20, kSide + 20);
+        painter->SetPreView(preview);
+        form.show();
+        vcl::SendPendingResizes(&form);
+        gdi::TBitmap glyph;
+        glyph.SetImage(Picture());
+        painter->SetGlyph(glyph);
+        painter->SetGrid(true);
+        painter->SetZoomfactor(zoom);
+        painter->HorzScrollBar()->SetPosition(painter->HorzScrollBar()->Max() / 2);
+        painter->VertScrollBar()->SetPosition(painter->VertScrollBar()->Max() / 2);
+        QApplication::processEvents();
+        counter = std::make_unique<PaintCounter>(painter->PaintArea());
+    }
+
+    // What the screen shows, as Qt would zoom it.
+    QImage Shown() const
+    {
+        const int z = painter->Zoomfactor();
+        const QRect part(painter->HorzScrollBar()->Position(), painter->VertScrollBar()->Position(),
+                         painter->PaintArea()->width() / z, painter->PaintArea()->height() / z);
+        return painter->Model().WorkBitmap().Image().copy(part).scaled(painter->PaintArea()->size());
+    }
+
+    void Redraw()
+    {
+        painter->PaintArea()->OnPaint(painter->PaintArea());
+        QApplication::processEvents();
+    }
+
+    void Send(QEvent::Type type, int x, int y)
+    {
+        const QPointF at(x, y);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, painter->PaintArea()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(painter->PaintArea(), &event);
+        QApplication::processEvents();
+    }
+
+    QWidget form;
+    TPainter *painter = nullptr;
+    vcl::TPaintBox *preview = nullptr;
+    std::unique_ptr<PaintCounter> counter;
+};
+
+void BM_RedrawAgainstQtScaled(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)));
+    double ours = 0, qt = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(editor.Shown());
+        qt += Seconds(start);
+
+        start = Clock::now();
+        editor.Redraw();
+        const double redraw = Seconds(start);
+        ours += redraw;
+        state.SetIterationTime(redraw);
+    }
+    if (editor.counter->Count < int(state.iterations()))
+        state.SkipWithError("the paint area was not repainted after every redraw");
+    const double n = double(state.iterations());
+    state.counters["ours_us"] = 1e6 * ours / n;
+    state.counters["qt_scaled_us"] = 1e6 * qt / n;
+    state.counters["ratio"] = ours / qt;
+}
+BENCHMARK(BM_RedrawAgainstQtScaled)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A drag at zoom 10 over a few cells, back and forth; ratio is one move over
+// one redraw, timed before the press (a redraw within a stroke would move its
+// pen to the grid's last line).
+void BM_ToolMoveAgainstRedraw(benchmark::State &state)
+{
+    Editor editor(10);
+    editor.painter->SetTools(TTools(state.range(0)));
+    constexpr int kRedraws = 200;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRedraws; ++i)
+        editor.Redraw();
+    const double redraw = Seconds(start) / kRedraws;
+    editor.Send(QEvent::MouseButtonPress, 105, 105);
+    double move = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 105 + 10 * (step % 8), y = 105 + 10 * ((step / 8) % 8);
+        ++step;
+        start = Clock::now();
+        editor.Send(QEvent::MouseMove, x, y);
+        const double one = Seconds(start);
+        move += one;
+        state.SetIterationTime(one);
+    }
+    editor.Send(QEvent::MouseButtonRelease, 105, 105);
+    const double n = double(state.iterations());
+    state.counters["move_us"] = 1e6 * move / n;
+    state.counters["redraw_us"] = 1e6 * redraw;
+    state.counters["ratio"] = move / n / redraw;
+}
+BENCHMARK(BM_ToolMoveAgainstRedraw)
+    ->Arg(psFreehand)
+    ->Arg(psLine)
+    ->Arg(psRectangle)
+    ->Arg(psSpray)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
