@@ -108,6 +108,8 @@ if [ -n "$result" ]; then
   press_key "$window" l
   drag 41 64 51 74
   drag 41 73 51 63
+  # Zoomed in, so the shot shows the drawing.
+  for step in 1 2 3 4 5; do press_key "$window" plus; done
   shot drawn-glyph
   click 25 41
   status=0
