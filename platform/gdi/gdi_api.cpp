@@ -137,7 +137,7 @@ int gdi_set_bitmap_bits(uint16_t bitmap, const uint32_t *pixels, size_t count)
                 row[x] = 0xFF000000u | (in[x] & 0x00FFFFFFu);
         }
     } catch (...) {
-        return 0;
+        return 0; // out of memory while detaching: no exception may cross the C API
     }
     return 1;
 }
