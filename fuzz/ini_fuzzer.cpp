@@ -351,11 +351,24 @@ void CheckSave(const std::string &before, const std::string &after, const Edit &
     Check(OtherSections(old, folded) == OtherSections(now, folded), "an edit changed another section");
 
     const std::vector<RefLine> oldLines = RefLines(before), newLines = RefLines(after);
+    const bool hadSection = old.Sections().size() != OtherSections(old, folded).size();
     if (edit.op == Op::DeleteKey || edit.op == Op::Write) {
-        // At most the one line of that key goes (or is rewritten, or added).
+        // Only the key's own line goes, is rewritten or is added (after its
+        // new section's header, set off by a blank line); a refused write
+        // leaves the file as it was.
+        const std::string key = Trim(edit.key);
+        bool hadKey = false;
+        for (const std::string &name : old.Keys(section))
+            hadKey = hadKey || rtl::FoldedText(name) == rtl::FoldedText(key);
         const long change = long(newLines.size()) - long(oldLines.size());
-        Check(edit.op == Op::DeleteKey ? change == 0 || change == -1 : change >= 0 && change <= 3,
-            "an edit of one key changed the line count too much");
+        if (edit.op == Op::DeleteKey) {
+            Check(change == (hadKey ? -1 : 0), "a deleted key took other lines along");
+        } else if (!rtl::IniDocument::SetValueProblem(section, key, edit.value).empty()) {
+            Check(after == before, "a refused write changed the file");
+        } else {
+            const bool setOff = !oldLines.empty() && !Trim(oldLines.back().text).empty();
+            Check(change == (hadKey ? 0 : hadSection ? 1 : setOff ? 3 : 2), "a write changed other lines");
+        }
         if (edit.op == Op::Write && rtl::ProfileEntryProblem(kFileName, edit.section, edit.key, edit.value).empty()) {
             rtl::TMemIniFile fresh(kFileName);
             Check(fresh.ReadString(edit.section, edit.key, "\x01") == edit.value, "a stored value did not read back");
@@ -365,8 +378,7 @@ void CheckSave(const std::string &before, const std::string &after, const Edit &
 
     const std::vector<RefLine> oldKept = NotOwned(oldLines, folded), newKept = NotOwned(newLines, folded);
     bool same = SameLines(oldKept, newKept);
-    const bool wasThere = old.Sections().size() != OtherSections(old, folded).size();
-    if (!same && !wasThere && newKept.size() == oldKept.size() + 1 && Trim(newKept.back().text).empty()) {
+    if (!same && !hadSection && newKept.size() == oldKept.size() + 1 && Trim(newKept.back().text).empty()) {
         // A new section is set off from the text before it by a blank line.
         same = SameLines(oldKept, std::vector<RefLine>(newKept.begin(), newKept.end() - 1));
     }
@@ -403,10 +415,12 @@ void FuzzEdits(const uint8_t *data, size_t size, const std::string &bytes)
     const bool mark = input.ConsumeBool();
     const std::string plain = StartsWithMark(bytes) ? bytes.substr(3) : bytes;
     std::string current = mark ? kMark + plain : plain;
-    rtl::IniDocument withMark(kMark + plain), withoutMark(plain);
-    Check(withMark.Bytes() == kMark + plain && withoutMark.Bytes() == plain, "bytes not kept beside a mark");
-    if (!StartsWithMark(plain))
-        Check(EntriesOf(withMark) == EntriesOf(withoutMark), "the mark changed what the file reads as");
+    {
+        const rtl::IniDocument withMark(kMark + plain), withoutMark(plain);
+        Check(withMark.Bytes() == kMark + plain && withoutMark.Bytes() == plain, "bytes not kept beside a mark");
+        if (!StartsWithMark(plain))
+            Check(EntriesOf(withMark) == EntriesOf(withoutMark), "the mark changed what the file reads as");
+    }
 
     WriteFile(current);
     for (int save = input.ConsumeIntegralInRange(1, 3); save > 0; --save) {
@@ -424,14 +438,17 @@ void FuzzEdits(const uint8_t *data, size_t size, const std::string &bytes)
         }
         const std::string after = ReadFile();
         CheckSave(current, after, edit);
-        current = after;
 
-        Apply(withMark, edit);
-        Apply(withoutMark, edit);
+        // The same edit on the bytes as they were, with and without the mark.
         if (!StartsWithMark(plain)) {
+            const std::string unmarked = mark ? current.substr(3) : current;
+            rtl::IniDocument withMark(kMark + unmarked), withoutMark(unmarked);
+            Apply(withMark, edit);
+            Apply(withoutMark, edit);
             Check(withMark.Bytes() == kMark + withoutMark.Bytes(), "the mark changed an edit");
-            Check((mark ? withMark : withoutMark).Bytes() == current, "the document and the file object edit apart");
+            Check((mark ? withMark : withoutMark).Bytes() == after, "the document and the file object edit apart");
         }
+        current = after;
     }
 }
 
