@@ -13,7 +13,10 @@ result=
 [ "${2:-}" = --draw ] && result=${3:?--draw needs the file the glyph goes to}
 mkdir -p "$out"
 
-work=$(mktemp -d)
+# The drive box shows the glyph folder's host path: a plain one where it is
+# free, so the pictures name no random folder.
+work=/tmp/pictavo
+mkdir "$work" 2>/dev/null || work=$(mktemp -d)
 source scripts/xvfb.sh
 cleanup() {
   [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null || true
