@@ -16,7 +16,7 @@
 
 namespace {
 
-const char *const PictavoKeys[] = {
+const char *const kPictavoKeys[] = {
     "Grid1ColCount", "Grid2ColCount", "Grid1DefaultHeight", "Grid2DefaultHeight", "Dir", "Zoom1", "Zoom2", "Zoom3",
     "Grid", "Left Pos", "Top Pos", "Split Pos1", "Split Pos2", "Page", "DllLoadMode",
 };
@@ -39,7 +39,7 @@ struct Files {
             host += "\n";
         }
         std::string ours = "[Pictavo]\nInfo=Pictavo\n";
-        for (const char *key : PictavoKeys)
+        for (const char *key : kPictavoKeys)
             ours += std::string(key) + "=1\n";
         for (int d = 1; d <= 5; ++d)
             ours += "\n[DockBar" + std::to_string(d) + "]\nMode=1\n";
@@ -87,7 +87,7 @@ void BM_LoadSettingsLarge(benchmark::State &state)
     for (auto _ : state) {
         const rtl::TMemIniFile ini("LARGE.INI");
         int sum = 0;
-        for (const char *key : PictavoKeys)
+        for (const char *key : kPictavoKeys)
             sum += ini.ReadInteger("Pictavo", key, 0);
         for (int d = 1; d <= 5; ++d)
             sum += ini.ReadInteger("DockBar" + std::to_string(d), "Mode", 1);
@@ -114,7 +114,7 @@ void SaveSettings(const std::string &fileName)
     static const std::vector<std::string> favourites = Favourites();
     rtl::TMemIniFile ini(fileName);
     ini.WriteString("Pictavo", "Info", "Pictavo");
-    for (const char *key : PictavoKeys)
+    for (const char *key : kPictavoKeys)
         ini.WriteInteger("Pictavo", key, 2);
     for (int d = 1; d <= 5; ++d)
         ini.WriteInteger("DockBar" + std::to_string(d), "Mode", 3);
@@ -137,7 +137,7 @@ void BM_WriteThroughSaveLarge(benchmark::State &state)
     for (auto _ : state) {
         rtl::TIniFile ini("LARGE.INI");
         ini.WriteString("Pictavo", "Info", "Pictavo");
-        for (const char *key : PictavoKeys)
+        for (const char *key : kPictavoKeys)
             ini.WriteInteger("Pictavo", key, 2);
         for (int d = 1; d <= 5; ++d)
             ini.WriteInteger("DockBar" + std::to_string(d), "Mode", 3);

@@ -8,6 +8,7 @@
 #include "platform/rtl/inifile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 const char *const kEditorIniFileName = "DELPHI.INI";
@@ -127,7 +128,7 @@ bool HoldsNumber(const rtl::TMemIniFile &ini, const char *key)
 
 bool IsPlaceKey(const Key &key)
 {
-    return key.name == kLeftPosKey || key.name == kTopPosKey;
+    return std::strcmp(key.name, kLeftPosKey) == 0 || std::strcmp(key.name, kTopPosKey) == 0;
 }
 
 int CheckedDockMode(int mode)

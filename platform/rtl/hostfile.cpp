@@ -32,10 +32,10 @@ namespace {
 std::mutex faultMutex;
 ReplaceFault replaceFault;
 
-const std::string TempPrefix = ".pictavo-";
+const std::string kTempPrefix = ".pictavo-";
 // A temporary file this old is left over even if its PID now names a live
 // process (PIDs are reused).
-constexpr std::time_t StaleSeconds = 10 * 60;
+constexpr std::time_t kStaleSeconds = 10 * 60;
 
 [[noreturn]] void Fail(const std::string &verb, const std::string &path, const std::string &reason)
 {
@@ -146,11 +146,11 @@ bool AllDigits(const std::string &text)
 // them.
 pid_t TempOwner(const std::string &name, const std::string &target)
 {
-    if (name.compare(0, TempPrefix.size(), TempPrefix) == 0) {
-        const std::size_t dash = name.find('-', TempPrefix.size());
+    if (name.compare(0, kTempPrefix.size(), kTempPrefix) == 0) {
+        const std::size_t dash = name.find('-', kTempPrefix.size());
         if (dash == std::string::npos || name.size() - dash - 1 != 6)
             return 0;
-        return PidAt(name, TempPrefix.size(), dash);
+        return PidAt(name, kTempPrefix.size(), dash);
     }
     const std::string old = "." + target + ".tmp-";
     if (name.compare(0, old.size(), old) != 0)
@@ -180,7 +180,7 @@ void RemoveStaleTemporaries(const std::string &folder, const std::string &target
         if (::lstat(InFolder(folder, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const bool ownerGone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
-        if (ownerGone || now - info.st_mtime > StaleSeconds)
+        if (ownerGone || now - info.st_mtime > kStaleSeconds)
             stale.push_back(name);
     }
     ::closedir(dir);
@@ -194,7 +194,7 @@ std::string TempName()
     static std::mt19937 random(std::random_device{}());
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::lock_guard<std::mutex> lock(mutex);
-    std::string name = TempPrefix + std::to_string(::getpid()) + "-";
+    std::string name = kTempPrefix + std::to_string(::getpid()) + "-";
     for (int i = 0; i < 6; ++i)
         name += digits[random() % (sizeof digits - 1)];
     return name;

@@ -10,23 +10,23 @@ namespace rtl {
 
 namespace {
 
-constexpr const char *Blanks = " \t\r\n\v\f\x1a";
-const std::string ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char *kBlanks = " \t\r\n\v\f\x1a";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(const std::string &text)
 {
-    return text.find_first_not_of(Blanks) == std::string::npos;
+    return text.find_first_not_of(kBlanks) == std::string::npos;
 }
 
 std::string TrimRight(const std::string &text)
 {
-    const std::string::size_type last = text.find_last_not_of(Blanks);
+    const std::string::size_type last = text.find_last_not_of(kBlanks);
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
 std::string TrimLeft(const std::string &text)
 {
-    const std::string::size_type first = text.find_first_not_of(Blanks);
+    const std::string::size_type first = text.find_first_not_of(kBlanks);
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
@@ -43,10 +43,10 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
     line.text = std::move(text);
     line.end = std::move(end);
     const std::string &t = line.text;
-    const std::string::size_type first = t.find_first_not_of(Blanks);
+    const std::string::size_type first = t.find_first_not_of(kBlanks);
     if (first == std::string::npos || t[first] == ';')
         return line;
-    const std::string::size_type last = t.find_last_not_of(Blanks);
+    const std::string::size_type last = t.find_last_not_of(kBlanks);
     if (t[first] == '[') {
         const std::string::size_type close = t.rfind(']', last);
         if (close != std::string::npos && close > first) {
@@ -69,14 +69,14 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
         return line; // an empty key is never an entry
     line.kind = Kind::Key;
     line.folded = FoldedText(line.name);
-    line.valueStart = std::min(t.find_first_not_of(Blanks, equals + 1), last + 1);
+    line.valueStart = std::min(t.find_first_not_of(kBlanks, equals + 1), last + 1);
     line.valueEnd = last + 1;
     return line;
 }
 
 IniDocument::IniDocument(const std::string &bytes)
 {
-    byteOrderMark_ = bytes.compare(0, 3, ByteOrderMark) == 0;
+    byteOrderMark_ = bytes.compare(0, 3, kByteOrderMark) == 0;
     std::string::size_type start = byteOrderMark_ ? 3 : 0;
     while (start < bytes.size()) {
         const std::string::size_type newline = bytes.find('\n', start);
@@ -93,7 +93,7 @@ IniDocument::IniDocument(const std::string &bytes)
 
 std::string IniDocument::Bytes() const
 {
-    std::string bytes = byteOrderMark_ ? ByteOrderMark : "";
+    std::string bytes = byteOrderMark_ ? kByteOrderMark : "";
     std::size_t size = bytes.size();
     for (const Line &line : lines_)
         size += line.text.size() + line.end.size();

@@ -141,6 +141,20 @@ std::string ValueProblem(const std::string &value)
     return std::string();
 }
 
+// Both file objects read a section's keys and values alike.
+void KeysInto(const IniDocument &document, const std::string &section, TStringList &strings)
+{
+    strings.Clear();
+    for (const std::string &key : document.Keys(TrimIniName(section)))
+        strings.Add(Text(key));
+}
+
+void ValuesInto(const IniDocument &document, const std::string &section, TStringList &strings)
+{
+    for (const auto &[key, value] : document.Entries(TrimIniName(section)))
+        strings.SetValue(key, value ? Shown(*value) : std::string());
+}
+
 } // namespace
 
 std::string ProfileEntryProblem(const std::string &fileName, const std::string &section, const std::string &key,
@@ -221,15 +235,12 @@ void TIniFile::WriteBool(const std::string &section, const std::string &ident, b
 
 void TIniFile::ReadSection(const std::string &section, TStringList &strings) const
 {
-    strings.Clear();
-    for (const std::string &key : Load(false).Keys(TrimIniName(section)))
-        strings.Add(Text(key));
+    KeysInto(Load(false), section, strings);
 }
 
 void TIniFile::ReadSectionValues(const std::string &section, TStringList &strings) const
 {
-    for (const auto &[key, value] : Load(false).Entries(TrimIniName(section)))
-        strings.SetValue(key, value ? Shown(*value) : std::string());
+    ValuesInto(Load(false), section, strings);
 }
 
 void TIniFile::EraseSection(const std::string &section)
@@ -273,15 +284,12 @@ bool TMemIniFile::ReadBool(const std::string &section, const std::string &ident,
 
 void TMemIniFile::ReadSection(const std::string &section, TStringList &strings) const
 {
-    strings.Clear();
-    for (const std::string &key : Document().Keys(TrimIniName(section)))
-        strings.Add(Text(key));
+    KeysInto(Document(), section, strings);
 }
 
 void TMemIniFile::ReadSectionValues(const std::string &section, TStringList &strings) const
 {
-    for (const auto &[key, value] : Document().Entries(TrimIniName(section)))
-        strings.SetValue(key, value ? Shown(*value) : std::string());
+    ValuesInto(Document(), section, strings);
 }
 
 std::vector<std::pair<std::string, std::optional<std::string>>> TMemIniFile::SectionEntries(

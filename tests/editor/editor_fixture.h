@@ -14,6 +14,7 @@
 #include "tests/support/modal_driver.h"
 #include "tests/support/sandbox.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -88,11 +89,13 @@ protected:
                 image.setPixel(x, y, 0xff000000u | gdi_get_pixel(handle, x, y));
         return image;
     }
-    static bool Alive(uint16_t handle)
+    static bool Alive(uint16_t handle) { return gdi_bitmap_exists(handle) == 1; }
+    // Clicks the window's button of that name.
+    static void Click(TwbPictavo &form, const char *name)
     {
-        int width = 0;
-        int height = 0;
-        return gdi_get_bitmap_size(handle, &width, &height) == 1;
+        QAbstractButton *button = form.findChild<QAbstractButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
     }
 
     // Calls the entry; script runs once the window is modal and ends the run

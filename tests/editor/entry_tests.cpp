@@ -13,13 +13,6 @@ namespace {
 
 using EntryTest = EditorFixture;
 
-void Click(TwbPictavo &form, const char *name)
-{
-    QAbstractButton *button = form.findChild<QAbstractButton *>(name);
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-}
-
 TEST_F(EntryTest, NoIncomingGlyphOpensWithAnEmptyButtonPreview)
 {
     // 0 and a number that names no bitmap open the editor alike.

@@ -10,13 +10,6 @@ namespace {
 
 using HostRulesTest = EditorFixture;
 
-void Click(TwbPictavo &form, const char *name)
-{
-    QAbstractButton *button = form.findChild<QAbstractButton *>(name);
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-}
-
 TEST_F(HostRulesTest, ExistsTellsRefusedFromCancelled)
 {
     struct Outcome {

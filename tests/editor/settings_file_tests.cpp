@@ -223,8 +223,9 @@ protected:
     }
     static void Finish(QProcess &process)
     {
-        if (process.state() != QProcess::NotRunning)
+        if (process.state() != QProcess::NotRunning) {
             ASSERT_TRUE(process.waitForFinished(30000));
+        }
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
     }

@@ -141,9 +141,9 @@ TEST_F(HostFile, AKillDuringATransactionLeavesAWholeListAndNoLock)
 TEST_F(HostFile, TwoProcessesSavingAtOnceLoseNothingAndTheListIsOneOfTheirs)
 {
     WriteText(Path(), "; the host's\n[Host]\nx=1\n");
-    constexpr int Rounds = 25;
+    constexpr int kRounds = 25;
     const auto saver = [&](int id) {
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             rtl::TMemIniFile ini("DELPHI.INI");
             const std::string tag = std::to_string(id) + "/" + std::to_string(round);
             // A count read and written back: unlocked, the other saver's
@@ -171,8 +171,8 @@ TEST_F(HostFile, TwoProcessesSavingAtOnceLoseNothingAndTheListIsOneOfTheirs)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     const rtl::TMemIniFile ini("DELPHI.INI");
-    EXPECT_EQ(ini.ReadInteger("Counts", "Saver0", 0), Rounds);
-    EXPECT_EQ(ini.ReadInteger("Counts", "Saver1", 0), Rounds);
+    EXPECT_EQ(ini.ReadInteger("Counts", "Saver0", 0), kRounds);
+    EXPECT_EQ(ini.ReadInteger("Counts", "Saver1", 0), kRounds);
     EXPECT_EQ(ini.ReadString("Host", "x", ""), "1");
     const std::string owner = ini.ReadString("Pictavo", "Owner", "");
     const auto entries = ini.SectionEntries("FavouriteList");
@@ -198,8 +198,9 @@ TEST_F(HostFile, AFullDiskFailsClearlyAndKeepsTheOldText)
         WriteText(Path(), before);
         const std::string other = DriveD() + "/other.ini";
         ::unlink(other.c_str());
-        if (c.hardLinked)
+        if (c.hardLinked) {
             ASSERT_EQ(::link(Path().c_str(), other.c_str()), 0);
+        }
         const int status = InChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{4096, 4096};

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-const char *const OddValues = "[Pictavo]\n"
+const char *const kOddValues = "[Pictavo]\n"
                               "Spaces =   padded value   \n"
                               "Quoted=\"quoted\"\n"
                               "Single='single'\n"
@@ -54,7 +54,7 @@ const char *const OddValues = "[Pictavo]\n"
 
 TEST_F(IniFile, ReadsOddValues)
 {
-    WriteText(IniPath(), OddValues);
+    WriteText(IniPath(), kOddValues);
     const rtl::TIniFile ini("DELPHI.INI");
     const struct {
         const char *key;
