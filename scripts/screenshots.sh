@@ -19,7 +19,6 @@ work=/tmp/pictavo
 mkdir "$work" 2>/dev/null || work=$(mktemp -d)
 source scripts/xvfb.sh
 cleanup() {
-  [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null || true
   stop_xvfb
   rm -rf "$work"
 }
@@ -43,9 +42,7 @@ start_xvfb
 # A window manager draws the frames a user sees; without one the shots are
 # of the bare windows.
 if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  sleep 1
+  start_wm || true
 fi
 
 args=("$work/incoming.bmp" -o "$work/result.bmp")

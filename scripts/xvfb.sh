@@ -27,6 +27,7 @@ start_xvfb() {
 }
 
 stop_xvfb() {
+  stop_wm
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -64,4 +65,39 @@ screenshot() {
 press_key() {
   timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers "$2"
+}
+
+# within SECONDS COMMAND...: runs COMMAND every half second until it succeeds;
+# fails when SECONDS pass first.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.5
+  done
+}
+
+# wm_running: a window manager names its check window on the root.
+wm_running() {
+  timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# start_wm: openbox on the display, once it manages windows. WM_PID names it
+# for stop_wm (stop_xvfb stops it too).
+start_wm() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  within 30 wm_running && return 0
+  stop_wm
+  echo "openbox did not start managing windows" >&2
+  return 1
+}
+
+stop_wm() {
+  if [ -n "${WM_PID:-}" ]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=
+  fi
 }

@@ -111,17 +111,6 @@ fi
 args=("$incoming" -o "$result")
 [ "$case_name" = enter-over ] && args=("$incoming")
 
-# within SECONDS COMMAND...: runs COMMAND every half second until it succeeds;
-# fails when SECONDS pass first.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
-  done
-}
-
 same_pixels() {
   compare -metric AE "$1" "$2" null: 2>/dev/null
 }
@@ -131,14 +120,7 @@ window_manager=no
 case $case_name in
   wm-*)
     window_manager=yes
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    # Managing once it names its check window on the root.
-    managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    for tries in $(seq 1 100); do
-      managing && break
-      sleep 0.1
-    done
-    managing || fail "openbox did not start"
+    start_wm || fail "openbox did not start"
     ;;
 esac
 timeout 100 "$host" "${args[@]}" >"$work/host.log" 2>&1 &

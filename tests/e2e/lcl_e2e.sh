@@ -64,9 +64,7 @@ host=$pascal/src/example/glyphhost
 work=$(mktemp -d)
 mkdir -p "$out_dir"
 source "$source_dir/scripts/xvfb.sh"
-wm_pid=
 cleanup() {
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
   stop_xvfb
   rm -rf "$work"
 }
@@ -85,20 +83,8 @@ export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LD_LIBRARY_PATH=$build_dir/platform:$build_dir/editor${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
-  done
-}
-
 start_xvfb
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within 30 wm_ready || fail "openbox did not start"
+start_wm || fail "openbox did not start"
 
 if [ "$case_name" = escape ]; then
   # Libraries that are not where they are looked for: a clear error, no window.

@@ -27,10 +27,6 @@ work=$(mktemp -d)
 source "$source_dir/scripts/xvfb.sh"
 WM_PID=
 cleanup() {
-  if [ -n "$WM_PID" ]; then
-    kill "$WM_PID" 2>/dev/null || true
-    wait "$WM_PID" 2>/dev/null || true
-  fi
   stop_xvfb
   rm -rf "$work"
 }
@@ -44,30 +40,6 @@ export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 screen_width=1024 screen_height=768 # start_xvfb's screen
-
-# within SECONDS COMMAND...: runs COMMAND every half second until it
-# succeeds; fails when SECONDS pass first.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
-  done
-}
-
-wm_running() {
-  timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-start_wm() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  WM_PID=$!
-  within 30 wm_running || {
-    cat "$work/openbox.log" >&2
-    fail "openbox did not start managing windows"
-  }
-}
 
 store_place() {
   printf '[Pictavo]\nDir=G:\\\nLeft Pos=%s\nTop Pos=%s\n' "$1" "$2" >"$windir/DELPHI.INI"
@@ -177,19 +149,19 @@ first_call_on_screen() {
 start_xvfb
 case "$case_name" in
 repeat)
-  start_wm
+  start_wm || fail "openbox did not start managing windows"
   store_place 99 30
   calls 5 99 30
   ;;
 negative)
   store_place -50 -5
   calls 2 -50 -5
-  start_wm
+  start_wm || fail "openbox did not start managing windows"
   first_call_on_screen
   calls 3 $place
   ;;
 off-screen)
-  start_wm
+  start_wm || fail "openbox did not start managing windows"
   store_place 3000 -2000
   first_call_on_screen
   calls 3 $place
