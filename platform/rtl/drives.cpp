@@ -166,7 +166,12 @@ std::string Join(const std::string &root, const Parts &parts, char separator)
 // exact match always wins.
 std::string HostOf(const DriveState &state, char drive, const Parts &parts)
 {
+    // A path that exists as spelt is the common case, and one look settles it.
     std::string path = state.map.at(drive);
+    const std::string exact = Join(path, parts, '/');
+    struct stat exactInfo {};
+    if (::lstat(exact.c_str(), &exactInfo) == 0)
+        return exact;
     bool resolving = true;
     for (const std::string &name : parts) {
         if (resolving) {
