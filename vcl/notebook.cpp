@@ -1,5 +1,6 @@
 #include "vcl/notebook.h"
 #include "vcl/application.h"
+#include "vcl/bands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,6 +25,17 @@ public:
         if (element == SE_TabWidgetTabContents && r.width() > 1)
             r.setRight(r.right() - 1);
         return r;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameTabWidget || !option) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The frame runs the notebook's whole height.
+        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     }
 };
 
