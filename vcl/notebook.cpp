@@ -96,8 +96,14 @@ TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new 
 
 int TNotebook::AddPage(const std::string &caption, QWidget *page)
 {
+    const QRect area = pageArea_;
     const int index = addTab(page, QString::fromStdString(caption));
-    SizeAllPages();
+    // The pages before it are at their size already unless the page area
+    // moved with the new tab.
+    if (page->parentWidget() && page->parentWidget()->rect() == area)
+        SizePage(page);
+    else
+        SizeAllPages();
     return index;
 }
 
@@ -140,12 +146,18 @@ void TNotebook::UpdateTabStyle()
 
 void TNotebook::SizeAllPages()
 {
-    for (int index = 0; index < count(); ++index) {
-        QWidget *page = widget(index);
-        if (page->parentWidget() && page->geometry() != page->parentWidget()->rect())
-            page->setGeometry(page->parentWidget()->rect());
-        SendPendingResizes(page);
+    for (int index = 0; index < count(); ++index)
+        SizePage(widget(index));
+}
+
+void TNotebook::SizePage(QWidget *page)
+{
+    if (QWidget *area = page->parentWidget()) {
+        pageArea_ = area->rect();
+        if (page->geometry() != pageArea_)
+            page->setGeometry(pageArea_);
     }
+    SendPendingResizes(page);
 }
 
 void TNotebook::resizeEvent(QResizeEvent *event)
