@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QTimer>
+#include <QWidgetAction>
 
 namespace vcl {
 
@@ -155,6 +156,16 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     setAllowedAreas(allowed);
     setStyle(SharedBarStyle());
     Dock(Qt::TopToolBarArea);
+}
+
+// Qt's toolbar hands every control back to no parent, hidden, before it
+// deletes it; deleting the controls first spares each that reparenting.
+TDockBar::~TDockBar()
+{
+    for (QAction *action : actions()) {
+        if (auto *control = qobject_cast<QWidgetAction *>(action))
+            delete control->defaultWidget();
+    }
 }
 
 std::string TDockBar::Caption() const
