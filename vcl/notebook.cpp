@@ -99,7 +99,8 @@ int TNotebook::AddPage(const std::string &caption, QWidget *page)
     const QRect area = pageArea_;
     const int index = addTab(page, QString::fromStdString(caption));
     // The pages before it are at their size already unless the page area
-    // moved with the new tab.
+    // moved with the new tab. Until the notebook is shown the pages only
+    // take their size; showing it lays them out once.
     if (page->parentWidget() && page->parentWidget()->rect() == area)
         SizePage(page);
     else
@@ -157,7 +158,8 @@ void TNotebook::SizePage(QWidget *page)
         if (page->geometry() != pageArea_)
             page->setGeometry(pageArea_);
     }
-    SendPendingResizes(page);
+    if (isVisible())
+        SendPendingResizes(page);
 }
 
 void TNotebook::resizeEvent(QResizeEvent *event)
