@@ -1,4 +1,5 @@
 #include "vcl/dockbar.h"
+#include "vcl/bands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QTimer>
+#include <QWidgetAction>
 
 namespace vcl {
 
@@ -43,6 +45,27 @@ public:
         const QRect r = option->rect;
         return option->state & State_Horizontal ? QRect(r.left(), r.top(), kBarMargin, r.height())
                                                 : QRect(r.left(), r.top(), r.width(), kBarMargin);
+    }
+
+    // A bar docked at a side runs the page's whole height.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element != CE_ToolBar || !option) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameMenu || !option) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     }
 };
 
@@ -133,6 +156,16 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     setAllowedAreas(allowed);
     setStyle(SharedBarStyle());
     Dock(Qt::TopToolBarArea);
+}
+
+// Qt's toolbar hands every control back to no parent, hidden, before it
+// deletes it; deleting the controls first spares each that reparenting.
+TDockBar::~TDockBar()
+{
+    for (QAction *action : actions()) {
+        if (auto *control = qobject_cast<QWidgetAction *>(action))
+            delete control->defaultWidget();
+    }
 }
 
 std::string TDockBar::Caption() const

@@ -50,6 +50,7 @@ class TDockBar : public TControl<QToolBar> {
     Q_OBJECT
 public:
     TDockBar(TDockSite *site, TDockOptions options);
+    ~TDockBar() override;
 
     std::string Caption() const;
     void SetCaption(const std::string &caption);

@@ -1,5 +1,6 @@
 #include "vcl/notebook.h"
 #include "vcl/application.h"
+#include "vcl/bands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -24,6 +25,17 @@ public:
         if (element == SE_TabWidgetTabContents && r.width() > 1)
             r.setRight(r.right() - 1);
         return r;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameTabWidget || !option) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The frame runs the notebook's whole height.
+        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     }
 };
 
@@ -84,8 +96,15 @@ TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new 
 
 int TNotebook::AddPage(const std::string &caption, QWidget *page)
 {
+    const QRect area = pageArea_;
     const int index = addTab(page, QString::fromStdString(caption));
-    SizeAllPages();
+    // The pages before it are at their size already unless the page area
+    // moved with the new tab. Until the notebook is shown the pages only
+    // take their size; showing it lays them out once.
+    if (page->parentWidget() && page->parentWidget()->rect() == area)
+        SizePage(page);
+    else
+        SizeAllPages();
     return index;
 }
 
@@ -128,12 +147,19 @@ void TNotebook::UpdateTabStyle()
 
 void TNotebook::SizeAllPages()
 {
-    for (int index = 0; index < count(); ++index) {
-        QWidget *page = widget(index);
-        if (page->parentWidget() && page->geometry() != page->parentWidget()->rect())
-            page->setGeometry(page->parentWidget()->rect());
-        SendPendingResizes(page);
+    for (int index = 0; index < count(); ++index)
+        SizePage(widget(index));
+}
+
+void TNotebook::SizePage(QWidget *page)
+{
+    if (QWidget *area = page->parentWidget()) {
+        pageArea_ = area->rect();
+        if (page->geometry() != pageArea_)
+            page->setGeometry(pageArea_);
     }
+    if (isVisible())
+        SendPendingResizes(page);
 }
 
 void TNotebook::resizeEvent(QResizeEvent *event)

@@ -41,10 +41,13 @@ protected:
 private:
     void UpdateTabStyle();
     void SizeAllPages();
+    void SizePage(QWidget *page);
 
     CaptionTabBar *tabs_;
     int tabWidth_ = 0;
     int tabHeight_ = 0;
+    // The page area at the last sizing of a page.
+    QRect pageArea_;
 };
 
 } // namespace vcl
