@@ -29,9 +29,9 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
     setWindowIcon(dialogparts::WindowIcon());
+    // A dialog border: the client size is fixed, and FormResize holds the
+    // outer width.
     SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
-    // A dialog border cannot be dragged; FormResize holds the width.
-    setFixedHeight(kDesignedClientHeight);
 
     NBook = new vcl::TNotebook(this);
     NBook->SetName("NBook");

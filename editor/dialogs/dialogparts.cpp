@@ -38,14 +38,23 @@ void LoadPicture(vcl::TSpeedButton *button)
 
 QIcon WindowIcon()
 {
-    const QImage picture = WindowIconPicture();
-    QIcon icon;
-    if (picture.isNull())
-        return icon;
-    // The title bar's size drawn from the picture's own pixels, unblurred.
-    icon.addPixmap(QPixmap::fromImage(picture));
-    icon.addPixmap(QPixmap::fromImage(picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
+    // Made once per application: every form of every call shows it. Its
+    // pixmaps go with the application, before the GUI they live in.
+    static QIcon *kept = nullptr;
+    if (!kept) {
+        kept = new QIcon;
+        const QImage picture = WindowIconPicture();
+        if (!picture.isNull()) {
+            // The title bar's size drawn from the picture's own pixels, unblurred.
+            kept->addPixmap(QPixmap::fromImage(picture));
+            kept->addPixmap(QPixmap::fromImage(picture.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        }
+        qAddPostRoutine([] {
+            delete kept;
+            kept = nullptr;
+        });
+    }
+    return *kept;
 }
 
 void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, int clientWidth, int clientHeight)
