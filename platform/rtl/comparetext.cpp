@@ -40,6 +40,25 @@ std::u32string FoldedText(const std::string &text)
     return folded;
 }
 
+std::u32string CompareTextKey(const std::string &text)
+{
+    // The two levels laid end to end: the level-1 weights (class above the
+    // folded character, raised by one so none is 0), a 0 that ends them, then
+    // the folded text.
+    const std::u32string folded = FoldedText(text);
+    std::u32string key;
+    key.reserve(2 * folded.size() + 1);
+    for (const char32_t c : folded) {
+        if (IsSkippedOnFirstLevel(c))
+            continue;
+        const auto [group, character] = Weight(c);
+        key.push_back((char32_t(group) << 21 | character) + 1);
+    }
+    key.push_back(0);
+    key += folded;
+    return key;
+}
+
 int CompareText(const std::string &a, const std::string &b)
 {
     const std::u32string fa = FoldedText(a);
