@@ -383,6 +383,7 @@ void TDrawGrid::PaintSurface(bool keepTexts)
     const Axis rows = Rows();
     DrawLines(cols, rows);
     const gdi::TFont font = Font();
+    const gdi::TCanvas::TextBatch names(canvas);
     rows.ForVisible([&](int32_t row, int y) {
         cols.ForVisible([&](int32_t col, int x) {
             const TGridDrawState state = CellState(col, row);

@@ -134,7 +134,26 @@ void TBrush::SetStyle(TBrushStyle style)
         color_ = clWhite;
 }
 
+// The painter draws on a view of the target's pixels, not on the target's
+// image itself: the image may give up its pixels for a copy of them, or be
+// replaced, while the batch lasts, and a painter must never outlive the
+// device it paints on. Once the pixels moved the old painter draws no more.
+struct TCanvas::TextPainter {
+    QImage view;
+    QPainter painter;
+};
+
 TCanvas::TCanvas(TBitmap &target) : target_(target) {}
+
+TCanvas::~TCanvas() = default;
+
+TCanvas::TextBatch::TextBatch(TCanvas &canvas) : canvas_(canvas) { ++canvas_.textBatches_; }
+
+TCanvas::TextBatch::~TextBatch()
+{
+    if (--canvas_.textBatches_ == 0)
+        canvas_.textPainter_.reset();
+}
 
 int TCanvas::PenWidth() const { return std::min(Pen.Width, kMaxPenWidth); }
 
@@ -433,12 +452,28 @@ void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
     if (image.isNull() || text.empty())
         return;
     const FontFace &face = Face();
-    QPainter painter(&image);
+    std::optional<QPainter> own;
+    QPainter &painter = textBatches_ > 0 ? BatchPainter(image) : own.emplace(&image);
     if (clip)
         painter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+    else
+        painter.setClipping(false);
     painter.setFont(face.font);
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(QPoint(x, y + face.metrics.ascent()), QString::fromStdString(text));
+}
+
+QPainter &TCanvas::BatchPainter(QImage &image)
+{
+    uchar *const bits = image.bits(); // the pixels every other drawing writes to
+    if (!textPainter_ || textPainter_->view.constBits() != bits || textPainter_->view.size() != image.size() ||
+        textPainter_->view.bytesPerLine() != image.bytesPerLine() || textPainter_->view.format() != image.format()) {
+        textPainter_.reset();
+        textPainter_ = std::make_unique<TextPainter>();
+        textPainter_->view = QImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+        textPainter_->painter.begin(&textPainter_->view);
+    }
+    return textPainter_->painter;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string &text)

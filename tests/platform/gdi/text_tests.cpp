@@ -96,6 +96,65 @@ TEST(Text, TextRectClipsToItsRectangle)
     }
 }
 
+// Names as the glyph list shows them, in a cell's colours and its selection's.
+struct Scheme {
+    TColor brush, font;
+};
+const Scheme kSchemes[] = {{clSilver, clBlack}, {clNavy, clWhite}};
+const char *const kNames[] = {"Arrow0.bmp", "arrow1.bmp", "Open2.bmp", "save3.bmp", "AVATAR_To.bmp",
+                              "fi fl ffi.bmp", "WWWWWWWWWWWWWWWWWWWW.bmp", "g", ""};
+
+void DrawNames(TCanvas &canvas, const Scheme &scheme)
+{
+    canvas.Brush.SetColor(scheme.brush);
+    canvas.Font.Color = scheme.font;
+    int y = 0;
+    for (const char *name : kNames) {
+        canvas.TextRect(Rect(3, y, 90, y + 16), 5, y + 1, name); // long names cut at the right
+        y += 17;
+    }
+    canvas.TextOut(-4, y, "Paste9.bmp"); // cut at the left
+}
+
+TEST(Text, TextsInABatchAreThePixelsOfTextsDrawnAlone)
+{
+    for (const Scheme &scheme : kSchemes) {
+        TBitmap alone, batched;
+        Blank(alone, 100, 180);
+        Blank(batched, 100, 180);
+        DrawNames(alone.Canvas(), scheme);
+        {
+            const TCanvas::TextBatch batch(batched.Canvas());
+            DrawNames(batched.Canvas(), scheme);
+        }
+        EXPECT_TRUE(alone.Image() == batched.Image()) << scheme.brush;
+    }
+}
+
+// A copy taken of the pixels, or a new size, in the middle of a batch: the
+// texts after it land on the bitmap's own pixels, never on the copy.
+TEST(Text, ABatchDrawsWhereTheBitmapsPixelsAreNow)
+{
+    TBitmap alone, batched;
+    Blank(alone, 60, 40);
+    Blank(batched, 60, 40);
+    alone.Canvas().TextOut(2, 2, "Cut");
+    alone.Canvas().TextOut(2, 20, "copy");
+    const TCanvas::TextBatch batch(batched.Canvas());
+    batched.Canvas().TextOut(2, 2, "Cut");
+    const QImage copy = batched.Image();
+    const QImage before = copy.copy();
+    batched.Canvas().TextOut(2, 20, "copy");
+    EXPECT_TRUE(copy == before);
+    EXPECT_TRUE(batched.Image() == alone.Image());
+
+    batched.SetWidth(80);
+    alone.SetWidth(80);
+    batched.Canvas().TextOut(50, 2, "del");
+    alone.Canvas().TextOut(50, 2, "del");
+    EXPECT_TRUE(batched.Image() == alone.Image());
+}
+
 TEST(Text, DrawsNothingOnAnEmptyBitmap)
 {
     TBitmap bitmap;
