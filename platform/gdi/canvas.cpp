@@ -6,9 +6,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <optional>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <list>
+#include <optional>
+#include <unordered_map>
 
 namespace gdi {
 
@@ -490,10 +493,122 @@ void TCanvas::TextOut(int x, int y, const std::string &text)
 void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 {
     const TRect clip = ClampRect(rect);
-    FillBrush(clip);
-    if (clip.Right > clip.Left && clip.Bottom > clip.Top)
-        DrawText(Clamp(x), Clamp(y), text, &clip);
+    x = Clamp(x);
+    y = Clamp(y);
+    TRect area;
+    const bool keep = KeptTextKey(clip, x, y, text, area);
+    if (!keep || !DrawKeptText(area)) {
+        FillBrush(clip);
+        if (clip.Right > clip.Left && clip.Bottom > clip.Top)
+            DrawText(x, y, text, &clip);
+        if (keep)
+            KeepText(area);
+    }
     Changed();
+}
+
+namespace {
+
+// On a solid brush a text's rectangle holds nothing but the fill and the
+// text, so its pixels follow from the text, the font, both colours and the
+// text's place in the rectangle; the font's whole pixels are the same
+// wherever the rectangle lies. A grid draws the same names at every repaint:
+// their rectangles are kept, the most recent within a budget, and copied.
+struct KeptText {
+    std::string key;
+    QImage pixels;
+};
+struct KeptTexts {
+    std::list<KeptText> recent; // most recently drawn first
+    std::unordered_map<std::string, std::list<KeptText>::iterator> index;
+    size_t bytes = 0;
+    std::string key; // of the text being drawn
+};
+// A page of a grid's names or two.
+constexpr size_t kKeptTextBudget = 256 << 10;
+
+KeptTexts &TheKeptTexts()
+{
+    // Never destroyed, like the font.
+    thread_local KeptTexts &texts = *new KeptTexts;
+    return texts;
+}
+
+size_t BytesOf(const KeptText &kept) { return size_t(kept.pixels.sizeInBytes()) + kept.key.size(); }
+
+} // namespace
+
+// The part of clip on the target, and the key of what TextRect draws there;
+// false where nothing is kept.
+bool TCanvas::KeptTextKey(const TRect &clip, int x, int y, const std::string &text, TRect &area) const
+{
+    const QImage &image = target_.Image();
+    if (Brush.Style() != bsSolid || text.empty() || image.isNull())
+        return false;
+    area = raster::Intersect(clip, TRect{0, 0, image.width(), image.height()});
+    // A large rectangle is not a name: it would crowd out a page of them.
+    if (area.Right <= area.Left || area.Bottom <= area.Top ||
+        int64_t(area.Width()) * area.Height() * int64_t(sizeof(QRgb)) > int64_t(kKeptTextBudget / 8))
+        return false;
+    const int64_t numbers[] = {Font.PixelSize, Font.Bold,   ToQRgb(Font.Color), ToQRgb(Brush.Color()),
+                               area.Width(),   area.Height(), x - area.Left,     y - area.Top};
+    std::string &key = TheKeptTexts().key;
+    key.assign(text);
+    key += '\0';
+    key += Font.Name;
+    key += '\0';
+    key.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
+    return true;
+}
+
+bool TCanvas::DrawKeptText(const TRect &area)
+{
+    KeptTexts &texts = TheKeptTexts();
+    const auto found = texts.index.find(texts.key);
+    if (found == texts.index.end())
+        return false;
+    texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
+    const QImage &pixels = found->second->pixels;
+    QImage &image = target_.MutableImage();
+    const size_t rowBytes = size_t(area.Width()) * sizeof(QRgb);
+    for (int row = 0; row < area.Height(); ++row)
+        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels.constScanLine(row),
+                    rowBytes);
+    return true;
+}
+
+void TCanvas::KeepText(const TRect &area)
+{
+    KeptTexts &texts = TheKeptTexts();
+    const QImage &image = target_.Image();
+    const QSize size(area.Width(), area.Height());
+    const size_t need = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
+    while (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget &&
+           (texts.recent.back().pixels.size() != size || texts.recent.size() == 1)) {
+        texts.bytes -= BytesOf(texts.recent.back());
+        texts.index.erase(texts.recent.back().key);
+        texts.recent.pop_back();
+    }
+    if (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget) {
+        // The oldest, of the same size, takes the new text in its place: a
+        // grid's cells are all of one size.
+        const auto oldest = std::prev(texts.recent.end());
+        auto node = texts.index.extract(oldest->key);
+        texts.bytes -= BytesOf(*oldest);
+        oldest->key = texts.key;
+        const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
+        for (int row = 0; row < size.height(); ++row)
+            std::memcpy(oldest->pixels.scanLine(row),
+                        image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), rowBytes);
+        node.key() = texts.key;
+        node.mapped() = oldest;
+        texts.index.insert(std::move(node));
+        texts.recent.splice(texts.recent.begin(), texts.recent, oldest);
+    } else {
+        texts.recent.push_front(KeptText{texts.key, image.copy(area.Left, area.Top, size.width(), size.height())});
+        texts.index.emplace(texts.key, texts.recent.begin());
+    }
+    texts.bytes += BytesOf(texts.recent.front());
 }
 
 int TCanvas::TextWidth(const std::string &text) const

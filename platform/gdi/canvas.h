@@ -137,6 +137,11 @@ private:
     };
     const FontFace &Face() const;
     void DrawText(int x, int y, const std::string &text, const TRect *clip);
+    // What TextRect draws on a solid brush is kept by its key (KeptTextKey)
+    // and copied to the area when it is drawn again.
+    bool KeptTextKey(const TRect &clip, int x, int y, const std::string &text, TRect &area) const;
+    bool DrawKeptText(const TRect &area);
+    void KeepText(const TRect &area);
     struct TextPainter;
     // The batch's painter over the pixels of image, made again when they moved.
     QPainter &BatchPainter(QImage &image);
