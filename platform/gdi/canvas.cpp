@@ -7,11 +7,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <list>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace gdi {
 
@@ -501,7 +503,7 @@ void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
         FillBrush(clip);
         if (clip.Right > clip.Left && clip.Bottom > clip.Top)
             DrawText(x, y, text, &clip);
-        if (keep)
+        if (keep && SeenText())
             KeepText(area);
     }
     Changed();
@@ -523,6 +525,9 @@ struct KeptTexts {
     std::unordered_map<std::string, std::list<KeptText>::iterator> index;
     size_t bytes = 0;
     std::string key; // of the text being drawn
+    // Keys drawn lately, by their hashes: a text is kept when it is drawn
+    // again, so that paging through names seen once copies none of them.
+    std::array<size_t, 1024> seen{};
 };
 // A page of a grid's names or two.
 constexpr size_t kKeptTextBudget = 256 << 10;
@@ -575,6 +580,14 @@ bool TCanvas::DrawKeptText(const TRect &area)
         std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels.constScanLine(row),
                     rowBytes);
     return true;
+}
+
+bool TCanvas::SeenText()
+{
+    KeptTexts &texts = TheKeptTexts();
+    const size_t hash = std::hash<std::string>()(texts.key);
+    size_t &slot = texts.seen[hash % texts.seen.size()];
+    return std::exchange(slot, hash) == hash;
 }
 
 void TCanvas::KeepText(const TRect &area)

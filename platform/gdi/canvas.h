@@ -141,6 +141,8 @@ private:
     // and copied to the area when it is drawn again.
     bool KeptTextKey(const TRect &clip, int x, int y, const std::string &text, TRect &area) const;
     bool DrawKeptText(const TRect &area);
+    // Whether the key was drawn lately; notes it.
+    static bool SeenText();
     void KeepText(const TRect &area);
     struct TextPainter;
     // The batch's painter over the pixels of image, made again when they moved.
