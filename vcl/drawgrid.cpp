@@ -364,14 +364,14 @@ TGridDrawState TDrawGrid::CellState(int32_t col, int32_t row) const
     return state;
 }
 
-void TDrawGrid::Paint()
+void TDrawGrid::PaintSurface(bool keepTexts)
 {
     const QSize size = viewport()->size();
     if (surface_.Width() != size.width() || surface_.Height() != size.height()) {
         surface_.SetWidth(size.width());
         surface_.SetHeight(size.height());
     }
-    texts_.Clear();
+    texts_.Clear(keepTexts);
     if (surface_.Empty())
         return;
     gdi::TCanvas &canvas = surface_.Canvas();
@@ -383,6 +383,7 @@ void TDrawGrid::Paint()
     const Axis rows = Rows();
     DrawLines(cols, rows);
     const gdi::TFont font = Font();
+    const gdi::TCanvas::TextBatch names(canvas);
     rows.ForVisible([&](int32_t row, int y) {
         cols.ForVisible([&](int32_t col, int x) {
             const TGridDrawState state = CellState(col, row);
@@ -459,8 +460,13 @@ void TDrawGrid::Click()
 
 void TDrawGrid::paintEvent(QPaintEvent *)
 {
-    Guarded([this] { Paint(); });
+    // The painter is let go while the cells are drawn, as an error box may
+    // come up meanwhile.
     QPainter painter(viewport());
+    const bool crisp = TSurfacePresenter::Enlarges(painter);
+    painter.end();
+    Guarded([this, crisp] { PaintSurface(crisp); });
+    painter.begin(viewport());
     presenter_.Present(painter, surface_.Image(), QRegion(surface_.Image().rect()), &texts_);
     DrawRowFocusMark(painter);
 }

@@ -122,7 +122,7 @@ public:
     }
     // Runs the painting loop into the surface now (paint events do the same
     // and then show the surface).
-    void Paint();
+    void Paint() { PaintSurface(true); }
     // Repaint request for the whole grid.
     void Invalidate() { viewport()->update(); }
     void Repaint() { viewport()->repaint(); }
@@ -160,6 +160,8 @@ private:
     void ScrollToCurrent();
     void UpdateScrollBars();
     TGridDrawState CellState(int32_t col, int32_t row) const;
+    // keepTexts: whether the surface's texts are kept for a crisp presenting.
+    void PaintSurface(bool keepTexts);
     void DrawLines(const Axis &cols, const Axis &rows);
     void DrawFocusFrame();
     void DrawRowFocusMark(QPainter &painter) const;

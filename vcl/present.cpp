@@ -50,6 +50,10 @@ const uint32_t *Row(const QImage &image, int y) { return reinterpret_cast<const 
 
 void TSurfaceTexts::TextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, const std::string &text)
 {
+    if (!keep_) {
+        canvas.TextRect(rect, x, y, text);
+        return;
+    }
     const QImage &pixels = canvas.Target().Image();
     const QRect clip = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).intersected(pixels.rect());
     // The brush's fill alone first: what the text is drawn over.
@@ -72,13 +76,11 @@ void TSurfacePresenter::Present(QPainter &painter, const QImage &surface, const 
         QPainter &painter;
         ~Restore() { painter.restore(); }
     } restore{painter};
-    const QTransform transform = painter.deviceTransform();
-    const qreal scale = transform.m11();
+    const qreal scale = painter.deviceTransform().m11();
     // Qt copies an image clipped to a rectangle straight, but blends it span
     // by span (waking its thread pool) under any other clip: one rectangle at
     // a time.
-    if (transform.type() > QTransform::TxScale || scale <= 0 || transform.m22() != scale ||
-        qFuzzyCompare(scale, qreal(1))) {
+    if (!Enlarges(painter)) {
         device_ = QImage();
         for (const QRect &part : region) {
             painter.setClipRect(part);
@@ -105,6 +107,16 @@ void TSurfacePresenter::Present(QPainter &painter, const QImage &surface, const 
         painter.setClipRect(shown);
         painter.drawImage(QPointF(0, 0), device_);
     }
+}
+
+// Only a plain enlargement is done here; a painter one to one, or turned,
+// draws the surface itself.
+bool TSurfacePresenter::Enlarges(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    const qreal scale = transform.m11();
+    return transform.type() <= QTransform::TxScale && scale > 0 && transform.m22() == scale &&
+           !qFuzzyCompare(scale, qreal(1));
 }
 
 // Rows of device pixels that show one surface row are copied from the first.

@@ -21,9 +21,17 @@ namespace vcl {
 class TSurfaceTexts {
 public:
     // canvas.TextRect(rect, x, y, text), remembered with the pixels before and
-    // after, so that presenting knows the text's own pixels.
+    // after, so that presenting knows the text's own pixels, while texts are
+    // kept.
     void TextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, const std::string &text);
-    void Clear() { texts_.clear(); }
+    // Forgets the texts drawn so far. A surface shown one to one never draws
+    // its texts again, so it need not keep them: keeping costs two copies of
+    // the text's pixels.
+    void Clear(bool keep = true)
+    {
+        texts_.clear();
+        keep_ = keep;
+    }
 
 private:
     friend class TSurfacePresenter;
@@ -35,6 +43,7 @@ private:
         QImage Under, Drawn; // the clip's pixels without and with the text
     };
     std::vector<Text> texts_;
+    bool keep_ = true;
 };
 
 class TSurfacePresenter {
@@ -44,6 +53,9 @@ public:
     // text whose pixels were drawn over after it stays as the surface shows it.
     void Present(QPainter &painter, const QImage &surface, const QRegion &region,
                  const TSurfaceTexts *texts = nullptr);
+    // Whether presenting through painter enlarges the surface, drawing its
+    // texts again at the device resolution.
+    static bool Enlarges(const QPainter &painter);
 
 private:
     void Enlarge(const QImage &surface, const QRect &part);

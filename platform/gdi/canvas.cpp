@@ -6,9 +6,14 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <optional>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <list>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace gdi {
 
@@ -134,7 +139,26 @@ void TBrush::SetStyle(TBrushStyle style)
         color_ = clWhite;
 }
 
+// The painter draws on a view of the target's pixels, not on the target's
+// image itself: the image may give up its pixels for a copy of them, or be
+// replaced, while the batch lasts, and a painter must never outlive the
+// device it paints on. Once the pixels moved the old painter draws no more.
+struct TCanvas::TextPainter {
+    QImage view;
+    QPainter painter;
+};
+
 TCanvas::TCanvas(TBitmap &target) : target_(target) {}
+
+TCanvas::~TCanvas() = default;
+
+TCanvas::TextBatch::TextBatch(TCanvas &canvas) : canvas_(canvas) { ++canvas_.textBatches_; }
+
+TCanvas::TextBatch::~TextBatch()
+{
+    if (--canvas_.textBatches_ == 0)
+        canvas_.textPainter_.reset();
+}
 
 int TCanvas::PenWidth() const { return std::min(Pen.Width, kMaxPenWidth); }
 
@@ -433,12 +457,28 @@ void TCanvas::DrawText(int x, int y, const std::string &text, const TRect *clip)
     if (image.isNull() || text.empty())
         return;
     const FontFace &face = Face();
-    QPainter painter(&image);
+    std::optional<QPainter> own;
+    QPainter &painter = textBatches_ > 0 ? BatchPainter(image) : own.emplace(&image);
     if (clip)
         painter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+    else
+        painter.setClipping(false);
     painter.setFont(face.font);
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(QPoint(x, y + face.metrics.ascent()), QString::fromStdString(text));
+}
+
+QPainter &TCanvas::BatchPainter(QImage &image)
+{
+    uchar *const bits = image.bits(); // the pixels every other drawing writes to
+    if (!textPainter_ || textPainter_->view.constBits() != bits || textPainter_->view.size() != image.size() ||
+        textPainter_->view.bytesPerLine() != image.bytesPerLine() || textPainter_->view.format() != image.format()) {
+        textPainter_.reset();
+        textPainter_ = std::make_unique<TextPainter>();
+        textPainter_->view = QImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+        textPainter_->painter.begin(&textPainter_->view);
+    }
+    return textPainter_->painter;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string &text)
@@ -455,10 +495,133 @@ void TCanvas::TextOut(int x, int y, const std::string &text)
 void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 {
     const TRect clip = ClampRect(rect);
-    FillBrush(clip);
-    if (clip.Right > clip.Left && clip.Bottom > clip.Top)
-        DrawText(Clamp(x), Clamp(y), text, &clip);
+    x = Clamp(x);
+    y = Clamp(y);
+    TRect area;
+    const bool keep = KeptTextKey(clip, x, y, text, area);
+    if (!keep || !DrawKeptText(area)) {
+        FillBrush(clip);
+        if (clip.Right > clip.Left && clip.Bottom > clip.Top)
+            DrawText(x, y, text, &clip);
+        if (keep && SeenText())
+            KeepText(area);
+    }
     Changed();
+}
+
+namespace {
+
+// On a solid brush a text's rectangle holds nothing but the fill and the
+// text, so its pixels follow from the text, the font, both colours and the
+// text's place in the rectangle; the font's whole pixels are the same
+// wherever the rectangle lies. A grid draws the same names at every repaint:
+// their rectangles are kept, the most recent within a budget, and copied.
+struct KeptText {
+    std::string key;
+    QImage pixels;
+};
+struct KeptTexts {
+    std::list<KeptText> recent; // most recently drawn first
+    std::unordered_map<std::string, std::list<KeptText>::iterator> index;
+    size_t bytes = 0;
+    std::string key; // of the text being drawn
+    // Keys drawn lately, by their hashes: a text is kept when it is drawn
+    // again, so that paging through names seen once copies none of them.
+    std::array<size_t, 1024> seen{};
+};
+// A page of a grid's names or two.
+constexpr size_t kKeptTextBudget = 256 << 10;
+
+KeptTexts &TheKeptTexts()
+{
+    // Never destroyed, like the font.
+    thread_local KeptTexts &texts = *new KeptTexts;
+    return texts;
+}
+
+size_t BytesOf(const KeptText &kept) { return size_t(kept.pixels.sizeInBytes()) + kept.key.size(); }
+
+} // namespace
+
+// The part of clip on the target, and the key of what TextRect draws there;
+// false where nothing is kept.
+bool TCanvas::KeptTextKey(const TRect &clip, int x, int y, const std::string &text, TRect &area) const
+{
+    const QImage &image = target_.Image();
+    if (Brush.Style() != bsSolid || text.empty() || image.isNull())
+        return false;
+    area = raster::Intersect(clip, TRect{0, 0, image.width(), image.height()});
+    // A large rectangle is not a name: it would crowd out a page of them.
+    if (area.Right <= area.Left || area.Bottom <= area.Top ||
+        int64_t(area.Width()) * area.Height() * int64_t(sizeof(QRgb)) > int64_t(kKeptTextBudget / 8))
+        return false;
+    const int64_t numbers[] = {Font.PixelSize, Font.Bold,   ToQRgb(Font.Color), ToQRgb(Brush.Color()),
+                               area.Width(),   area.Height(), x - area.Left,     y - area.Top};
+    std::string &key = TheKeptTexts().key;
+    key.assign(text);
+    key += '\0';
+    key += Font.Name;
+    key += '\0';
+    key.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
+    return true;
+}
+
+bool TCanvas::DrawKeptText(const TRect &area)
+{
+    KeptTexts &texts = TheKeptTexts();
+    const auto found = texts.index.find(texts.key);
+    if (found == texts.index.end())
+        return false;
+    texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
+    const QImage &pixels = found->second->pixels;
+    QImage &image = target_.MutableImage();
+    const size_t rowBytes = size_t(area.Width()) * sizeof(QRgb);
+    for (int row = 0; row < area.Height(); ++row)
+        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels.constScanLine(row),
+                    rowBytes);
+    return true;
+}
+
+bool TCanvas::SeenText()
+{
+    KeptTexts &texts = TheKeptTexts();
+    const size_t hash = std::hash<std::string>()(texts.key);
+    size_t &slot = texts.seen[hash % texts.seen.size()];
+    return std::exchange(slot, hash) == hash;
+}
+
+void TCanvas::KeepText(const TRect &area)
+{
+    KeptTexts &texts = TheKeptTexts();
+    const QImage &image = target_.Image();
+    const QSize size(area.Width(), area.Height());
+    const size_t need = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
+    while (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget &&
+           (texts.recent.back().pixels.size() != size || texts.recent.size() == 1)) {
+        texts.bytes -= BytesOf(texts.recent.back());
+        texts.index.erase(texts.recent.back().key);
+        texts.recent.pop_back();
+    }
+    if (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget) {
+        // The oldest, of the same size, takes the new text in its place: a
+        // grid's cells are all of one size.
+        const auto oldest = std::prev(texts.recent.end());
+        auto node = texts.index.extract(oldest->key);
+        texts.bytes -= BytesOf(*oldest);
+        oldest->key = texts.key;
+        const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
+        for (int row = 0; row < size.height(); ++row)
+            std::memcpy(oldest->pixels.scanLine(row),
+                        image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), rowBytes);
+        node.key() = texts.key;
+        node.mapped() = oldest;
+        texts.index.insert(std::move(node));
+        texts.recent.splice(texts.recent.begin(), texts.recent, oldest);
+    } else {
+        texts.recent.push_front(KeptText{texts.key, image.copy(area.Left, area.Top, size.width(), size.height())});
+        texts.index.emplace(texts.key, texts.recent.begin());
+    }
+    texts.bytes += BytesOf(texts.recent.front());
 }
 
 int TCanvas::TextWidth(const std::string &text) const

@@ -12,8 +12,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QPainter;
 
 namespace gdi {
 
@@ -56,6 +59,20 @@ struct TFont {
 class PICTAVO_PLATFORM_API TCanvas {
 public:
     explicit TCanvas(TBitmap &target);
+    ~TCanvas();
+
+    // While a batch lasts the canvas's texts share one painter, as a grid
+    // draws one name per row. Batches nest.
+    class PICTAVO_PLATFORM_API TextBatch {
+    public:
+        explicit TextBatch(TCanvas &canvas);
+        ~TextBatch();
+        TextBatch(const TextBatch &) = delete;
+        TextBatch &operator=(const TextBatch &) = delete;
+
+    private:
+        TCanvas &canvas_;
+    };
 
     TPen Pen;
     TBrush Brush;
@@ -120,8 +137,20 @@ private:
     };
     const FontFace &Face() const;
     void DrawText(int x, int y, const std::string &text, const TRect *clip);
+    // What TextRect draws on a solid brush is kept by its key (KeptTextKey)
+    // and copied to the area when it is drawn again.
+    bool KeptTextKey(const TRect &clip, int x, int y, const std::string &text, TRect &area) const;
+    bool DrawKeptText(const TRect &area);
+    // Whether the key was drawn lately; notes it.
+    static bool SeenText();
+    void KeepText(const TRect &area);
+    struct TextPainter;
+    // The batch's painter over the pixels of image, made again when they moved.
+    QPainter &BatchPainter(QImage &image);
 
     TBitmap &target_;
+    int textBatches_ = 0;
+    std::unique_ptr<TextPainter> textPainter_;
 };
 
 } // namespace gdi

@@ -96,6 +96,109 @@ TEST(Text, TextRectClipsToItsRectangle)
     }
 }
 
+// Names as the glyph list shows them, in a cell's colours and its selection's.
+struct Scheme {
+    TColor brush, font;
+};
+const Scheme kSchemes[] = {{clSilver, clBlack}, {clNavy, clWhite}, {clNavy, clBlack}};
+const char *const kNames[] = {"Arrow0.bmp", "arrow1.bmp", "Open2.bmp", "save3.bmp", "AVATAR_To.bmp",
+                              "fi fl ffi.bmp", "WWWWWWWWWWWWWWWWWWWW.bmp", "g", ""};
+
+// Each name in a cell from (dx, dy) on, at (ox, oy) in its cell; the last
+// cells run past the bitmap's right and bottom edges.
+template <class Draw>
+void ForNames(int dx, int dy, int ox, int oy, Draw draw)
+{
+    int y = dy;
+    for (const char *name : kNames) {
+        draw(Rect(dx + 3, y, dx + 90, y + 16), dx + 3 + ox, y + oy, name);
+        y += 17;
+    }
+}
+
+void DrawNames(TCanvas &canvas, const Scheme &scheme, int dx = 0, int dy = 0, int ox = 2, int oy = 1)
+{
+    canvas.Brush.SetColor(scheme.brush);
+    canvas.Font.Color = scheme.font;
+    ForNames(dx, dy, ox, oy,
+             [&](const TRect &rect, int x, int y, const char *name) { canvas.TextRect(rect, x, y, name); });
+    canvas.TextOut(dx - 4, dy + 160, "Paste9.bmp"); // cut at the left
+}
+
+// What TextRect draws on a solid brush, with nothing kept from an earlier
+// drawing: the fill, then the text over a hollow brush.
+void DrawNamesAfresh(TCanvas &canvas, const Scheme &scheme, int dx, int dy, int ox, int oy)
+{
+    canvas.Font.Color = scheme.font;
+    ForNames(dx, dy, ox, oy, [&](const TRect &rect, int x, int y, const char *name) {
+        canvas.Brush.SetColor(scheme.brush);
+        canvas.FillRect(rect);
+        canvas.Brush.SetStyle(bsClear);
+        canvas.TextRect(rect, x, y, name);
+    });
+    canvas.Brush.SetColor(scheme.brush);
+    canvas.TextOut(dx - 4, dy + 160, "Paste9.bmp");
+}
+
+TEST(Text, TextsInABatchAreThePixelsOfTextsDrawnAlone)
+{
+    for (const Scheme &scheme : kSchemes) {
+        TBitmap alone, batched;
+        Blank(alone, 100, 180);
+        Blank(batched, 100, 180);
+        DrawNames(alone.Canvas(), scheme);
+        {
+            const TCanvas::TextBatch batch(batched.Canvas());
+            DrawNames(batched.Canvas(), scheme);
+        }
+        EXPECT_TRUE(alone.Image() == batched.Image()) << scheme.brush;
+    }
+}
+
+// The same names drawn again, in the same cells, in cells elsewhere and on
+// another bitmap, in either colours: each is the pixels it would be drawn
+// with afresh.
+TEST(Text, ANameDrawnAgainIsThePixelsOfItDrawnAfresh)
+{
+    const struct {
+        int dx, dy, ox, oy;
+    } places[] = {{0, 0, 2, 1}, {0, 0, 2, 1}, {17, 3, 2, 1}, {40, 30, 2, 1}, {-2, -1, 2, 1}, {0, 0, -3, 4}};
+    for (const Scheme &scheme : kSchemes)
+        for (const auto &place : places) {
+            TBitmap again, afresh;
+            Blank(again, 110, 190);
+            Blank(afresh, 110, 190);
+            DrawNames(again.Canvas(), scheme, place.dx, place.dy, place.ox, place.oy);
+            DrawNamesAfresh(afresh.Canvas(), scheme, place.dx, place.dy, place.ox, place.oy);
+            EXPECT_TRUE(again.Image() == afresh.Image())
+                << scheme.brush << " at " << place.dx << ", " << place.dy << " + " << place.ox << ", " << place.oy;
+        }
+}
+
+// A copy taken of the pixels, or a new size, in the middle of a batch: the
+// texts after it land on the bitmap's own pixels, never on the copy.
+TEST(Text, ABatchDrawsWhereTheBitmapsPixelsAreNow)
+{
+    TBitmap alone, batched;
+    Blank(alone, 60, 40);
+    Blank(batched, 60, 40);
+    alone.Canvas().TextOut(2, 2, "Cut");
+    alone.Canvas().TextOut(2, 20, "copy");
+    const TCanvas::TextBatch batch(batched.Canvas());
+    batched.Canvas().TextOut(2, 2, "Cut");
+    const QImage copy = batched.Image();
+    const QImage before = copy.copy();
+    batched.Canvas().TextOut(2, 20, "copy");
+    EXPECT_TRUE(copy == before);
+    EXPECT_TRUE(batched.Image() == alone.Image());
+
+    batched.SetWidth(80);
+    alone.SetWidth(80);
+    batched.Canvas().TextOut(50, 2, "del");
+    alone.Canvas().TextOut(50, 2, "del");
+    EXPECT_TRUE(batched.Image() == alone.Image());
+}
+
 TEST(Text, DrawsNothingOnAnEmptyBitmap)
 {
     TBitmap bitmap;
