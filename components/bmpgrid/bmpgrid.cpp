@@ -7,7 +7,6 @@
 #include "platform/rtl/findfile.h"
 #include "vcl/messagebox.h"
 
-#include <QChar>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -58,21 +57,7 @@ std::string NameOf(const std::string &entry)
 
 std::u32string TBmpGrid::SortKey(const std::string &text)
 {
-    // rtl::CompareText's two levels laid end to end, so that one comparison
-    // of keys gives its order: the level-1 weights (class above the folded
-    // character, raised by one), a 0 that ends them, then the folded text.
-    const std::u32string folded = rtl::FoldedText(text);
-    std::u32string key;
-    key.reserve(2 * folded.size() + 1);
-    for (const char32_t c : folded) {
-        if (c == U'-' || c == U'\'')
-            continue;
-        const char32_t group = QChar::isLetter(c) ? 2 : QChar::isDigit(c) ? 1 : 0;
-        key.push_back((group << 21 | c) + 1);
-    }
-    key.push_back(0);
-    key += folded;
-    return key;
+    return rtl::CompareTextKey(text);
 }
 
 TBmpGrid::TBmpGrid(QWidget *owner)
