@@ -14,16 +14,6 @@ namespace vcl {
 
 namespace {
 
-// The canvas's own font, at whatever resolution the painter draws.
-QFont QtFont(const gdi::TFont &font)
-{
-    QFont qt(QString::fromStdString(font.Name));
-    qt.setPixelSize(std::max(font.PixelSize, 1));
-    qt.setBold(font.Bold);
-    qt.setStyleStrategy(QFont::NoAntialias);
-    return qt;
-}
-
 // Device pixel i shows the logical pixel its centre lies in.
 int LogicalOf(int i, qreal scale, int limit)
 {
@@ -176,7 +166,7 @@ void TSurfacePresenter::DrawText(const QImage &surface, const TSurfaceTexts::Tex
     }
     QPainter painter(&device_);
     painter.setClipRect(clip);
-    const QFont font = QtFont(text.Font);
+    const QFont font = gdi::QtFontOf(text.Font); // the canvas's own, at the painter's resolution
     painter.setFont(font);
     painter.setPen(gdi::ToQColor(text.Font.Color));
     painter.drawText(QPoint(text.At.x(), text.At.y() + QFontMetrics(font).ascent()),

@@ -429,6 +429,15 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas &src, int 
     Blit(pixels, box(x, y, width, height), box(srcX, srcY, srcWidth, srcHeight), nullptr);
 }
 
+QFont QtFontOf(const TFont &font)
+{
+    QFont qt(QString::fromStdString(font.Name));
+    qt.setPixelSize(std::max(font.PixelSize, 1));
+    qt.setBold(font.Bold);
+    qt.setStyleStrategy(QFont::NoAntialias);
+    return qt;
+}
+
 const TCanvas::FontFace &TCanvas::Face() const
 {
     // Building a QFont and its metrics costs more than drawing a short name;
@@ -439,13 +448,11 @@ const TCanvas::FontFace &TCanvas::Face() const
         bool bold = false;
         std::optional<FontFace> face;
     };
-    // Never destroyed: a QFont must not outlive the application it was made in.
+    // Never destroyed: a QFont's destructor must not run after the
+    // application it was made in has gone.
     thread_local Kept &kept = *new Kept;
     if (!kept.face || kept.name != Font.Name || kept.pixelSize != Font.PixelSize || kept.bold != Font.Bold) {
-        QFont font(QString::fromStdString(Font.Name));
-        font.setPixelSize(std::max(Font.PixelSize, 1));
-        font.setBold(Font.Bold);
-        font.setStyleStrategy(QFont::NoAntialias); // whole pixels, as the original's raster fonts
+        const QFont font = QtFontOf(Font);
         kept = Kept{Font.Name, Font.PixelSize, Font.Bold, FontFace{font, QFontMetrics(font)}};
     }
     return *kept.face;

@@ -56,6 +56,10 @@ struct TFont {
     TColor Color = clBlack;
 };
 
+// The Qt font that draws a TFont: unantialiased, whole pixels, as the
+// original's raster fonts.
+PICTAVO_PLATFORM_API QFont QtFontOf(const TFont &font);
+
 class PICTAVO_PLATFORM_API TCanvas {
 public:
     explicit TCanvas(TBitmap &target);
