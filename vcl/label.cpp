@@ -64,6 +64,8 @@ void TLabel::SetFocusControl(QWidget *control)
 void TLabel::SetFontPixelSize(int pixelSize)
 {
     QFont qfont = font();
+    if (qfont.pixelSize() == pixelSize)
+        return;
     qfont.setPixelSize(pixelSize);
     setFont(qfont);
 }

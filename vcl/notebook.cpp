@@ -141,7 +141,9 @@ void TNotebook::UpdateTabStyle()
                      .arg(tabWidth_ - 2)
                      .arg(tabHeight_ - 2);
     }
-    tabBar()->setStyleSheet(style);
+    // Each new sheet costs a restyle of the bar and drops the font it inherits.
+    if (style != tabBar()->styleSheet())
+        tabBar()->setStyleSheet(style);
     tabBar()->update();
 }
 

@@ -1,9 +1,39 @@
 #include "vcl/splitter.h"
 
+#include <QPainter>
 #include <QResizeEvent>
+#include <QSplitterHandle>
 #include <algorithm>
 
 namespace vcl {
+
+namespace {
+
+// A bar of one plain colour once the splitter has one. A style sheet would
+// do the same but would route every control inside through Qt's costly
+// style-sheet style.
+class BarHandle : public QSplitterHandle {
+public:
+    BarHandle(Qt::Orientation orientation, TSplitter *splitter)
+        : QSplitterHandle(orientation, splitter), splitter_(splitter)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!splitter_->BarColor()) {
+            QSplitterHandle::paintEvent(event);
+            return;
+        }
+        QPainter(this).fillRect(rect(), *splitter_->BarColor());
+    }
+
+private:
+    TSplitter *splitter_;
+};
+
+} // namespace
 
 TSplitter::TSplitter(Qt::Orientation orientation, QWidget *parent)
     : TControl<QSplitter>(orientation, parent), section1_(new QWidget), section2_(new QWidget)
@@ -34,8 +64,14 @@ void TSplitter::ApplyPosition()
 
 void TSplitter::SetBarColor(gdi::TColor color)
 {
-    setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
-                      .arg(gdi::ToQColor(color).name()));
+    barColor_ = gdi::ToQColor(color);
+    for (int index = 0; index < count(); ++index)
+        handle(index)->update();
+}
+
+QSplitterHandle *TSplitter::createHandle()
+{
+    return new BarHandle(orientation(), this);
 }
 
 void TSplitter::resizeEvent(QResizeEvent *event)

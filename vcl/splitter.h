@@ -4,7 +4,9 @@
 #include "vcl/control.h"
 #include "platform/gdi/color.h"
 
+#include <QColor>
 #include <QSplitter>
+#include <optional>
 
 namespace vcl {
 
@@ -21,11 +23,13 @@ public:
     int Position() const { return position_; }
     void SetPosition(int position);
     void SetBarColor(gdi::TColor color);
+    const std::optional<QColor> &BarColor() const { return barColor_; }
 
     TNotifyEvent OnMoved;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QSplitterHandle *createHandle() override;
 
 private:
     void ApplyPosition();
@@ -33,6 +37,7 @@ private:
     QWidget *section1_;
     QWidget *section2_;
     int position_ = 0;
+    std::optional<QColor> barColor_;
 };
 
 } // namespace vcl

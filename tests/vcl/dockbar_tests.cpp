@@ -233,4 +233,28 @@ TEST(Notebook, TabsHaveTheirGivenSizeAndShadowedCaptions)
     EXPECT_GT(count(1, shadow), 0);
 }
 
+// The inactive captions keep the font the notebook has from its form, in
+// whichever order the tab size and the active look are given.
+TEST(Notebook, InactiveCaptionsKeepTheFormsFont)
+{
+    for (const bool sizeFirst : {true, false}) {
+        QWidget form;
+        QFont font = form.font();
+        font.setPixelSize(13);
+        form.setFont(font);
+        auto *book = new TNotebook(&form);
+        book->AddPage("&Glyph list", new QWidget);
+        book->AddPage("&Paint editor", new QWidget);
+        if (sizeFirst)
+            book->SetTabSize(141, 24);
+        book->SetActiveTabFont(gdi::clYellow, 16, true);
+        if (!sizeFirst)
+            book->SetTabSize(141, 24);
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(book->tabBar()->font().pixelSize(), 13) << sizeFirst;
+        EXPECT_EQ(book->tabBar()->tabRect(1).size(), QSize(141, 24)) << sizeFirst;
+    }
+}
+
 } // namespace
