@@ -62,18 +62,6 @@ click() {
   xdotool mousemove --window "$window" "$1" "$2" click 1
 }
 
-# drag X1 Y1 X2 Y2: a stroke with the left button, slow enough for any tool.
-drag() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mousemove --window "$window" "$3" "$4"
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.2
-}
-
 # dialog TITLE X Y NAME: the toolbar button at X,Y opens the dialog; its shot
 # is NAME.png, and Escape (or Return, for Options, which ignores Escape)
 # closes it again.
@@ -104,10 +92,10 @@ if [ -n "$result" ]; then
   press_key "$box" Return
   sleep 1
   press_key "$window" r
-  drag 39 62 52 75
+  drag "$window" 39 62 52 75
   press_key "$window" l
-  drag 41 64 51 74
-  drag 41 73 51 63
+  drag "$window" 41 64 51 74
+  drag "$window" 41 73 51 63
   # Zoomed in, so the shot shows the drawing.
   for step in 1 2 3 4 5; do press_key "$window" plus; done
   shot drawn-glyph

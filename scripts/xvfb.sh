@@ -101,3 +101,16 @@ stop_wm() {
     WM_PID=
   fi
 }
+
+# drag WINDOW X1 Y1 X2 Y2: a left-button stroke, slow enough for any
+# tool to see every step.
+drag() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mousemove --window "$1" "$4" "$5"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.2
+}

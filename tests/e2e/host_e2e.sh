@@ -170,18 +170,6 @@ outer_width() {
 width_held() { [ "$(outer_width)" = 432 ]; }
 within 10 width_held || fail "the window is $(outer_width) pixels wide, not 432"
 
-# drag WINDOW X1 Y1 X2 Y2: a left-button stroke.
-drag() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mousemove --window "$1" "$4" "$5"
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.2
-}
-
 # changed_from PICTURE: the window no longer looks like it; the new look is
 # left in $work/now.png.
 changed_from() {
