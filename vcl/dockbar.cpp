@@ -1,5 +1,6 @@
 #include "vcl/dockbar.h"
 #include "vcl/bands.h"
+#include "vcl/sharedstyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,16 +69,6 @@ public:
         DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
     }
 };
-
-QStyle *SharedBarStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new BarStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
-}
 
 // An empty run of some pixels along the bar, whichever way the bar runs.
 class BarGap : public QWidget {
@@ -154,7 +145,7 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     if (options & opAllowSideDock)
         allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
     setAllowedAreas(allowed);
-    setStyle(SharedBarStyle());
+    setStyle(SharedStyle<BarStyle>());
     Dock(Qt::TopToolBarArea);
 }
 

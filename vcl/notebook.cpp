@@ -1,6 +1,7 @@
 #include "vcl/notebook.h"
 #include "vcl/application.h"
 #include "vcl/bands.h"
+#include "vcl/sharedstyle.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -39,16 +40,6 @@ public:
     }
 };
 
-QStyle *SharedPageAreaStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new PageAreaStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
-}
-
 } // namespace
 
 // Draws each caption twice: in the shadow colour one pixel down and right,
@@ -86,7 +77,7 @@ protected:
 TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new CaptionTabBar)
 {
     setTabBar(tabs_);
-    setStyle(SharedPageAreaStyle());
+    setStyle(SharedStyle<PageAreaStyle>());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
         if (OnPageChange)
