@@ -1,8 +1,9 @@
 // The glyph list where a user waits on it, each path beside the bare cost of
 // the same work in the same binary:
 //  - Open/N: rebuilding the list over N glyphs and painting it once, against
-//    a plain FindFirst/FindNext pass over the folder. "per_file_us" shows how
-//    it grows with N.
+//    a bare readdir of the folder. "per_file_us" shows how it grows with N;
+//    "findfirst_ms" is a FindFirst/FindNext pass over the same folder, which
+//    looks up every file's attributes.
 //  - Paging: showing every page of 10 000 glyphs in turn, against reading and
 //    decoding each page's files once; "cache_kb" is what the grid keeps.
 //  - Huge first paint: a fresh grid over a folder holding one 8192 x 8192
@@ -12,6 +13,7 @@
 //  - Huge repaint: repainting that grid, against repainting a grid over the
 //    same folder without the huge picture.
 // "ratio" is always the grid's time over its baseline's.
+#include "bare_readdir.h"
 #include "components/bmpgrid/bmpgrid.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
@@ -286,13 +288,19 @@ void BM_Open(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const std::string folder = TheDrive().Glyphs(count);
+    const std::string host = TheDrive().Host(folder);
     const std::unique_ptr<TBmpGrid> grid = GlyphList(folder);
     Settle(*grid);
-    double gridTime = 0, bareTime = 0;
+    double gridTime = 0, bareTime = 0, findFirstTime = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(BareListing(folder));
+        if (bench::BareReaddir(host) != count)
+            state.SkipWithError("the folder lists short");
         bareTime += Seconds(start);
+
+        start = Clock::now();
+        benchmark::DoNotOptimize(BareListing(folder));
+        findFirstTime += Seconds(start);
 
         start = Clock::now();
         grid->ReadFileList();
@@ -305,6 +313,7 @@ void BM_Open(benchmark::State &state)
         state.SkipWithError("the grid did not list every glyph");
     Report(state, gridTime, bareTime);
     state.counters["per_file_us"] = 1e6 * gridTime / double(state.iterations()) / count;
+    state.counters["findfirst_ms"] = 1e3 * findFirstTime / double(state.iterations());
 }
 BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 

@@ -15,6 +15,7 @@
 // Each pair runs in turn in every iteration; the counters are medians over
 // the iterations, and "ratio" is ours over the bare figure. The editor
 // reads and writes a Windows directory and drive C: of the bench's own.
+#include "bare_readdir.h"
 #include "first_paint.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/inifile.h"
@@ -30,7 +31,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
@@ -448,17 +448,6 @@ BENCHMARK(BM_CloseByCancel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- opening on a big glyph folder ----------------------------------------
 
-int BareReaddir(const std::string &folder)
-{
-    int entries = 0;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (const dirent *entry = readdir(dir))
-            entries += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return entries;
-}
-
 void BM_OpenOnBigGlyphFolder(benchmark::State &state)
 {
     if (!Settle(state))
@@ -469,7 +458,7 @@ void BM_OpenOnBigGlyphFolder(benchmark::State &state)
     Samples ours, bare;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const int listed = BareReaddir(sandbox->GlyphFolder());
+        const int listed = bench::BareReaddir(sandbox->GlyphFolder());
         bare += Seconds(start, Clock::now());
         if (listed != kGlyphs) {
             state.SkipWithError("the glyph folder is incomplete");

@@ -8,6 +8,8 @@
 #include "vcl/messagebox.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,7 +57,7 @@ std::string NameOf(const std::string &entry)
 
 } // namespace
 
-std::u32string TBmpGrid::SortKey(const std::string &text)
+std::string TBmpGrid::SortKey(const std::string &text)
 {
     return rtl::CompareTextKey(text);
 }
@@ -100,15 +102,7 @@ void TBmpGrid::ReadFileList()
         fileList_->Clear();
         const std::string folder = directory_ + "\\";
         std::vector<std::string> names;
-        rtl::TSearchRec match;
-        if (rtl::FindFirst(folder + "*.bmp", rtl::faAnyFile, match) == 0) {
-            do {
-                // Pipes, sockets and devices report no attribute at all.
-                if (match.Attr != 0)
-                    names.push_back(match.Name);
-            } while (rtl::FindNext(match) == 0);
-        }
-        rtl::FindClose(match);
+        rtl::FindNames(folder + "*.bmp", rtl::faAnyFile, names); // none found leaves the list empty
         AddScanned(folder, names);
     }
     UpdateRowCount();
@@ -123,25 +117,46 @@ void TBmpGrid::AddScanned(const std::string &folder, std::vector<std::string> &n
         return;
     if (fileList_ == &internalList_) {
         // Every entry shares the folder, so the names alone give the order.
-        // Each is folded once; of names equal but for case the first found
-        // stays, as a sorted add would keep it.
-        std::vector<std::pair<std::u32string, std::string *>> keyed;
+        // Each is folded once, into one buffer for all; of names equal but
+        // for case the first in byte order stays, as a sorted add of the
+        // search's matches would keep it.
+        struct Keyed {
+            uint64_t head; // the key's first bytes, most significant first
+            std::size_t at, size;
+            const std::string *name;
+        };
+        std::string keys;
+        keys.reserve(names.size() * 64);
+        std::vector<Keyed> keyed;
         keyed.reserve(names.size());
-        for (std::string &name : names)
-            keyed.emplace_back(SortKey(name), &name);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const std::string &name : names) {
+            const std::size_t at = keys.size();
+            rtl::AppendCompareTextKey(name, keys);
+            keyed.push_back({0, at, keys.size() - at, &name});
+        }
+        for (Keyed &entry : keyed)
+            for (std::size_t i = 0; i < 8; ++i)
+                entry.head = entry.head << 8 | (i < entry.size ? uint8_t(keys[entry.at + i]) : 0);
+        const auto key = [&keys](const Keyed &entry) { return std::string_view(keys).substr(entry.at, entry.size); };
+        std::sort(keyed.begin(), keyed.end(), [&key](const Keyed &a, const Keyed &b) {
+            if (a.head != b.head) // a shorter key's padding is no larger than any byte
+                return a.head < b.head;
+            const int order = key(a).compare(key(b));
+            return order != 0 ? order < 0 : *a.name < *b.name;
+        });
         keyed.erase(std::unique(keyed.begin(), keyed.end(),
-                                [](const auto &a, const auto &b) { return a.first == b.first; }),
+                                [&key](const Keyed &a, const Keyed &b) { return key(a) == key(b); }),
                     keyed.end());
         for (size_t i = 0; i < keyed.size(); ++i) {
-            internalList_.Add(folder + *keyed[i].second);
+            internalList_.Add(folder + *keyed[i].name);
             if (i == 0)
                 UpdateRowCount();
         }
         Invalidate();
         return;
     }
+    // An outside list takes the matches as the search reports them.
+    std::sort(names.begin(), names.end());
     try {
         for (size_t i = 0; i < names.size(); ++i) {
             fileList_->Add(folder + names[i]);
@@ -163,9 +178,9 @@ void TBmpGrid::AddFile(const std::string &path)
     if (fileList_ == &internalList_) {
         // Kept in order here rather than by the list, whose sorted add folds
         // both texts again at every comparison.
-        const std::u32string key = SortKey(path);
+        const std::string key = SortKey(path);
         const auto at = std::lower_bound(internalList_.begin(), internalList_.end(), key,
-                                         [](const std::string &entry, const std::u32string &wanted) {
+                                         [](const std::string &entry, const std::string &wanted) {
                                              return SortKey(entry) < wanted;
                                          });
         if (at == internalList_.end() || SortKey(*at) != key)

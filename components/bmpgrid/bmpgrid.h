@@ -33,7 +33,7 @@ public:
     void AddFile(const std::string &path);
     // A key whose plain comparison orders texts as rtl::CompareText does,
     // the order of the grid's own list.
-    static std::u32string SortKey(const std::string &text);
+    static std::string SortKey(const std::string &text);
     void UpdateRowCount();
 
     // Attaches a list the owner keeps; refused with a message box while the

@@ -31,31 +31,83 @@ int Sign(long long value)
 
 } // namespace
 
+namespace {
+
+char32_t NextFolded(const std::string &text, std::size_t &pos)
+{
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) { // ASCII folds to lower case; most names are nothing else
+        ++pos;
+        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    }
+    return QChar::toCaseFolded(NextCharacter(text, pos));
+}
+
+} // namespace
+
 std::u32string FoldedText(const std::string &text)
 {
     std::u32string folded;
     folded.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();)
-        folded.push_back(QChar::toCaseFolded(NextCharacter(text, pos)));
+        folded.push_back(NextFolded(text, pos));
     return folded;
 }
 
-std::u32string CompareTextKey(const std::string &text)
+namespace {
+
+// The key's characters are coded so that the codes of a key compare as
+// bytes in the order of its characters, one byte for each ASCII one: a lead
+// byte for each class (its ASCII characters first, as they are the smallest
+// of it), the rest as three bytes of the code point behind a lead of their
+// own. No code is a prefix of another, and 0 ends the first level.
+void PutCode(unsigned char lead, char32_t value, std::string &key)
 {
-    // The two levels laid end to end: the level-1 weights (class above the
-    // folded character, raised by one so none is 0), a 0 that ends them, then
-    // the folded text.
-    const std::u32string folded = FoldedText(text);
-    std::u32string key;
-    key.reserve(2 * folded.size() + 1);
-    for (const char32_t c : folded) {
-        if (IsSkippedOnFirstLevel(c))
-            continue;
-        const auto [group, character] = Weight(c);
-        key.push_back((char32_t(group) << 21 | character) + 1);
+    key.push_back(char(lead));
+    key.push_back(char(value >> 16));
+    key.push_back(char(value >> 8));
+    key.push_back(char(value));
+}
+
+void PutFirstLevel(char32_t folded, std::string &key)
+{
+    const auto [group, character] = Weight(folded);
+    switch (group) {
+    case 0:
+        return character < 0x80 ? key.push_back(char(character + 0x01)) : PutCode(0x81, character, key);
+    case 1:
+        return character < 0x80 ? key.push_back(char(character - U'0' + 0x82)) : PutCode(0x8C, character, key);
+    default:
+        return character < 0x80 ? key.push_back(char(character - U'a' + 0x8D)) : PutCode(0xA7, character, key);
+    }
+}
+
+void PutSecondLevel(char32_t folded, std::string &key)
+{
+    return folded < 0x80 ? key.push_back(char(folded + 0x01)) : PutCode(0x81, folded, key);
+}
+
+} // namespace
+
+void AppendCompareTextKey(const std::string &text, std::string &key)
+{
+    // The two levels laid end to end: the level-1 weights, a 0 that ends
+    // them, then the folded text.
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextFolded(text, pos);
+        if (!IsSkippedOnFirstLevel(c))
+            PutFirstLevel(c, key);
     }
     key.push_back(0);
-    key += folded;
+    for (std::size_t pos = 0; pos < text.size();)
+        PutSecondLevel(NextFolded(text, pos), key);
+}
+
+std::string CompareTextKey(const std::string &text)
+{
+    std::string key;
+    key.reserve(2 * text.size() + 1);
+    AppendCompareTextKey(text, key);
     return key;
 }
 

@@ -21,9 +21,12 @@ namespace rtl {
 PICTAVO_PLATFORM_API int CompareText(const std::string &a, const std::string &b);
 // Equal without regard to letter case (CompareText(a, b) == 0).
 PICTAVO_PLATFORM_API bool SameText(const std::string &a, const std::string &b);
-// A key whose order (as plain code points) is CompareText's order, for
+// A key whose byte order (as memcmp sees it) is CompareText's order, for
 // sorting many texts with one folding each.
-PICTAVO_PLATFORM_API std::u32string CompareTextKey(const std::string &text);
+PICTAVO_PLATFORM_API std::string CompareTextKey(const std::string &text);
+// CompareTextKey(text) added to the end of key, so that many keys can share
+// one buffer.
+PICTAVO_PLATFORM_API void AppendCompareTextKey(const std::string &text, std::string &key);
 // The case-folded characters of a text, for matching names.
 PICTAVO_PLATFORM_API std::u32string FoldedText(const std::string &text);
 

@@ -34,6 +34,13 @@ PICTAVO_PLATFORM_API int FindFirst(const std::string &path, int attr, TSearchRec
 PICTAVO_PLATFORM_API int FindNext(TSearchRec &rec);
 PICTAVO_PLATFORM_API void FindClose(TSearchRec &rec);
 
+// The names FindFirst and FindNext would report with a nonzero Attr (plain
+// files and folders, links followed), in the folder's own order, without
+// their attribute bytes: a plain file or folder costs no look-up of its own, so
+// a big folder lists at the speed of reading it. Returns what FindFirst
+// would, errNoMoreFiles also when no name is left.
+PICTAVO_PLATFORM_API int FindNames(const std::string &path, int attr, std::vector<std::string> &names);
+
 // Without regard to case: '*' matches any run of characters, '?' exactly one;
 // a pattern ending in ".*" also matches the name without an extension, so
 // "*.*" matches every name.

@@ -4,6 +4,7 @@
 #include "platform/rtl/errors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rtl {
 
@@ -82,12 +83,12 @@ int TStringList::AddPosition(const std::vector<std::string> &items, const std::s
     return index;
 }
 
-int TStringList::Add(const std::string &text)
+int TStringList::Add(std::string text)
 {
     const int index = AddPosition(items_, text);
     if (index < 0)
         return -1 - index;
-    items_.insert(items_.begin() + index, text);
+    items_.insert(items_.begin() + index, std::move(text));
     Changed();
     return index;
 }

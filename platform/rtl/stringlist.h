@@ -40,7 +40,7 @@ public:
     // Appends, or on a sorted list inserts at the text's place. Returns the
     // index; dupIgnore returns the existing text's index and changes nothing,
     // dupError raises "String list does not allow duplicates".
-    int Add(const std::string &text);
+    int Add(std::string text);
     // Not allowed on a sorted list ("Operation not allowed on sorted string list").
     void Insert(int index, const std::string &text);
     void Delete(int index);

@@ -15,7 +15,7 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 int KeyOrder(const std::string &a, const std::string &b)
 {
-    const std::u32string ka = TBmpGrid::SortKey(a), kb = TBmpGrid::SortKey(b);
+    const std::string ka = TBmpGrid::SortKey(a), kb = TBmpGrid::SortKey(b);
     return ka < kb ? -1 : kb < ka ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/rtl/findfile.h"
 #include "tests/support/sandbox.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
@@ -113,6 +114,33 @@ TEST_F(FindFile, ResultCodes)
         int result = -1;
         Search(c.path, rtl::faAnyFile, &result);
         EXPECT_EQ(result, c.result) << c.path;
+    }
+}
+
+// The grid's listing: what FindFirst reports with a nonzero attribute byte,
+// taken from the entries' types instead of a look-up of each.
+TEST_F(FindFile, NamesAreTheMatchesWithAnAttribute)
+{
+    const std::string glyphs = DriveC() + "/glyphs";
+    ::symlink("x.bmp", (glyphs + "/dirlink.bmp").c_str());
+    ::symlink("p.bmp", (glyphs + "/pipelink.bmp").c_str());
+    ::symlink(".hidden.bmp", (glyphs + "/.hiddenlink.bmp").c_str());
+    rtl::ChDir("C:\glyphs");
+    const std::pair<std::string, int> searches[] = {
+        {"C:\glyphs\*.bmp", rtl::faAnyFile}, {"C:\glyphs\*.bmp", 0}, {"C:\glyphs\*.*", rtl::faDirectory},
+        {"C:\glyphs\*.bmp", rtl::faHidden}, {"C:\glyphs\*.bmp", rtl::faVolumeID}, {"u*.bmp", 0},
+        {"C:\empty\*.bmp", rtl::faAnyFile}, {"C:\missing\*.bmp", rtl::faAnyFile}, {"Q:\*.bmp", 0}};
+    for (const auto &[path, mask] : searches) {
+        int searched = -1;
+        std::vector<std::string> expected;
+        for (const auto &[name, attr] : Search(path, mask, &searched))
+            if (attr != 0)
+                expected.push_back(name);
+        std::vector<std::string> names{"left over"};
+        const int listed = rtl::FindNames(path, mask, names);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected) << path << " mask " << mask;
+        EXPECT_EQ(listed, expected.empty() && searched == 0 ? rtl::errNoMoreFiles : searched) << path;
     }
 }
 
