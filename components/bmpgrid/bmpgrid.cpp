@@ -5,11 +5,10 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
+#include "platform/rtl/textsort.h"
 #include "vcl/messagebox.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,39 +115,12 @@ void TBmpGrid::AddScanned(const std::string &folder, std::vector<std::string> &n
     if (names.empty())
         return;
     if (fileList_ == &internalList_) {
-        // Every entry shares the folder, so the names alone give the order.
-        // Each is folded once, into one buffer for all; of names equal but
-        // for case the first in byte order stays, as a sorted add of the
-        // search's matches would keep it.
-        struct Keyed {
-            uint64_t head; // the key's first bytes, most significant first
-            std::size_t at, size;
-            const std::string *name;
-        };
-        std::string keys;
-        keys.reserve(names.size() * 64);
-        std::vector<Keyed> keyed;
-        keyed.reserve(names.size());
-        for (const std::string &name : names) {
-            const std::size_t at = keys.size();
-            rtl::AppendCompareTextKey(name, keys);
-            keyed.push_back({0, at, keys.size() - at, &name});
-        }
-        for (Keyed &entry : keyed)
-            for (std::size_t i = 0; i < 8; ++i)
-                entry.head = entry.head << 8 | (i < entry.size ? uint8_t(keys[entry.at + i]) : 0);
-        const auto key = [&keys](const Keyed &entry) { return std::string_view(keys).substr(entry.at, entry.size); };
-        std::sort(keyed.begin(), keyed.end(), [&key](const Keyed &a, const Keyed &b) {
-            if (a.head != b.head) // a shorter key's padding is no larger than any byte
-                return a.head < b.head;
-            const int order = key(a).compare(key(b));
-            return order != 0 ? order < 0 : *a.name < *b.name;
-        });
-        keyed.erase(std::unique(keyed.begin(), keyed.end(),
-                                [&key](const Keyed &a, const Keyed &b) { return key(a) == key(b); }),
-                    keyed.end());
-        for (size_t i = 0; i < keyed.size(); ++i) {
-            internalList_.Add(folder + *keyed[i].name);
+        // Every entry shares the folder, so the names alone give the order;
+        // of names equal but for case the first in byte order stays, as a
+        // sorted add of the search's matches would keep it.
+        const std::vector<std::size_t> order = rtl::SortedUniqueTexts(names);
+        for (size_t i = 0; i < order.size(); ++i) {
+            internalList_.Add(folder + names[order[i]]);
             if (i == 0)
                 UpdateRowCount();
         }

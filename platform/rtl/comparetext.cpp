@@ -3,6 +3,7 @@
 #include "platform/rtl/text.h"
 
 #include <QChar>
+#include <array>
 #include <utility>
 
 namespace rtl {
@@ -87,12 +88,53 @@ void PutSecondLevel(char32_t folded, std::string &key)
     return folded < 0x80 ? key.push_back(char(folded + 0x01)) : PutCode(0x81, folded, key);
 }
 
+// The one-byte codes of the ASCII characters on each level, 0 for one the
+// first level skips.
+struct AsciiCodes {
+    std::array<char, 0x80> first{}, second{};
+    AsciiCodes()
+    {
+        for (char32_t c = 0; c < 0x80; ++c) {
+            std::string code;
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (!IsSkippedOnFirstLevel(folded))
+                PutFirstLevel(folded, code);
+            first[c] = code.empty() ? 0 : code[0];
+            code.clear();
+            PutSecondLevel(folded, code);
+            second[c] = code[0];
+        }
+    }
+};
+
+bool IsAscii(const std::string &text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void AppendCompareTextKey(const std::string &text, std::string &key)
 {
     // The two levels laid end to end: the level-1 weights, a 0 that ends
     // them, then the folded text.
+    if (IsAscii(text)) { // most names: one table look-up a character and level
+        static const AsciiCodes codes;
+        const std::size_t start = key.size();
+        key.resize(start + 2 * text.size() + 1);
+        char *out = &key[start];
+        for (const char c : text)
+            if (const char code = codes.first[static_cast<unsigned char>(c)])
+                *out++ = code;
+        *out++ = 0;
+        for (const char c : text)
+            *out++ = codes.second[static_cast<unsigned char>(c)];
+        key.resize(std::size_t(out - key.data()));
+        return;
+    }
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = NextFolded(text, pos);
         if (!IsSkippedOnFirstLevel(c))

@@ -1,0 +1,77 @@
+#include "platform/rtl/textsort.h"
+
+#include "platform/rtl/comparetext.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace rtl {
+
+namespace {
+
+struct Keyed {
+    uint64_t head; // the key's first eight bytes, most significant first, 0 past its end
+    std::size_t at, size, index;
+};
+
+// Orders the entries by head alone: a radix pass a byte costs far less than
+// the mispredicted branches of comparing names that share long prefixes.
+void SortByHead(std::vector<Keyed> &keyed)
+{
+    std::vector<Keyed> spare(keyed.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Keyed &entry : keyed)
+            ++start[(entry.head >> shift & 0xFF) + 1];
+        if (std::count(start.begin() + 1, start.end(), keyed.size()) == 1)
+            continue; // every head has this byte alike
+        for (std::size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        for (const Keyed &entry : keyed)
+            spare[start[entry.head >> shift & 0xFF]++] = entry;
+        keyed.swap(spare);
+    }
+}
+
+} // namespace
+
+std::vector<std::size_t> SortedUniqueTexts(const std::vector<std::string> &texts)
+{
+    std::string keys;
+    keys.reserve(texts.size() * 32);
+    std::vector<Keyed> keyed;
+    keyed.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t at = keys.size();
+        AppendCompareTextKey(texts[i], keys);
+        Keyed entry{0, at, keys.size() - at, i};
+        for (std::size_t b = 0; b < 8; ++b)
+            entry.head = entry.head << 8 | (b < entry.size ? uint8_t(keys[at + b]) : 0);
+        keyed.push_back(entry);
+    }
+    SortByHead(keyed);
+
+    // Equal heads are rare and few: those runs are ordered by the whole key,
+    // and by bytes where keys are equal.
+    const auto key = [&keys](const Keyed &entry) { return std::string_view(keys).substr(entry.at, entry.size); };
+    for (auto run = keyed.begin(); run != keyed.end();) {
+        const auto end = std::find_if(run, keyed.end(), [&](const Keyed &e) { return e.head != run->head; });
+        if (end - run > 1)
+            std::sort(run, end, [&](const Keyed &a, const Keyed &b) {
+                const int order = key(a).compare(key(b));
+                return order != 0 ? order < 0 : texts[a.index] < texts[b.index];
+            });
+        run = end;
+    }
+
+    std::vector<std::size_t> order;
+    order.reserve(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i].head != keyed[i - 1].head || key(keyed[i]) != key(keyed[i - 1]))
+            order.push_back(keyed[i].index);
+    return order;
+}
+
+} // namespace rtl
