@@ -1,10 +1,11 @@
 // The glyph list over a folder of thousands of glyphs against the bare cost
-// of reading them. Scan: ReadFileList against a plain FindFirst/FindNext pass
-// over the same folder. Scroll: painting every page of the list from top to
+// of reading them. Scan: ReadFileList (without the paint) against a bare
+// readdir of the same folder. Scroll: painting every page of the list from top to
 // bottom, as a user paging through it would, against reading and decoding
 // each file once. Each pair runs in turn in every iteration; "ratio" is the
 // grid's time over the bare pass, and "page_ms" is what one page of the
 // scroll costs, the pause a user sees per step.
+#include "bare_readdir.h"
 #include "components/bmpgrid/bmpgrid.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"
@@ -52,6 +53,7 @@ public:
     }
 
     std::string HostPath(const std::string &name) const { return (root_.path() + "/glyphs/").toStdString() + name; }
+    std::string HostFolder() const { return (root_.path() + "/glyphs").toStdString(); }
 
 private:
     QTemporaryDir root_;
@@ -88,12 +90,13 @@ std::unique_ptr<TBmpGrid> GlyphList()
 
 void BM_ScanAgainstBareListing(benchmark::State &state)
 {
-    Folder();
+    const std::string host = Folder().HostFolder();
     const std::unique_ptr<TBmpGrid> grid = GlyphList();
     double gridTime = 0, bareTime = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(BareListing());
+        if (bench::BareReaddir(host) != kFiles)
+            state.SkipWithError("the folder lists short");
         bareTime += Seconds(start);
 
         start = Clock::now();
