@@ -16,6 +16,58 @@ namespace vcl {
 
 namespace {
 
+// The frame's pixels depend on nothing but its option: drawn once into a
+// clear image and copied with every paint, its translucent lines land on
+// the page's background as they would drawn there. Qt's fill threads then
+// run once a process instead of with every paint.
+class FrameImage {
+public:
+    // Null when the painter's transform would scale the copy.
+    const QImage &For(const QStyleOptionTabWidgetFrame &frame, QPainter *painter, const QStyle *style,
+                      const QWidget *widget)
+    {
+        const QTransform &transform = painter->transform();
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        if (transform.isScaling() || transform.isRotating()) {
+            static const QImage none;
+            return none;
+        }
+        if (image_.isNull() || ratio != ratio_ || !SameFrame(frame, frame_)) {
+            frame_ = frame;
+            ratio_ = ratio;
+            QStyleOptionTabWidgetFrame placed = frame;
+            placed.rect.moveTopLeft(QPoint(kMargin, kMargin));
+            image_ = QImage((frame.rect.size() + QSize(2 * kMargin, 2 * kMargin)) * ratio,
+                            QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(ratio);
+            image_.fill(Qt::transparent);
+            QPainter into(&image_);
+            style->drawPrimitive(QStyle::PE_FrameTabWidget, &placed, &into, widget);
+        }
+        return image_;
+    }
+
+    // A style may draw a device pixel or two beside the rectangle it was given.
+    static constexpr int kMargin = 2;
+
+private:
+    static bool SameFrame(const QStyleOptionTabWidgetFrame &a, const QStyleOptionTabWidgetFrame &b)
+    {
+        return a.rect.size() == b.rect.size() && a.state == b.state && a.direction == b.direction &&
+               a.palette == b.palette && a.palette.resolveMask() == b.palette.resolveMask() &&
+               a.fontMetrics.height() == b.fontMetrics.height() && a.lineWidth == b.lineWidth &&
+               a.midLineWidth == b.midLineWidth && a.shape == b.shape && a.tabBarSize == b.tabBarSize &&
+               a.rightCornerWidgetSize == b.rightCornerWidgetSize &&
+               a.leftCornerWidgetSize == b.leftCornerWidgetSize &&
+               a.tabBarRect.translated(-a.rect.topLeft()) == b.tabBarRect.translated(-b.rect.topLeft()) &&
+               a.selectedTabRect.translated(-a.rect.topLeft()) == b.selectedTabRect.translated(-b.rect.topLeft());
+    }
+
+    QImage image_;
+    QStyleOptionTabWidgetFrame frame_;
+    qreal ratio_ = 0;
+};
+
 // The class library's notebook leaves its pages 5 pixels less than its own
 // width (a 425-pixel notebook has 420-pixel pages); Qt's frame takes 4.
 class PageAreaStyle : public QProxyStyle {
@@ -31,13 +83,24 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
-        if (element != PE_FrameTabWidget || !option) {
+        const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option);
+        if (element != PE_FrameTabWidget || !frame) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        // The frame runs the notebook's whole height.
-        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+        const QImage &image = frameImage_.For(*frame, painter, baseStyle(), widget);
+        // The frame runs the notebook's whole height; a copy through a
+        // clip of many rows would go to the fill threads too.
+        DrawInBands(painter, option->rect, [&] {
+            if (image.isNull())
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            else
+                painter->drawImage(option->rect.topLeft() - QPoint(FrameImage::kMargin, FrameImage::kMargin), image);
+        });
     }
+
+private:
+    mutable FrameImage frameImage_;
 };
 
 } // namespace

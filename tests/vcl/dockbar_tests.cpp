@@ -6,7 +6,12 @@
 
 #include <QLineEdit>
 #include <QShortcut>
+#include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTest>
 
@@ -254,6 +259,47 @@ TEST(Notebook, InactiveCaptionsKeepTheFormsFont)
         QCoreApplication::processEvents();
         EXPECT_EQ(book->tabBar()->font().pixelSize(), 13) << sizeFirst;
         EXPECT_EQ(book->tabBar()->tabRect(1).size(), QSize(141, 24)) << sizeFirst;
+    }
+}
+
+// The notebook's frame, however often it is drawn, with the pixels of its
+// style's own frame: over a gradient, with and without a clip, at one and
+// two device pixels per pixel, and again once the palette changes.
+TEST(Notebook, FrameHasTheStylesPixels)
+{
+    TNotebook book;
+    book.AddPage("&Glyph list", new QWidget);
+    const QRect area(3, 22, 425, 391);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(&book);
+    frame.rect = area;
+    QPalette other = frame.palette;
+    other.setColor(QPalette::Window, QColor(200, 180, 160));
+    other.setColor(QPalette::Button, QColor(170, 190, 210));
+    const auto draw = [&](const QStyle *style, qreal ratio, bool clipped) {
+        QImage image(QSize(440, 420) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 440, 420);
+        gradient.setColorAt(0, QColor(30, 60, 90));
+        gradient.setColorAt(1, QColor(250, 240, 200));
+        painter.fillRect(QRect(0, 0, 440, 420), gradient);
+        if (clipped)
+            painter.setClipRegion(QRegion(0, 0, 440, 420) - QRegion(50, 100, 60, 250));
+        style->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, &book);
+        painter.end();
+        return image;
+    };
+    for (const QPalette &palette : {frame.palette, other, frame.palette}) {
+        frame.palette = palette;
+        for (const qreal ratio : {1.0, 2.0, 1.0}) {
+            for (const bool clipped : {false, true}) {
+                const QImage expected = draw(QApplication::style(), ratio, clipped);
+                for (int pass = 0; pass < 2; ++pass)
+                    EXPECT_EQ(draw(book.style(), ratio, clipped), expected)
+                        << "ratio " << ratio << " clipped " << clipped << " pass " << pass;
+            }
+        }
     }
 }
 
