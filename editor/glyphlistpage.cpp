@@ -70,7 +70,7 @@ vcl::TBitBtn *TestButton(QWidget *parent, const char *name, int left, bool enabl
 
 } // namespace
 
-GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
+GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSite(parent), host_(host)
 {
     SetName("GlyphListPage");
     const auto command = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };

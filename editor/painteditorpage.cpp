@@ -49,7 +49,7 @@ const CommandKey kCommandKeys[] = {
 
 } // namespace
 
-PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
+PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDockSite(parent), host_(host)
 {
     SetName("PaintEditorPage");
     const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };

@@ -38,9 +38,9 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->SetBounds(0, 0, 425, 413);
     NBook->SetTabSize(141, 24);
     NBook->SetActiveTabFont(gdi::clYellow, 16, true);
-    NBook->AddPage("&Glyph list", GlyphList = new GlyphListPage(*this));
-    NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this));
-    NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this));
+    NBook->AddPage("&Glyph list", GlyphList = new GlyphListPage(*this, NBook->PageParent()));
+    NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this, NBook->PageParent()));
+    NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
     GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
 

@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -140,6 +141,7 @@ protected:
 TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new CaptionTabBar)
 {
     setTabBar(tabs_);
+    stack_ = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     setStyle(SharedStyle<PageAreaStyle>());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
