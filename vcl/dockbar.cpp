@@ -73,7 +73,7 @@ public:
 // An empty run of some pixels along the bar, whichever way the bar runs.
 class BarGap : public QWidget {
 public:
-    BarGap(QToolBar *bar, int pixels) : pixels_(pixels)
+    BarGap(QToolBar *bar, int pixels) : QWidget(bar), pixels_(pixels)
     {
         Fit(bar->orientation());
         QObject::connect(bar, &QToolBar::orientationChanged, this, [this](Qt::Orientation o) { Fit(o); });
@@ -86,6 +86,31 @@ private:
     }
 
     int pixels_;
+};
+
+// Gives the bar a control where it stands. Qt's own widget action takes its
+// control out of the bar and puts it back, and each move resolves the
+// fonts and palettes of the control and all it holds anew.
+class ControlAction : public QWidgetAction {
+public:
+    ControlAction(QToolBar *bar, QWidget *control) : QWidgetAction(bar), control_(control) {}
+
+    QWidget *Control() const { return control_; }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        if (!control_ || given_)
+            return nullptr;
+        given_ = true;
+        if (control_->parentWidget() != parent)
+            control_->setParent(parent);
+        return control_;
+    }
+
+private:
+    QPointer<QWidget> control_;
+    bool given_ = false;
 };
 
 } // namespace
@@ -149,13 +174,13 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     Dock(Qt::TopToolBarArea);
 }
 
-// Qt's toolbar hands every control back to no parent, hidden, before it
-// deletes it; deleting the controls first spares each that reparenting.
+// Qt's toolbar hides every control and hands it back to its action before
+// it deletes it; deleting the controls first spares them that.
 TDockBar::~TDockBar()
 {
     for (QAction *action : actions()) {
-        if (auto *control = qobject_cast<QWidgetAction *>(action))
-            delete control->defaultWidget();
+        if (auto *control = dynamic_cast<ControlAction *>(action))
+            delete control->Control();
     }
 }
 
@@ -282,12 +307,12 @@ bool TDockBar::PassKeyToForm(QKeyEvent *event)
 
 void TDockBar::AddControl(QWidget *control)
 {
-    addWidget(control);
+    addAction(new ControlAction(this, control));
 }
 
 void TDockBar::AddGap(int pixels)
 {
-    addWidget(new BarGap(this, pixels));
+    AddControl(new BarGap(this, pixels));
 }
 
 } // namespace vcl
