@@ -69,6 +69,19 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
     return label;
 }
 
+vcl::TLabel *FixedLabel(QWidget *parent, const char *name, const std::string &caption, const QRect &bounds,
+                        int pixelSize)
+{
+    auto *label = new vcl::TLabel(parent);
+    label->SetName(name);
+    // Fixed before it gets a font and a caption, so it never measures either.
+    label->SetAutoSize(false);
+    label->SetFontPixelSize(pixelSize);
+    label->SetCaption(caption);
+    label->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    return label;
+}
+
 vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
     auto *panel = new vcl::TPanel(parent);

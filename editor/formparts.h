@@ -9,6 +9,7 @@
 #include "vcl/panel.h"
 #include "vcl/splitter.h"
 
+#include <QRect>
 #include <initializer_list>
 #include <string>
 
@@ -33,6 +34,9 @@ vcl::TBitBtn *CancelButton(QWidget *parent, const char *name);
 // A label at a place; pixelSize 13 is the form's font.
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    int pixelSize = 13);
+// A label of a fixed place and size, not fitted to its caption.
+vcl::TLabel *FixedLabel(QWidget *parent, const char *name, const std::string &caption, const QRect &bounds,
+                        int pixelSize = 13);
 // A panel with a lowered inner bevel, no outer bevel.
 vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height);
 // An image of a glyph at 2,2 in a lowered panel that clips it.

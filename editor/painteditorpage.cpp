@@ -71,9 +71,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
     btnPntZoomM = formparts::SpeedButton(DockBar1, "btnPntZoomM", "Zoom out");
     vcl::TPanel *zoomPanel = formparts::LoweredPanel(DockBar1, "", 0, 0, 33, 26);
     zoomPanel->setFixedSize(33, 26);
-    lbZoom3 = formparts::Label(zoomPanel, "lbZoom3", "1x", 6, 5);
-    lbZoom3->SetAutoSize(false);
-    lbZoom3->SetBounds(6, 5, 21, 16);
+    lbZoom3 = formparts::FixedLabel(zoomPanel, "lbZoom3", "1x", QRect(6, 5, 21, 16));
     lbZoom3->SetAlignment(vcl::taRightJustify);
     lbZoom3->SetFontColor(gdi::clBlue);
     formparts::FillBar(DockBar1, {{btnPainterOk, 4}, {btnCancel3, 30}, {btnPntClear, 60}, {btnPntNew, 86},

@@ -46,9 +46,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
-    lbStatusLine = formparts::Label(StatusPanel, "lbStatusLine", "", 4, 4, kStatusFontSize);
-    lbStatusLine->SetAutoSize(false);
-    lbStatusLine->SetBounds(4, 4, 349, 13);
+    lbStatusLine = formparts::FixedLabel(StatusPanel, "lbStatusLine", "", QRect(4, 4, 349, 13), kStatusFontSize);
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->Painter1->SetStatusLine(lbXY);
