@@ -11,7 +11,9 @@
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidgetAction>
+#include <vector>
 
 namespace vcl {
 
@@ -86,6 +88,43 @@ private:
     }
 
     int pixels_;
+};
+
+// Qt's extension button asks its style for the arrow whenever its bar turns,
+// and the style decodes the picture anew each time. The arrows are the same
+// for every bar of a style, so each is asked for once and then shared.
+class ExtensionArrows : public QObject {
+public:
+    static QIcon For(QWidget *button, Qt::Orientation orientation)
+    {
+        static QPointer<ExtensionArrows> arrows;
+        if (!arrows)
+            arrows = new ExtensionArrows(QCoreApplication::instance());
+        QStyleOption option;
+        option.initFrom(button);
+        QStyle *style = button->style();
+        for (const Arrow &arrow : arrows->known_) {
+            if (arrow.style == style && arrow.orientation == orientation && arrow.direction == option.direction)
+                return arrow.icon;
+        }
+        const QIcon icon = style->standardIcon(orientation == Qt::Horizontal
+                                                   ? QStyle::SP_ToolBarHorizontalExtensionButton
+                                                   : QStyle::SP_ToolBarVerticalExtensionButton,
+                                               &option);
+        arrows->known_.push_back({style, orientation, option.direction, icon});
+        return icon;
+    }
+
+private:
+    using QObject::QObject;
+
+    struct Arrow {
+        QPointer<QStyle> style;
+        Qt::Orientation orientation;
+        Qt::LayoutDirection direction;
+        QIcon icon;
+    };
+    std::vector<Arrow> known_;
 };
 
 // Gives the bar a control where it stands. Qt's own widget action takes its
@@ -170,6 +209,13 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     if (options & opAllowSideDock)
         allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
     setAllowedAreas(allowed);
+    if (auto *extension = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                   Qt::FindDirectChildrenOnly)) {
+        disconnect(this, &QToolBar::orientationChanged, extension, nullptr);
+        connect(this, &QToolBar::orientationChanged, extension, [extension](Qt::Orientation orientation) {
+            extension->setIcon(ExtensionArrows::For(extension, orientation));
+        });
+    }
     setStyle(SharedStyle<BarStyle>());
     Dock(Qt::TopToolBarArea);
 }

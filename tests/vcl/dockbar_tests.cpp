@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <QCoreApplication>
@@ -299,6 +300,30 @@ TEST(Notebook, FrameHasTheStylesPixels)
                     EXPECT_EQ(draw(book.style(), ratio, clipped), expected)
                         << "ratio " << ratio << " clipped " << clipped << " pass " << pass;
             }
+        }
+    }
+}
+
+// The overflow button shows the style's arrow for the way its bar runs,
+// through every turn and on every bar.
+TEST(DockBar, ExtensionArrowFollowsTheBarsOrientation)
+{
+    TDockSite site;
+    TDockBar first(&site, opAllowSideDock);
+    TDockBar second(&site, opAllowSideDock);
+    const auto arrow = [](QStyle::StandardPixmap which) {
+        return QApplication::style()->standardIcon(which).pixmap(16).toImage();
+    };
+    const auto shown = [](TDockBar &bar) {
+        auto *extension = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        return extension ? extension->icon().pixmap(16).toImage() : QImage();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (TDockBar *bar : {&first, &second}) {
+            ASSERT_TRUE(bar->SetDockPosition(dkLeft));
+            EXPECT_EQ(shown(*bar), arrow(QStyle::SP_ToolBarVerticalExtensionButton)) << round;
+            ASSERT_TRUE(bar->SetDockPosition(dkTop));
+            EXPECT_EQ(shown(*bar), arrow(QStyle::SP_ToolBarHorizontalExtensionButton)) << round;
         }
     }
 }
