@@ -22,9 +22,10 @@ vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *
     return button;
 }
 
-vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options)
+vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options,
+                       vcl::TDockPosition edge)
 {
-    auto *bar = new vcl::TDockBar(page, options);
+    auto *bar = new vcl::TDockBar(page, options, edge);
     bar->SetName(name);
     bar->SetCaption(caption);
     return bar;

@@ -21,7 +21,8 @@ vcl::TSpeedButton *SpeedButton(QWidget *parent, const char *name, const char *hi
 // A 25 x 25 button of a preview column at its place.
 vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *hint, int left, int top);
 // A docking toolbar of a page, named and captioned.
-vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options);
+vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options,
+                       vcl::TDockPosition edge = vcl::dkTop);
 // The options of the pages' main toolbars.
 constexpr vcl::TDockOptions kPageBarOptions =
     vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;

@@ -83,7 +83,9 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
                                       btnPntPaste, btnPntCut, btnPntUndo, btnPntGrid, btnPntZoomP, btnPntZoomM})
         button->OnClick = command;
 
-    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::kPageBarOptions);
+    // Made at the edge where the window docks it, so it is never laid out
+    // at the top first.
+    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::kPageBarOptions, vcl::dkLeft);
     // Afloat it grows to its tools' size; with no place designed for it, it
     // floats beside the window's first place, above the colour bar.
     DockBar2->SetFloatingBounds(441, 481, 10, 10);
@@ -96,7 +98,8 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
     }
     btnToolFreihand->SetDown(true);
 
-    DockBar3 = formparts::PageBar(this, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+    DockBar3 = formparts::PageBar(this, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption,
+                                  vcl::dkBottom);
     DockBar3->SetFloatingBounds(441, 541, 418, 54);
     ColorGrid1 = new vcl::TColorGrid(DockBar3);
     ColorGrid1->SetName("ColorGrid1");
@@ -104,7 +107,6 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
     ColorGrid1->SetBackgroundIndex(15);
     ColorGrid1->setFixedSize(400, 26);
     formparts::FillBar(DockBar3, {{ColorGrid1, 10}});
-    DockBar3->SetDockPosition(vcl::dkBottom);
 
     Split2 = formparts::PageSplitter(this, "Split2", 210);
 

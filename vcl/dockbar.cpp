@@ -200,7 +200,7 @@ void TDockSite::hideEvent(QHideEvent *event)
     ShowFloatingBars(false);
 }
 
-TDockBar::TDockBar(TDockSite *site, TDockOptions options)
+TDockBar::TDockBar(TDockSite *site, TDockOptions options, TDockPosition edge)
     : TControl<QToolBar>(site), site_(site), options_(options)
 {
     setMovable(true);
@@ -217,7 +217,7 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
         });
     }
     setStyle(SharedStyle<BarStyle>());
-    Dock(Qt::TopToolBarArea);
+    Dock(edge != dkFloat && Allows(edge) ? kAreas[edge] : Qt::TopToolBarArea);
 }
 
 // Qt's toolbar hides every control and hands it back to its action before

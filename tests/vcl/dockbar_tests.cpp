@@ -328,4 +328,21 @@ TEST(DockBar, ExtensionArrowFollowsTheBarsOrientation)
     }
 }
 
+// A bar made at an edge is docked there from the start; an edge its options
+// forbid, or floating, gives the top.
+TEST(DockBar, MadeAtAnEdge)
+{
+    TDockSite site;
+    TDockBar left(&site, opAllowSideDock, dkLeft);
+    TDockBar bottom(&site, 0, dkBottom);
+    TDockBar forbidden(&site, 0, dkRight);
+    TDockBar floating(&site, opAllowSideDock, dkFloat);
+    EXPECT_EQ(left.DockPosition(), dkLeft);
+    EXPECT_EQ(left.orientation(), Qt::Vertical);
+    EXPECT_EQ(bottom.DockPosition(), dkBottom);
+    EXPECT_EQ(forbidden.DockPosition(), dkTop);
+    EXPECT_EQ(floating.DockPosition(), dkTop);
+    EXPECT_EQ(floating.orientation(), Qt::Horizontal);
+}
+
 } // namespace
