@@ -19,8 +19,8 @@ namespace {
 
 // The frame's pixels depend on nothing but its option: drawn once into a
 // clear image and copied with every paint, its translucent lines land on
-// the page's background as they would drawn there. Qt's fill threads then
-// run once a process instead of with every paint.
+// the page's background as they would drawn there, and the style's many
+// lines are drawn once a process instead of with every paint.
 class FrameImage {
 public:
     // Null when the painter's transform would scale the copy.
@@ -43,7 +43,10 @@ public:
             image_.setDevicePixelRatio(ratio);
             image_.fill(Qt::transparent);
             QPainter into(&image_);
-            style->drawPrimitive(QStyle::PE_FrameTabWidget, &placed, &into, widget);
+            // In bands even here: a process's first frame would wait for
+            // Qt's fill threads to be started.
+            DrawInBands(&into, placed.rect,
+                        [&] { style->drawPrimitive(QStyle::PE_FrameTabWidget, &placed, &into, widget); });
         }
         return image_;
     }
