@@ -118,8 +118,16 @@ public:
     QColor activeColor;
     QFont activeFont;
     bool hasActiveLook = false;
+    // Every tab this size, in a grey frame of one pixel; none: the style's.
+    QSize tabSize;
 
 protected:
+    QSize tabSizeHint(int index) const override { return tabSize.isEmpty() ? QTabBar::tabSizeHint(index) : tabSize; }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return tabSize.isEmpty() ? QTabBar::minimumTabSizeHint(index) : tabSize;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter painter(this);
@@ -127,9 +135,17 @@ protected:
             QStyleOptionTab option;
             initStyleOption(&option, index);
             const QString caption = option.text;
-            const QRect place = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
-            option.text.clear();
-            painter.drawControl(QStyle::CE_TabBarTab, option);
+            QRect place;
+            if (tabSize.isEmpty()) {
+                place = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+                option.text.clear();
+                painter.drawControl(QStyle::CE_TabBarTab, option);
+            } else {
+                place = option.rect.adjusted(1, 1, -1, -1);
+                painter.setPen(QColor(128, 128, 128));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+            }
             const bool active = index == currentIndex() && hasActiveLook;
             painter.setFont(active ? activeFont : font());
             constexpr int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
@@ -192,17 +208,13 @@ void TNotebook::SetActiveTabFont(gdi::TColor color, int pixelSize, bool bold)
 
 void TNotebook::UpdateTabStyle()
 {
-    QString style;
-    if (tabWidth_ > 0) {
-        // The border is part of the tab's size.
-        style += QStringLiteral("QTabBar::tab { min-width: %1px; max-width: %1px; min-height: %2px; "
-                                "max-height: %2px; padding: 0px; margin: 0px; border: 1px solid gray; }")
-                     .arg(tabWidth_ - 2)
-                     .arg(tabHeight_ - 2);
+    const QSize size = tabWidth_ > 0 ? QSize(tabWidth_, tabHeight_) : QSize();
+    if (size != tabs_->tabSize) {
+        tabs_->tabSize = size;
+        // What makes the bar measure its tabs anew.
+        QEvent measure(QEvent::FontChange);
+        QCoreApplication::sendEvent(tabs_, &measure);
     }
-    // Each new sheet costs a restyle of the bar and drops the font it inherits.
-    if (style != tabBar()->styleSheet())
-        tabBar()->setStyleSheet(style);
     tabBar()->update();
 }
 

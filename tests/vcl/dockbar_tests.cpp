@@ -345,4 +345,35 @@ TEST(DockBar, MadeAtAnEdge)
     EXPECT_EQ(floating.orientation(), Qt::Horizontal);
 }
 
+// Each tab of a given size sits in a grey frame of one pixel, every tab
+// alike, the active one too.
+TEST(Notebook, TabsOfAGivenSizeHaveAGreyFrame)
+{
+    TNotebook book;
+    book.AddPage("&Glyph list", new QWidget);
+    book.AddPage("&Favourite list", new QWidget);
+    book.SetTabSize(141, 24);
+    book.SetActiveTabFont(gdi::clYellow, 16, true);
+    book.resize(425, 413);
+    book.show();
+    QCoreApplication::processEvents();
+    const QImage tabs = book.tabBar()->grab().toImage();
+    const QColor grey(128, 128, 128);
+    for (int tab = 0; tab < 2; ++tab) {
+        const QRect frame = book.tabBar()->tabRect(tab);
+        int framed = 0, inside = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            framed += tabs.pixelColor(x, frame.top()) == grey;
+            framed += tabs.pixelColor(x, frame.bottom()) == grey;
+            inside += tabs.pixelColor(x, frame.top() + 1) == grey;
+        }
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            framed += tabs.pixelColor(frame.left(), y) == grey;
+            framed += tabs.pixelColor(frame.right(), y) == grey;
+        }
+        EXPECT_EQ(framed, 2 * frame.width() + 2 * frame.height()) << tab;
+        EXPECT_LE(inside, 2) << tab;
+    }
+}
+
 } // namespace
