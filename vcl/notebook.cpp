@@ -4,6 +4,7 @@
 #include "vcl/sharedstyle.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
@@ -172,7 +173,15 @@ TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new 
 int TNotebook::AddPage(const std::string &caption, QWidget *page)
 {
     const QRect area = pageArea_;
+    // The first page is shown as it is added and would lay itself out at
+    // once, at a size it does not keep; it is laid out when it is sized.
+    QLayout *layout = page->layout();
+    const bool laysOut = layout && layout->isEnabled() && !isVisible();
+    if (laysOut)
+        layout->setEnabled(false);
     const int index = addTab(page, QString::fromStdString(caption));
+    if (laysOut)
+        layout->setEnabled(true);
     // The pages before it are at their size already unless the page area
     // moved with the new tab. Until the notebook is shown the pages only
     // take their size; showing it lays them out once.
