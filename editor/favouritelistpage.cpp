@@ -8,7 +8,7 @@
 #include "vcl/form.h"
 #include "vcl/messagebox.h"
 
-FavouriteListPage::FavouriteListPage(EditorPages &host) : host_(host)
+FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::TDockSite(parent), host_(host)
 {
     SetName("FavouriteListPage");
     const auto command = [this](vcl::TObject *sender) { FavouriteListKommandos(sender); };

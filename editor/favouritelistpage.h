@@ -13,7 +13,7 @@
 class FavouriteListPage : public vcl::TDockSite {
     Q_OBJECT
 public:
-    explicit FavouriteListPage(EditorPages &host);
+    FavouriteListPage(EditorPages &host, QWidget *parent);
 
     vcl::TDockBar *DockBar4;
     vcl::TBitBtn *btnFListOk;

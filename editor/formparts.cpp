@@ -22,9 +22,10 @@ vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *
     return button;
 }
 
-vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options)
+vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options,
+                       vcl::TDockPosition edge)
 {
-    auto *bar = new vcl::TDockBar(page, options);
+    auto *bar = new vcl::TDockBar(page, options, edge);
     bar->SetName(name);
     bar->SetCaption(caption);
     return bar;
@@ -66,6 +67,19 @@ vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption
     label->SetFontPixelSize(pixelSize);
     label->SetCaption(caption);
     label->move(left, top);
+    return label;
+}
+
+vcl::TLabel *FixedLabel(QWidget *parent, const char *name, const std::string &caption, const QRect &bounds,
+                        int pixelSize)
+{
+    auto *label = new vcl::TLabel(parent);
+    label->SetName(name);
+    // Fixed before it gets a font and a caption, so it never measures either.
+    label->SetAutoSize(false);
+    label->SetFontPixelSize(pixelSize);
+    label->SetCaption(caption);
+    label->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
     return label;
 }
 

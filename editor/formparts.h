@@ -9,6 +9,7 @@
 #include "vcl/panel.h"
 #include "vcl/splitter.h"
 
+#include <QRect>
 #include <initializer_list>
 #include <string>
 
@@ -20,7 +21,8 @@ vcl::TSpeedButton *SpeedButton(QWidget *parent, const char *name, const char *hi
 // A 25 x 25 button of a preview column at its place.
 vcl::TSpeedButton *SpeedButtonAt(QWidget *parent, const char *name, const char *hint, int left, int top);
 // A docking toolbar of a page, named and captioned.
-vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options);
+vcl::TDockBar *PageBar(vcl::TDockSite *page, const char *name, const char *caption, vcl::TDockOptions options,
+                       vcl::TDockPosition edge = vcl::dkTop);
 // The options of the pages' main toolbars.
 constexpr vcl::TDockOptions kPageBarOptions =
     vcl::opAllowSideDock | vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption | vcl::opSizeable;
@@ -33,6 +35,9 @@ vcl::TBitBtn *CancelButton(QWidget *parent, const char *name);
 // A label at a place; pixelSize 13 is the form's font.
 vcl::TLabel *Label(QWidget *parent, const char *name, const std::string &caption, int left, int top,
                    int pixelSize = 13);
+// A label of a fixed place and size, not fitted to its caption.
+vcl::TLabel *FixedLabel(QWidget *parent, const char *name, const std::string &caption, const QRect &bounds,
+                        int pixelSize = 13);
 // A panel with a lowered inner bevel, no outer bevel.
 vcl::TPanel *LoweredPanel(QWidget *parent, const char *name, int left, int top, int width, int height);
 // An image of a glyph at 2,2 in a lowered panel that clips it.

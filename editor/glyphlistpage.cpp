@@ -40,9 +40,7 @@ void DisableZoomAtLimit(int zoom, vcl::TSpeedButton *zoomIn, vcl::TSpeedButton *
 vcl::TLabel *ZoomLabel(QWidget *parent, const char *name, int left, int top)
 {
     vcl::TPanel *panel = formparts::LoweredPanel(parent, "", left, top, 33, 25);
-    vcl::TLabel *label = formparts::Label(panel, name, "1x", 8, 4);
-    label->SetAutoSize(false);
-    label->SetBounds(8, 4, 17, 16);
+    vcl::TLabel *label = formparts::FixedLabel(panel, name, "1x", QRect(8, 4, 17, 16));
     label->SetFontColor(gdi::clBlue);
     return label;
 }
@@ -52,9 +50,7 @@ vcl::TLabel *FormatRow(QWidget *parent, const char *name, int top)
 {
     vcl::TPanel *row = formparts::LoweredPanel(parent, "", 4, top, 137, 25);
     formparts::Label(row, "", "Format:", 4, 4);
-    vcl::TLabel *label = formparts::Label(row, name, "", 56, 4);
-    label->SetAutoSize(false);
-    label->SetBounds(56, 4, 49, 16);
+    vcl::TLabel *label = formparts::FixedLabel(row, name, "", QRect(56, 4, 49, 16));
     return label;
 }
 
@@ -70,7 +66,7 @@ vcl::TBitBtn *TestButton(QWidget *parent, const char *name, int left, bool enabl
 
 } // namespace
 
-GlyphListPage::GlyphListPage(EditorPages &host) : host_(host)
+GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSite(parent), host_(host)
 {
     SetName("GlyphListPage");
     const auto command = [this](vcl::TObject *sender) { GlyphListKommandos(sender); };

@@ -17,7 +17,7 @@
 class GlyphListPage : public vcl::TDockSite {
     Q_OBJECT
 public:
-    explicit GlyphListPage(EditorPages &host);
+    GlyphListPage(EditorPages &host, QWidget *parent);
 
     int16_t ListGlyphWidth = 0;
     int16_t ButtonGlyphWidth = 0;

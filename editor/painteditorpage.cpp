@@ -49,7 +49,7 @@ const CommandKey kCommandKeys[] = {
 
 } // namespace
 
-PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
+PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDockSite(parent), host_(host)
 {
     SetName("PaintEditorPage");
     const auto command = [this](vcl::TObject *sender) { PaintEditorKommandos(sender); };
@@ -71,9 +71,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     btnPntZoomM = formparts::SpeedButton(DockBar1, "btnPntZoomM", "Zoom out");
     vcl::TPanel *zoomPanel = formparts::LoweredPanel(DockBar1, "", 0, 0, 33, 26);
     zoomPanel->setFixedSize(33, 26);
-    lbZoom3 = formparts::Label(zoomPanel, "lbZoom3", "1x", 6, 5);
-    lbZoom3->SetAutoSize(false);
-    lbZoom3->SetBounds(6, 5, 21, 16);
+    lbZoom3 = formparts::FixedLabel(zoomPanel, "lbZoom3", "1x", QRect(6, 5, 21, 16));
     lbZoom3->SetAlignment(vcl::taRightJustify);
     lbZoom3->SetFontColor(gdi::clBlue);
     formparts::FillBar(DockBar1, {{btnPainterOk, 4}, {btnCancel3, 30}, {btnPntClear, 60}, {btnPntNew, 86},
@@ -85,7 +83,9 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
                                       btnPntPaste, btnPntCut, btnPntUndo, btnPntGrid, btnPntZoomP, btnPntZoomM})
         button->OnClick = command;
 
-    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::kPageBarOptions);
+    // Made at the edge where the window docks it, so it is never laid out
+    // at the top first.
+    DockBar2 = formparts::PageBar(this, "DockBar2", "DockBar2", formparts::kPageBarOptions, vcl::dkLeft);
     // Afloat it grows to its tools' size; with no place designed for it, it
     // floats beside the window's first place, above the colour bar.
     DockBar2->SetFloatingBounds(441, 481, 10, 10);
@@ -98,7 +98,8 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     }
     btnToolFreihand->SetDown(true);
 
-    DockBar3 = formparts::PageBar(this, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption);
+    DockBar3 = formparts::PageBar(this, "DockBar3", "Color", vcl::opAutoHide | vcl::opAutoSize | vcl::opCaption,
+                                  vcl::dkBottom);
     DockBar3->SetFloatingBounds(441, 541, 418, 54);
     ColorGrid1 = new vcl::TColorGrid(DockBar3);
     ColorGrid1->SetName("ColorGrid1");
@@ -106,7 +107,6 @@ PaintEditorPage::PaintEditorPage(EditorPages &host) : host_(host)
     ColorGrid1->SetBackgroundIndex(15);
     ColorGrid1->setFixedSize(400, 26);
     formparts::FillBar(DockBar3, {{ColorGrid1, 10}});
-    DockBar3->SetDockPosition(vcl::dkBottom);
 
     Split2 = formparts::PageSplitter(this, "Split2", 210);
 

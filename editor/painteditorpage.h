@@ -17,7 +17,7 @@ class QShortcut;
 class PaintEditorPage : public vcl::TDockSite {
     Q_OBJECT
 public:
-    explicit PaintEditorPage(EditorPages &host);
+    PaintEditorPage(EditorPages &host, QWidget *parent);
 
     vcl::TDockBar *DockBar1;
     vcl::TBitBtn *btnPainterOk;

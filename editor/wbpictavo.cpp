@@ -38,17 +38,15 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->SetBounds(0, 0, 425, 413);
     NBook->SetTabSize(141, 24);
     NBook->SetActiveTabFont(gdi::clYellow, 16, true);
-    NBook->AddPage("&Glyph list", GlyphList = new GlyphListPage(*this));
-    NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this));
-    NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this));
+    NBook->AddPage("&Glyph list", GlyphList = new GlyphListPage(*this, NBook->PageParent()));
+    NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this, NBook->PageParent()));
+    NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
     GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
-    lbStatusLine = formparts::Label(StatusPanel, "lbStatusLine", "", 4, 4, kStatusFontSize);
-    lbStatusLine->SetAutoSize(false);
-    lbStatusLine->SetBounds(4, 4, 349, 13);
+    lbStatusLine = formparts::FixedLabel(StatusPanel, "lbStatusLine", "", QRect(4, 4, 349, 13), kStatusFontSize);
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->Painter1->SetStatusLine(lbXY);

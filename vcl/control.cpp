@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVariant>
 
 namespace vcl {
@@ -143,14 +144,28 @@ void Realign(QWidget *parent)
 {
     if (Realigning().contains(parent))
         return;
+    // Each child's alignment read once: a property read by name is slow.
+    struct Aligned {
+        QWidget *child;
+        TAlign align;
+    };
+    QVarLengthArray<Aligned, 16> aligned;
+    for (QObject *object : parent->children()) {
+        if (!object->isWidgetType())
+            continue;
+        auto *child = static_cast<QWidget *>(object);
+        if (child->isWindow() || child->isHidden())
+            continue;
+        const TAlign align = detail::Align(child);
+        if (align != alNone)
+            aligned.append({child, align});
+    }
     Realigning().insert(parent);
     QRect rest = parent->contentsRect();
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (QObject *object : parent->children()) {
-            if (!object->isWidgetType())
-                continue;
-            auto *child = static_cast<QWidget *>(object);
-            if (child->isWindow() || child->isHidden() || detail::Align(child) != align)
+        for (const Aligned &entry : aligned) {
+            QWidget *child = entry.child;
+            if (entry.align != align || child->isHidden())
                 continue;
             QRect place = rest;
             switch (align) {

@@ -11,7 +11,9 @@
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidgetAction>
+#include <vector>
 
 namespace vcl {
 
@@ -73,7 +75,7 @@ public:
 // An empty run of some pixels along the bar, whichever way the bar runs.
 class BarGap : public QWidget {
 public:
-    BarGap(QToolBar *bar, int pixels) : pixels_(pixels)
+    BarGap(QToolBar *bar, int pixels) : QWidget(bar), pixels_(pixels)
     {
         Fit(bar->orientation());
         QObject::connect(bar, &QToolBar::orientationChanged, this, [this](Qt::Orientation o) { Fit(o); });
@@ -86,6 +88,68 @@ private:
     }
 
     int pixels_;
+};
+
+// Qt's extension button asks its style for the arrow whenever its bar turns,
+// and the style decodes the picture anew each time. The arrows are the same
+// for every bar of a style, so each is asked for once and then shared.
+class ExtensionArrows : public QObject {
+public:
+    static QIcon For(QWidget *button, Qt::Orientation orientation)
+    {
+        static QPointer<ExtensionArrows> arrows;
+        if (!arrows)
+            arrows = new ExtensionArrows(QCoreApplication::instance());
+        QStyleOption option;
+        option.initFrom(button);
+        QStyle *style = button->style();
+        for (const Arrow &arrow : arrows->known_) {
+            if (arrow.style == style && arrow.orientation == orientation && arrow.direction == option.direction)
+                return arrow.icon;
+        }
+        const QIcon icon = style->standardIcon(orientation == Qt::Horizontal
+                                                   ? QStyle::SP_ToolBarHorizontalExtensionButton
+                                                   : QStyle::SP_ToolBarVerticalExtensionButton,
+                                               &option);
+        arrows->known_.push_back({style, orientation, option.direction, icon});
+        return icon;
+    }
+
+private:
+    using QObject::QObject;
+
+    struct Arrow {
+        QPointer<QStyle> style;
+        Qt::Orientation orientation;
+        Qt::LayoutDirection direction;
+        QIcon icon;
+    };
+    std::vector<Arrow> known_;
+};
+
+// Gives the bar a control where it stands. Qt's own widget action takes its
+// control out of the bar and puts it back, and each move resolves the
+// fonts and palettes of the control and all it holds anew.
+class ControlAction : public QWidgetAction {
+public:
+    ControlAction(QToolBar *bar, QWidget *control) : QWidgetAction(bar), control_(control) {}
+
+    QWidget *Control() const { return control_; }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        if (!control_ || given_)
+            return nullptr;
+        given_ = true;
+        if (control_->parentWidget() != parent)
+            control_->setParent(parent);
+        return control_;
+    }
+
+private:
+    QPointer<QWidget> control_;
+    bool given_ = false;
 };
 
 } // namespace
@@ -136,7 +200,7 @@ void TDockSite::hideEvent(QHideEvent *event)
     ShowFloatingBars(false);
 }
 
-TDockBar::TDockBar(TDockSite *site, TDockOptions options)
+TDockBar::TDockBar(TDockSite *site, TDockOptions options, TDockPosition edge)
     : TControl<QToolBar>(site), site_(site), options_(options)
 {
     setMovable(true);
@@ -145,17 +209,24 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options)
     if (options & opAllowSideDock)
         allowed |= Qt::LeftToolBarArea | Qt::RightToolBarArea;
     setAllowedAreas(allowed);
+    if (auto *extension = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                   Qt::FindDirectChildrenOnly)) {
+        disconnect(this, &QToolBar::orientationChanged, extension, nullptr);
+        connect(this, &QToolBar::orientationChanged, extension, [extension](Qt::Orientation orientation) {
+            extension->setIcon(ExtensionArrows::For(extension, orientation));
+        });
+    }
     setStyle(SharedStyle<BarStyle>());
-    Dock(Qt::TopToolBarArea);
+    Dock(edge != dkFloat && Allows(edge) ? kAreas[edge] : Qt::TopToolBarArea);
 }
 
-// Qt's toolbar hands every control back to no parent, hidden, before it
-// deletes it; deleting the controls first spares each that reparenting.
+// Qt's toolbar hides every control and hands it back to its action before
+// it deletes it; deleting the controls first spares them that.
 TDockBar::~TDockBar()
 {
     for (QAction *action : actions()) {
-        if (auto *control = qobject_cast<QWidgetAction *>(action))
-            delete control->defaultWidget();
+        if (auto *control = dynamic_cast<ControlAction *>(action))
+            delete control->Control();
     }
 }
 
@@ -282,12 +353,12 @@ bool TDockBar::PassKeyToForm(QKeyEvent *event)
 
 void TDockBar::AddControl(QWidget *control)
 {
-    addWidget(control);
+    addAction(new ControlAction(this, control));
 }
 
 void TDockBar::AddGap(int pixels)
 {
-    addWidget(new BarGap(this, pixels));
+    AddControl(new BarGap(this, pixels));
 }
 
 } // namespace vcl

@@ -49,7 +49,9 @@ private:
 class TDockBar : public TControl<QToolBar> {
     Q_OBJECT
 public:
-    TDockBar(TDockSite *site, TDockOptions options);
+    // Docked at an edge from the start: at the top unless the options
+    // allow the edge given.
+    TDockBar(TDockSite *site, TDockOptions options, TDockPosition edge = dkTop);
     ~TDockBar() override;
 
     std::string Caption() const;

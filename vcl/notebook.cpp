@@ -4,10 +4,12 @@
 #include "vcl/sharedstyle.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -15,6 +17,61 @@
 namespace vcl {
 
 namespace {
+
+// The frame's pixels depend on nothing but its option: drawn once into a
+// clear image and copied with every paint, its translucent lines land on
+// the page's background as they would drawn there, and the style's many
+// lines are drawn once a process instead of with every paint.
+class FrameImage {
+public:
+    // Null when the painter's transform would scale the copy.
+    const QImage &For(const QStyleOptionTabWidgetFrame &frame, QPainter *painter, const QStyle *style,
+                      const QWidget *widget)
+    {
+        const QTransform &transform = painter->transform();
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        if (transform.isScaling() || transform.isRotating()) {
+            static const QImage none;
+            return none;
+        }
+        if (image_.isNull() || ratio != ratio_ || !SameFrame(frame, frame_)) {
+            frame_ = frame;
+            ratio_ = ratio;
+            QStyleOptionTabWidgetFrame placed = frame;
+            placed.rect.moveTopLeft(QPoint(kMargin, kMargin));
+            image_ = QImage((frame.rect.size() + QSize(2 * kMargin, 2 * kMargin)) * ratio,
+                            QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(ratio);
+            image_.fill(Qt::transparent);
+            QPainter into(&image_);
+            // In bands even here: a process's first frame would wait for
+            // Qt's fill threads to be started.
+            DrawInBands(&into, placed.rect,
+                        [&] { style->drawPrimitive(QStyle::PE_FrameTabWidget, &placed, &into, widget); });
+        }
+        return image_;
+    }
+
+    // A style may draw a device pixel or two beside the rectangle it was given.
+    static constexpr int kMargin = 2;
+
+private:
+    static bool SameFrame(const QStyleOptionTabWidgetFrame &a, const QStyleOptionTabWidgetFrame &b)
+    {
+        return a.rect.size() == b.rect.size() && a.state == b.state && a.direction == b.direction &&
+               a.palette == b.palette && a.palette.resolveMask() == b.palette.resolveMask() &&
+               a.fontMetrics.height() == b.fontMetrics.height() && a.lineWidth == b.lineWidth &&
+               a.midLineWidth == b.midLineWidth && a.shape == b.shape && a.tabBarSize == b.tabBarSize &&
+               a.rightCornerWidgetSize == b.rightCornerWidgetSize &&
+               a.leftCornerWidgetSize == b.leftCornerWidgetSize &&
+               a.tabBarRect.translated(-a.rect.topLeft()) == b.tabBarRect.translated(-b.rect.topLeft()) &&
+               a.selectedTabRect.translated(-a.rect.topLeft()) == b.selectedTabRect.translated(-b.rect.topLeft());
+    }
+
+    QImage image_;
+    QStyleOptionTabWidgetFrame frame_;
+    qreal ratio_ = 0;
+};
 
 // The class library's notebook leaves its pages 5 pixels less than its own
 // width (a 425-pixel notebook has 420-pixel pages); Qt's frame takes 4.
@@ -31,13 +88,24 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
-        if (element != PE_FrameTabWidget || !option) {
+        const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option);
+        if (element != PE_FrameTabWidget || !frame) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        // The frame runs the notebook's whole height.
-        DrawInBands(painter, option->rect, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+        const QImage &image = frameImage_.For(*frame, painter, baseStyle(), widget);
+        // The frame runs the notebook's whole height; a copy through a
+        // clip of many rows would go to the fill threads too.
+        DrawInBands(painter, option->rect, [&] {
+            if (image.isNull())
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            else
+                painter->drawImage(option->rect.topLeft() - QPoint(FrameImage::kMargin, FrameImage::kMargin), image);
+        });
     }
+
+private:
+    mutable FrameImage frameImage_;
 };
 
 } // namespace
@@ -51,8 +119,16 @@ public:
     QColor activeColor;
     QFont activeFont;
     bool hasActiveLook = false;
+    // Every tab this size, in a grey frame of one pixel; none: the style's.
+    QSize tabSize;
 
 protected:
+    QSize tabSizeHint(int index) const override { return tabSize.isEmpty() ? QTabBar::tabSizeHint(index) : tabSize; }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return tabSize.isEmpty() ? QTabBar::minimumTabSizeHint(index) : tabSize;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter painter(this);
@@ -60,9 +136,17 @@ protected:
             QStyleOptionTab option;
             initStyleOption(&option, index);
             const QString caption = option.text;
-            const QRect place = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
-            option.text.clear();
-            painter.drawControl(QStyle::CE_TabBarTab, option);
+            QRect place;
+            if (tabSize.isEmpty()) {
+                place = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+                option.text.clear();
+                painter.drawControl(QStyle::CE_TabBarTab, option);
+            } else {
+                place = option.rect.adjusted(1, 1, -1, -1);
+                painter.setPen(QColor(128, 128, 128));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+            }
             const bool active = index == currentIndex() && hasActiveLook;
             painter.setFont(active ? activeFont : font());
             constexpr int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
@@ -77,6 +161,7 @@ protected:
 TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new CaptionTabBar)
 {
     setTabBar(tabs_);
+    stack_ = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     setStyle(SharedStyle<PageAreaStyle>());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
@@ -88,7 +173,15 @@ TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new 
 int TNotebook::AddPage(const std::string &caption, QWidget *page)
 {
     const QRect area = pageArea_;
+    // The first page is shown as it is added and would lay itself out at
+    // once, at a size it does not keep; it is laid out when it is sized.
+    QLayout *layout = page->layout();
+    const bool laysOut = layout && layout->isEnabled() && !isVisible();
+    if (laysOut)
+        layout->setEnabled(false);
     const int index = addTab(page, QString::fromStdString(caption));
+    if (laysOut)
+        layout->setEnabled(true);
     // The pages before it are at their size already unless the page area
     // moved with the new tab. Until the notebook is shown the pages only
     // take their size; showing it lays them out once.
@@ -124,17 +217,13 @@ void TNotebook::SetActiveTabFont(gdi::TColor color, int pixelSize, bool bold)
 
 void TNotebook::UpdateTabStyle()
 {
-    QString style;
-    if (tabWidth_ > 0) {
-        // The border is part of the tab's size.
-        style += QStringLiteral("QTabBar::tab { min-width: %1px; max-width: %1px; min-height: %2px; "
-                                "max-height: %2px; padding: 0px; margin: 0px; border: 1px solid gray; }")
-                     .arg(tabWidth_ - 2)
-                     .arg(tabHeight_ - 2);
+    const QSize size = tabWidth_ > 0 ? QSize(tabWidth_, tabHeight_) : QSize();
+    if (size != tabs_->tabSize) {
+        tabs_->tabSize = size;
+        // What makes the bar measure its tabs anew.
+        QEvent measure(QEvent::FontChange);
+        QCoreApplication::sendEvent(tabs_, &measure);
     }
-    // Each new sheet costs a restyle of the bar and drops the font it inherits.
-    if (style != tabBar()->styleSheet())
-        tabBar()->setStyleSheet(style);
     tabBar()->update();
 }
 

@@ -20,6 +20,9 @@ public:
 
     // Adds a page (the notebook owns it); returns its index.
     int AddPage(const std::string &caption, QWidget *page);
+    // The parent every page gets: a page made with it already inherits the
+    // notebook's font and palette, and is not restyled once it is added.
+    QWidget *PageParent() const { return stack_; }
     QWidget *Page(int index) const { return widget(index); }
     int PageCount() const { return count(); }
 
@@ -44,6 +47,7 @@ private:
     void SizePage(QWidget *page);
 
     CaptionTabBar *tabs_;
+    QWidget *stack_;
     int tabWidth_ = 0;
     int tabHeight_ = 0;
     // The page area at the last sizing of a page.

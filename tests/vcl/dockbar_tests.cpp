@@ -6,8 +6,14 @@
 
 #include <QLineEdit>
 #include <QShortcut>
+#include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <QCoreApplication>
@@ -201,11 +207,9 @@ TEST(Notebook, PageChangeReportsTheNewIndexAndIgnoresUnknownPages)
     EXPECT_EQ(changes, std::vector<int>{1});
 }
 
-// The active caption in its own colour, the others in the text colour, each
-// over its shadow.
-TEST(Notebook, TabsHaveTheirGivenSizeAndShadowedCaptions)
+// Two pages with the editor's tab size and active look, shown.
+void ShowTwoTabs(TNotebook &book)
 {
-    TNotebook book;
     book.AddPage("&Glyph list", new QWidget);
     book.AddPage("&Paint editor", new QWidget);
     book.SetTabSize(141, 24);
@@ -213,6 +217,14 @@ TEST(Notebook, TabsHaveTheirGivenSizeAndShadowedCaptions)
     book.resize(425, 413);
     book.show();
     QCoreApplication::processEvents();
+}
+
+// The active caption in its own colour, the others in the text colour, each
+// over its shadow.
+TEST(Notebook, TabsHaveTheirGivenSizeAndShadowedCaptions)
+{
+    TNotebook book;
+    ShowTwoTabs(book);
     EXPECT_EQ(book.tabBar()->tabRect(0).size(), QSize(141, 24));
     EXPECT_EQ(book.tabBar()->tabRect(1).size(), QSize(141, 24));
     const QImage tabs = book.tabBar()->grab().toImage();
@@ -254,6 +266,107 @@ TEST(Notebook, InactiveCaptionsKeepTheFormsFont)
         QCoreApplication::processEvents();
         EXPECT_EQ(book->tabBar()->font().pixelSize(), 13) << sizeFirst;
         EXPECT_EQ(book->tabBar()->tabRect(1).size(), QSize(141, 24)) << sizeFirst;
+    }
+}
+
+// The notebook's frame, however often it is drawn, with the pixels of its
+// style's own frame: over a gradient, with and without a clip, at one and
+// two device pixels per pixel, and again once the palette changes.
+TEST(Notebook, FrameHasTheStylesPixels)
+{
+    TNotebook book;
+    book.AddPage("&Glyph list", new QWidget);
+    const QRect area(3, 22, 425, 391);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(&book);
+    frame.rect = area;
+    QPalette other = frame.palette;
+    other.setColor(QPalette::Window, QColor(200, 180, 160));
+    other.setColor(QPalette::Button, QColor(170, 190, 210));
+    const auto draw = [&](const QStyle *style, qreal ratio, bool clipped) {
+        QImage image(QSize(440, 420) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 440, 420);
+        gradient.setColorAt(0, QColor(30, 60, 90));
+        gradient.setColorAt(1, QColor(250, 240, 200));
+        painter.fillRect(QRect(0, 0, 440, 420), gradient);
+        if (clipped)
+            painter.setClipRegion(QRegion(0, 0, 440, 420) - QRegion(50, 100, 60, 250));
+        style->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, &book);
+        painter.end();
+        return image;
+    };
+    for (const QPalette &palette : {frame.palette, other, frame.palette}) {
+        frame.palette = palette;
+        for (const qreal ratio : {1.0, 2.0, 1.0}) {
+            for (const bool clipped : {false, true}) {
+                const QImage expected = draw(QApplication::style(), ratio, clipped);
+                for (int pass = 0; pass < 2; ++pass)
+                    EXPECT_EQ(draw(book.style(), ratio, clipped), expected)
+                        << "ratio " << ratio << " clipped " << clipped << " pass " << pass;
+            }
+        }
+    }
+}
+
+// The overflow button shows the style's arrow for the way its bar runs,
+// through every turn and on every bar.
+TEST(DockBar, ExtensionArrowFollowsTheBarsOrientation)
+{
+    TDockSite site;
+    TDockBar first(&site, opAllowSideDock);
+    TDockBar second(&site, opAllowSideDock);
+    const auto arrow = [](QStyle::StandardPixmap which) {
+        return QApplication::style()->standardIcon(which).pixmap(16).toImage();
+    };
+    const auto shown = [](TDockBar &bar) {
+        auto *extension = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        return extension ? extension->icon().pixmap(16).toImage() : QImage();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (TDockBar *bar : {&first, &second}) {
+            ASSERT_TRUE(bar->SetDockPosition(dkLeft));
+            EXPECT_EQ(shown(*bar), arrow(QStyle::SP_ToolBarVerticalExtensionButton)) << round;
+            ASSERT_TRUE(bar->SetDockPosition(dkTop));
+            EXPECT_EQ(shown(*bar), arrow(QStyle::SP_ToolBarHorizontalExtensionButton)) << round;
+        }
+    }
+}
+
+// A bar made at an edge is docked there from the start; an edge its options
+// forbid, or floating, gives the top.
+TEST(DockBar, MadeAtAnEdge)
+{
+    TDockSite site;
+    TDockBar left(&site, opAllowSideDock, dkLeft);
+    TDockBar bottom(&site, 0, dkBottom);
+    TDockBar forbidden(&site, 0, dkRight);
+    TDockBar floating(&site, opAllowSideDock, dkFloat);
+    EXPECT_EQ(left.DockPosition(), dkLeft);
+    EXPECT_EQ(left.orientation(), Qt::Vertical);
+    EXPECT_EQ(bottom.DockPosition(), dkBottom);
+    EXPECT_EQ(forbidden.DockPosition(), dkTop);
+    EXPECT_EQ(floating.DockPosition(), dkTop);
+    EXPECT_EQ(floating.orientation(), Qt::Horizontal);
+}
+
+// Each tab of a given size sits in a grey frame of one pixel, the active
+// one too.
+TEST(Notebook, TabsOfAGivenSizeHaveAGreyFrame)
+{
+    TNotebook book;
+    ShowTwoTabs(book);
+    const QImage tabs = book.tabBar()->grab().toImage();
+    const QColor grey(128, 128, 128);
+    for (int tab = 0; tab < 2; ++tab) {
+        const QRect frame = book.tabBar()->tabRect(tab);
+        int framed = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            framed += (tabs.pixelColor(x, frame.top()) == grey) + (tabs.pixelColor(x, frame.bottom()) == grey);
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            framed += (tabs.pixelColor(frame.left(), y) == grey) + (tabs.pixelColor(frame.right(), y) == grey);
+        EXPECT_EQ(framed, 2 * frame.width() + 2 * frame.height()) << tab;
     }
 }
 
