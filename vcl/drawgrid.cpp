@@ -366,6 +366,7 @@ TGridDrawState TDrawGrid::CellState(int32_t col, int32_t row) const
 
 void TDrawGrid::PaintSurface(bool keepTexts)
 {
+    ++paintings_;
     const QSize size = viewport()->size();
     if (surface_.Width() != size.width() || surface_.Height() != size.height()) {
         surface_.SetWidth(size.width());

@@ -5,9 +5,11 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
+#include "platform/rtl/text.h"
 #include "vcl/messagebox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -317,14 +319,58 @@ void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const 
     }
 }
 
+// The host path of an entry that names its drive and root folder is that of
+// its folder and its name, as long as the file is there as spelt; the
+// folder's is looked up once a painting, since the drives or the folder's
+// spelling may change between paintings. Every other entry, and one the
+// shortcut misses, is looked up whole (WholeHostPath).
+std::string TBmpGrid::HostPathOf(const std::string &path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    const bool rooted = path.size() >= 3 && path.size() <= rtl::kMaxTextLength &&
+                        std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+                        (path[2] == '\\' || path[2] == '/');
+    if (!rooted || cut + 1 >= path.size())
+        return rtl::ToHostPath(path);
+    const std::string name = path.substr(cut + 1);
+    if (name == "." || name == "..")
+        return rtl::ToHostPath(path);
+    if (PaintingCount() != hostFoldersPainting_) {
+        hostFolders_.clear();
+        hostFoldersPainting_ = PaintingCount();
+    }
+    const std::string folder = path.substr(0, cut + 1);
+    auto found = hostFolders_.find(folder);
+    if (found == hostFolders_.end()) {
+        std::string host;
+        try {
+            host = rtl::ToHostPath(folder);
+        } catch (const rtl::Exception &) {
+            return rtl::ToHostPath(path); // raises as the whole path does
+        }
+        found = hostFolders_.emplace(folder, std::move(host)).first;
+    }
+    const std::string &host = found->second;
+    return host.empty() || host.back() != '/' ? host + '/' + name : host + name;
+}
+
+// The file's version at host, or else at the path's own host path.
+bool TBmpGrid::FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version)
+{
+    if (gdi::BmpFileVersion(host, version))
+        return true;
+    const std::string whole = rtl::ToHostPath(path);
+    return whole != host && gdi::BmpFileVersion(whole, version);
+}
+
 const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
 {
-    const std::string host = rtl::ToHostPath(path);
+    const std::string host = HostPathOf(path);
     const auto found = pictureIndex_.find(path);
     if (found != pictureIndex_.end()) {
         Picture &kept = *found->second;
         gdi::FileVersion now;
-        const bool same = gdi::BmpFileVersion(host, now) && now == kept.version;
+        const bool same = FileVersionOf(path, host, now) && now == kept.version;
         const bool enough = kept.pixels.Width() >= std::min(kept.width, maxWidth) &&
                             kept.pixels.Height() >= std::min(kept.height, maxHeight);
         if (same && enough) {
@@ -337,7 +383,16 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
     }
     // Read as loading the file reads it, so that a failure reports the same.
     gdi::FileVersion version;
-    const gdi::BmpPart part = gdi::DecodeBmpPart(gdi::ReadBmpFile(host, version), path, maxWidth, maxHeight);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = gdi::ReadBmpFile(host, version);
+    } catch (const rtl::Exception &) {
+        const std::string whole = rtl::ToHostPath(path);
+        if (whole == host)
+            throw;
+        bytes = gdi::ReadBmpFile(whole, version);
+    }
+    const gdi::BmpPart part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
     pictures_.emplace_front();
     Picture &picture = pictures_.front();
     picture.path = path;

@@ -86,6 +86,8 @@ private:
         size_t bytes = 0;
     };
     const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
+    std::string HostPathOf(const std::string &path);
+    bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version);
     void KeepPicturesWithinBudget();
 
     int lastColCount_ = 0;
@@ -104,4 +106,7 @@ private:
     std::list<Picture> pictures_;
     std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
     size_t pictureBytes_ = 0;
+    // Host paths of the folders of the entries drawn in one painting.
+    uint64_t hostFoldersPainting_ = 0;
+    std::unordered_map<std::string, std::string> hostFolders_;
 };
