@@ -30,6 +30,9 @@ constexpr size_t kPictureBudget = 256 << 10;
 // What a kept picture costs besides its pixels.
 constexpr size_t kPictureOverhead = 256;
 
+// Pixels numbered by their colour, to see where a stretch puts them.
+constexpr int kNumberedLimit = 1 << 24;
+
 // Stands in for a picture that cannot be read: a gray page with a red cross,
 // drawn with the canvas's pen and brush left as they were.
 void DrawBrokenMark(gdi::TCanvas &canvas, int left, int top)
@@ -310,8 +313,7 @@ void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const 
             PictureOf(path, std::max(1, Surface().Width() - left), std::max(1, Surface().Height() - top));
         // One pixel wider than the picture, as the grid has always drawn it.
         const gdi::TRect dest = gdi::Rect(left, top, rect.Left + 3 + picture.width, top + picture.height);
-        canvas.BrushCopy(dest, picture.pixels, gdi::Rect(0, 0, picture.width, picture.height),
-                         picture.transparent);
+        CopyPicture(canvas, dest, picture);
     } catch (const rtl::Exception &error) {
         ++drawFailureCount_;
         lastDrawFailure_ = error.Message();
@@ -363,6 +365,76 @@ bool TBmpGrid::FileVersionOf(const std::string &path, const std::string &host, g
     return whole != host && gdi::BmpFileVersion(whole, version);
 }
 
+// What canvas.BrushCopy(dest, picture, (0, 0, width, height), transparent)
+// draws, with the canvas's own choice of pixels for the stretch, learned once
+// per size: the canvas works out that choice anew for every copy.
+void TBmpGrid::CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const Picture &picture)
+{
+    const QImage &pixels = picture.pixels;
+    if (canvas.OnChange || pixels.isNull() || canvas.Target().Image().isNull() || picture.width >= kNumberedLimit ||
+        picture.height >= kNumberedLimit) {
+        gdi::TBitmap bitmap;
+        bitmap.SetImage(pixels);
+        canvas.BrushCopy(dest, bitmap, gdi::Rect(0, 0, picture.width, picture.height), picture.transparent);
+        return;
+    }
+    const std::vector<int> &columns = StretchOf(picture.width, dest.Width());
+    const std::vector<int> &rows = StretchOf(picture.height, dest.Height());
+    QImage &image = canvas.Target().MutableImage();
+    const QRgb key = gdi::ToQRgb(picture.transparent);
+    const bool showBrush = canvas.Brush.Style() == gdi::bsSolid;
+    const QRgb brush = gdi::ToQRgb(canvas.Brush.Color());
+    const int left = std::max(dest.Left, 0), right = std::min(dest.Right, image.width());
+    const int top = std::max(dest.Top, 0), bottom = std::min(dest.Bottom, image.height());
+    for (int y = top; y < bottom; ++y) {
+        const int from = rows[size_t(y - dest.Top)];
+        if (from < 0 || from >= pixels.height())
+            continue;
+        const QRgb *in = reinterpret_cast<const QRgb *>(pixels.constScanLine(from));
+        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = left; x < right; ++x) {
+            const int column = columns[size_t(x - dest.Left)];
+            if (column < 0 || column >= pixels.width())
+                continue;
+            const QRgb pixel = in[column];
+            if (pixel != key)
+                out[x] = pixel;
+            else if (showBrush)
+                out[x] = brush;
+        }
+    }
+}
+
+// Which of `from` pixels each of `to` pixels shows when the canvas stretches
+// them over it: a row of numbered pixels stretched and read back.
+const std::vector<int> &TBmpGrid::StretchOf(int from, int to)
+{
+    const auto key = std::make_pair(from, to);
+    const auto found = stretches_.find(key);
+    if (found != stretches_.end())
+        return found->second;
+    // A folder of many sizes keeps only the latest few.
+    if (stretches_.size() >= 16)
+        stretches_.clear();
+    std::vector<int> &stretch = stretches_[key];
+    stretch.assign(size_t(std::max(0, to)), -1);
+    if (from <= 0 || to <= 0 || from >= kNumberedLimit)
+        return stretch;
+    QImage numbered(from, 1, QImage::Format_RGB32);
+    QRgb *line = reinterpret_cast<QRgb *>(numbered.scanLine(0));
+    for (int i = 0; i < from; ++i)
+        line[i] = 0xff000000u | QRgb(i);
+    gdi::TBitmap source, target;
+    source.SetImage(numbered);
+    target.SetWidth(to);
+    target.SetHeight(1);
+    target.Canvas().StretchDraw(gdi::Rect(0, 0, to, 1), source);
+    const QRgb *shown = reinterpret_cast<const QRgb *>(target.Image().constScanLine(0));
+    for (int j = 0; j < to; ++j)
+        stretch[size_t(j)] = int(shown[j] & 0xffffffu);
+    return stretch;
+}
+
 const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
 {
     const std::string host = HostPathOf(path);
@@ -371,8 +443,8 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
         Picture &kept = *found->second;
         gdi::FileVersion now;
         const bool same = FileVersionOf(path, host, now) && now == kept.version;
-        const bool enough = kept.pixels.Width() >= std::min(kept.width, maxWidth) &&
-                            kept.pixels.Height() >= std::min(kept.height, maxHeight);
+        const bool enough = kept.pixels.width() >= std::min(kept.width, maxWidth) &&
+                            kept.pixels.height() >= std::min(kept.height, maxHeight);
         if (same && enough) {
             pictures_.splice(pictures_.begin(), pictures_, found->second);
             return kept;
@@ -400,7 +472,7 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
     picture.width = part.width;
     picture.height = part.height;
     picture.transparent = gdi::FromQRgb(part.bottomLeft);
-    picture.pixels.SetImage(part.pixels);
+    picture.pixels = part.pixels.convertToFormat(QImage::Format_RGB32);
     picture.bytes = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
     pictureBytes_ += picture.bytes;
     pictureIndex_.emplace(path, pictures_.begin());

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,10 +83,12 @@ private:
         gdi::FileVersion version;
         int width = 0, height = 0; // of the whole picture
         gdi::TColor transparent = 0;
-        gdi::TBitmap pixels;
+        QImage pixels; // RGB32
         size_t bytes = 0;
     };
     const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
+    void CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const Picture &picture);
+    const std::vector<int> &StretchOf(int from, int to);
     std::string HostPathOf(const std::string &path);
     bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version);
     void KeepPicturesWithinBudget();
@@ -106,6 +109,8 @@ private:
     std::list<Picture> pictures_;
     std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
     size_t pictureBytes_ = 0;
+    // Pixel choices of the canvas's stretch, by the lengths stretched.
+    std::map<std::pair<int, int>, std::vector<int>> stretches_;
     // Host paths of the folders of the entries drawn in one painting.
     uint64_t hostFoldersPainting_ = 0;
     std::unordered_map<std::string, std::string> hostFolders_;
