@@ -145,10 +145,9 @@ public:
                     continue;
                 const int left = std::max(pen + run.left, clip.left());
                 const int right = std::min(pen + run.right, clip.right() + 1);
-                if (left < right) {
-                    QRgb *line = reinterpret_cast<QRgb *>(bits + stride * row);
-                    std::fill(line + left, line + right, color);
-                }
+                QRgb *line = reinterpret_cast<QRgb *>(bits + stride * row);
+                for (int i = left; i < right; ++i)
+                    line[i] = color;
             }
         }
     }

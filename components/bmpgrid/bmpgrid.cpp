@@ -328,32 +328,40 @@ void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const 
 // shortcut misses, is looked up whole (WholeHostPath).
 std::string TBmpGrid::HostPathOf(const std::string &path)
 {
-    const size_t cut = path.find_last_of("\\/");
     const bool rooted = path.size() >= 3 && path.size() <= rtl::kMaxTextLength &&
                         std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
                         (path[2] == '\\' || path[2] == '/');
-    if (!rooted || cut + 1 >= path.size())
+    if (!rooted)
         return rtl::ToHostPath(path);
-    const std::string name = path.substr(cut + 1);
-    if (name == "." || name == "..")
+    size_t cut = path.size(); // just after the last separator
+    while (path[cut - 1] != '\\' && path[cut - 1] != '/')
+        --cut;
+    const std::string_view name = std::string_view(path).substr(cut);
+    if (name.empty() || name == "." || name == "..")
         return rtl::ToHostPath(path);
     if (PaintingCount() != hostFoldersPainting_) {
         hostFolders_.clear();
         hostFoldersPainting_ = PaintingCount();
     }
-    const std::string folder = path.substr(0, cut + 1);
+    const std::string_view folder = std::string_view(path).substr(0, cut);
     auto found = hostFolders_.find(folder);
     if (found == hostFolders_.end()) {
         std::string host;
         try {
-            host = rtl::ToHostPath(folder);
+            host = rtl::ToHostPath(std::string(folder));
         } catch (const rtl::Exception &) {
             return rtl::ToHostPath(path); // raises as the whole path does
         }
-        found = hostFolders_.emplace(folder, std::move(host)).first;
+        found = hostFolders_.emplace(std::string(folder), std::move(host)).first;
     }
     const std::string &host = found->second;
-    return host.empty() || host.back() != '/' ? host + '/' + name : host + name;
+    std::string joined;
+    joined.reserve(host.size() + 1 + name.size());
+    joined += host;
+    if (host.empty() || host.back() != '/')
+        joined += '/';
+    joined += name;
+    return joined;
 }
 
 // The file's version at host, or else at the path's own host path.
@@ -386,15 +394,20 @@ void TBmpGrid::CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const P
     const QRgb brush = gdi::ToQRgb(canvas.Brush.Color());
     const int left = std::max(dest.Left, 0), right = std::min(dest.Right, image.width());
     const int top = std::max(dest.Top, 0), bottom = std::min(dest.Bottom, image.height());
+    const int width = pixels.width(), height = pixels.height();
+    const uchar *const source = pixels.constBits();
+    const qsizetype sourceStride = pixels.bytesPerLine();
+    uchar *const target = image.bits();
+    const qsizetype targetStride = image.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
         const int from = rows[size_t(y - dest.Top)];
-        if (from < 0 || from >= pixels.height())
+        if (from < 0 || from >= height)
             continue;
-        const QRgb *in = reinterpret_cast<const QRgb *>(pixels.constScanLine(from));
-        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const QRgb *in = reinterpret_cast<const QRgb *>(source + sourceStride * from);
+        QRgb *out = reinterpret_cast<QRgb *>(target + targetStride * y);
         for (int x = left; x < right; ++x) {
             const int column = columns[size_t(x - dest.Left)];
-            if (column < 0 || column >= pixels.width())
+            if (column < 0 || column >= width)
                 continue;
             const QRgb pixel = in[column];
             if (pixel != key)

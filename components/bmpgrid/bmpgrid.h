@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -113,5 +114,5 @@ private:
     std::map<std::pair<int, int>, std::vector<int>> stretches_;
     // Host paths of the folders of the entries drawn in one painting.
     uint64_t hostFoldersPainting_ = 0;
-    std::unordered_map<std::string, std::string> hostFolders_;
+    std::map<std::string, std::string, std::less<>> hostFolders_;
 };
