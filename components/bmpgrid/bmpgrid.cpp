@@ -463,8 +463,9 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
             return kept;
         }
         pictureBytes_ -= kept.bytes;
-        pictures_.erase(found->second);
-        pictureIndex_.erase(found);
+        const auto node = found->second;
+        pictureIndex_.erase(found); // its key lies in the node
+        pictures_.erase(node);
     }
     // Read as loading the file reads it, so that a failure reports the same.
     gdi::FileVersion version;
@@ -478,7 +479,13 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
         bytes = gdi::ReadBmpFile(whole, version);
     }
     const gdi::BmpPart part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
-    pictures_.emplace_front();
+    const size_t cost = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
+    // The longest unused picture that has to go lends its place to the new one.
+    std::list<Picture> dropped;
+    MakeRoomFor(cost, dropped);
+    if (dropped.empty())
+        dropped.emplace_front();
+    pictures_.splice(pictures_.begin(), dropped, dropped.begin());
     Picture &picture = pictures_.front();
     picture.path = path;
     picture.version = version;
@@ -486,24 +493,24 @@ const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWid
     picture.height = part.height;
     picture.transparent = gdi::FromQRgb(part.bottomLeft);
     picture.pixels = part.pixels.convertToFormat(QImage::Format_RGB32);
-    picture.bytes = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
-    pictureBytes_ += picture.bytes;
-    pictureIndex_.emplace(path, pictures_.begin());
-    KeepPicturesWithinBudget();
+    picture.bytes = cost;
+    pictureBytes_ += cost;
+    pictureIndex_.emplace(picture.path, pictures_.begin());
     return picture;
 }
 
-// Drops the longest unused pictures beyond the budget, but none that a
-// screenful of cells may need for its next repaint.
-void TBmpGrid::KeepPicturesWithinBudget()
+// Drops the longest unused pictures, into dropped, as far as a new one of
+// cost would take the kept ones beyond the budget, but none that a
+// screenful of cells, the new one among them, may need for its next repaint.
+void TBmpGrid::MakeRoomFor(size_t cost, std::list<Picture> &dropped)
 {
-    if (pictureBytes_ <= kPictureBudget)
+    if (pictureBytes_ + cost <= kPictureBudget)
         return;
     const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
-    while (pictureBytes_ > kPictureBudget && pictures_.size() > onScreen) {
-        const Picture &oldest = pictures_.back();
-        pictureBytes_ -= oldest.bytes;
-        pictureIndex_.erase(oldest.path);
-        pictures_.pop_back();
+    while (pictureBytes_ + cost > kPictureBudget && pictures_.size() + 1 > onScreen) {
+        const auto oldest = std::prev(pictures_.end());
+        pictureBytes_ -= oldest->bytes;
+        pictureIndex_.erase(oldest->path);
+        dropped.splice(dropped.begin(), pictures_, oldest);
     }
 }

@@ -92,7 +92,7 @@ private:
     const std::vector<int> &StretchOf(int from, int to);
     std::string HostPathOf(const std::string &path);
     bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version);
-    void KeepPicturesWithinBudget();
+    void MakeRoomFor(size_t cost, std::list<Picture> &dropped);
 
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
@@ -108,7 +108,8 @@ private:
     std::string lastDrawFailure_;
     // Most recently drawn first.
     std::list<Picture> pictures_;
-    std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
+    // By the path each picture holds.
+    std::unordered_map<std::string_view, std::list<Picture>::iterator> pictureIndex_;
     size_t pictureBytes_ = 0;
     // Pixel choices of the canvas's stretch, by the lengths stretched.
     std::map<std::pair<int, int>, std::vector<int>> stretches_;
