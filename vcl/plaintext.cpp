@@ -46,6 +46,7 @@ struct Run {
 struct Picture {
     Known known = Known::No;
     std::vector<Run> runs;
+    int top = 0, bottom = 0, left = 0, right = 0; // around the runs, from the pen point
 };
 
 struct Single {
@@ -137,17 +138,26 @@ public:
         uchar *const bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
         const int baseline = y + ascent_;
+        const int clipLeft = clip.left(), clipRight = clip.right() + 1;
+        const int clipTop = clip.top(), clipBottom = clip.bottom() + 1;
         for (size_t i = 0; i < places.size(); ++i) {
+            const Picture &picture = *pictures[i];
             const int pen = x + FloorDiv(places[i], kSteps);
-            for (const Run &run : pictures[i]->runs) {
+            // Most glyphs lie wholly inside: their runs need no cutting.
+            const bool inside = pen + picture.left >= clipLeft && pen + picture.right <= clipRight &&
+                                baseline + picture.top >= clipTop && baseline + picture.bottom <= clipBottom;
+            for (const Run &run : picture.runs) {
                 const int row = baseline + run.dy;
-                if (row < clip.top() || row > clip.bottom())
-                    continue;
-                const int left = std::max(pen + run.left, clip.left());
-                const int right = std::min(pen + run.right, clip.right() + 1);
+                int left = pen + run.left, right = pen + run.right;
+                if (!inside) {
+                    if (row < clipTop || row >= clipBottom)
+                        continue;
+                    left = std::max(left, clipLeft);
+                    right = std::min(right, clipRight);
+                }
                 QRgb *line = reinterpret_cast<QRgb *>(bits + stride * row);
-                for (int i = left; i < right; ++i)
-                    line[i] = color;
+                for (int at = left; at < right; ++at)
+                    line[at] = color;
             }
         }
     }
@@ -238,6 +248,12 @@ private:
                     return picture; // smoothed, or larger than it was given room for
                 runs.push_back(Run{y - top, start - left, x - left});
             }
+        }
+        for (const Run &run : runs) {
+            picture.top = std::min(picture.top, run.dy);
+            picture.bottom = std::max(picture.bottom, run.dy + 1);
+            picture.left = std::min(picture.left, run.left);
+            picture.right = std::max(picture.right, run.right);
         }
         picture.runs = std::move(runs);
         picture.known = Known::Yes;
