@@ -62,6 +62,19 @@ struct TDrawGrid::Axis {
         return int32_t(std::max<int64_t>(1, room / Step(fixed)));
     }
     int32_t MaxFirst() const { return std::max(fixed, count - FullyVisible()); }
+    // How far from 0 the cells on screen and their lines cover without a
+    // gap; 0 when they leave gaps (cells and lines together thinner than a
+    // pixel).
+    int Covered() const
+    {
+        int end = 0;
+        bool whole = true;
+        ForVisible([&](int32_t i, int pos) {
+            whole = whole && pos == end && size + LineAfter(i) == Step(i);
+            end = pos + size + LineAfter(i);
+        });
+        return whole ? std::min(end, extent) : 0;
+    }
 };
 
 namespace {
@@ -366,6 +379,7 @@ TGridDrawState TDrawGrid::CellState(int32_t col, int32_t row) const
 
 void TDrawGrid::PaintSurface(bool keepTexts)
 {
+    ++paintings_;
     const QSize size = viewport()->size();
     if (surface_.Width() != size.width() || surface_.Height() != size.height()) {
         surface_.SetWidth(size.width());
@@ -377,10 +391,13 @@ void TDrawGrid::PaintSurface(bool keepTexts)
     gdi::TCanvas &canvas = surface_.Canvas();
     const gdi::TColor background = gdi::ColorToRGB(color_);
     canvas.Brush.SetColor(background);
-    canvas.FillRect(gdi::Rect(0, 0, size.width(), size.height()));
-
     const Axis cols = Columns();
     const Axis rows = Rows();
+    // The cells and the lines after them are drawn over whatever is under
+    // them, so only the ground beyond them needs the grid's colour first.
+    const int right = cols.Covered(), bottom = rows.Covered();
+    canvas.FillRect(gdi::Rect(right, 0, size.width(), size.height()));
+    canvas.FillRect(gdi::Rect(0, bottom, right, size.height()));
     DrawLines(cols, rows);
     const gdi::TFont font = Font();
     const gdi::TCanvas::TextBatch names(canvas);

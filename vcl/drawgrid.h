@@ -123,6 +123,8 @@ public:
     // Runs the painting loop into the surface now (paint events do the same
     // and then show the surface).
     void Paint() { PaintSurface(true); }
+    // Paintings so far: the cells drawn in one painting see one number.
+    uint64_t PaintingCount() const { return paintings_; }
     // Repaint request for the whole grid.
     void Invalidate() { viewport()->update(); }
     void Repaint() { viewport()->repaint(); }
@@ -185,6 +187,7 @@ private:
     int32_t topRow_ = 1;
     bool mouseSelecting_ = false;
     bool updatingScrollBars_ = false;
+    uint64_t paintings_ = 0;
     gdi::TBitmap surface_;
     TSurfaceTexts texts_;
     TSurfacePresenter presenter_;

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -82,11 +84,15 @@ private:
         gdi::FileVersion version;
         int width = 0, height = 0; // of the whole picture
         gdi::TColor transparent = 0;
-        gdi::TBitmap pixels;
+        QImage pixels; // RGB32
         size_t bytes = 0;
     };
     const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
-    void KeepPicturesWithinBudget();
+    void CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const Picture &picture);
+    const std::vector<int> &StretchOf(int from, int to);
+    std::string HostPathOf(const std::string &path);
+    bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version);
+    void MakeRoomFor(size_t cost, std::list<Picture> &dropped);
 
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
@@ -102,6 +108,12 @@ private:
     std::string lastDrawFailure_;
     // Most recently drawn first.
     std::list<Picture> pictures_;
-    std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex_;
+    // By the path each picture holds.
+    std::unordered_map<std::string_view, std::list<Picture>::iterator> pictureIndex_;
     size_t pictureBytes_ = 0;
+    // Pixel choices of the canvas's stretch, by the lengths stretched.
+    std::map<std::pair<int, int>, std::vector<int>> stretches_;
+    // Host paths of the folders of the entries drawn in one painting.
+    uint64_t hostFoldersPainting_ = 0;
+    std::map<std::string, std::string, std::less<>> hostFolders_;
 };

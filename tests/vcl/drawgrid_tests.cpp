@@ -82,6 +82,49 @@ TEST(DrawGrid, PaintsBackgroundsAndLinesBeforeEachDrawCell)
     EXPECT_EQ(last.brush, gdi::clSilver);
 }
 
+// A painting over what an earlier one left is the same as a grid's first:
+// cells, lines and the ground beyond them each get their colour.
+TEST(DrawGrid, RepaintingOverOldPixelsShowsWhatAFirstPaintingShows)
+{
+    struct Layout {
+        int colWidth, rowHeight;
+        TGridOptions options;
+        int32_t fixedRows, topRow;
+        gdi::TColor color;
+    };
+    const Layout layouts[] = {
+        {4, 3, goVertLine | goHorzLine, 0, 0, gdi::clSilver},
+        {4, 3, goVertLine | goHorzLine, 0, 0, gdi::clWhite},
+        {5, 2, goHorzLine, 1, 2, gdi::clWhite},
+        {0, 0, goFixedHorzLine, 1, 0, gdi::clAqua},
+        {0, 2, 0, 0, 1, gdi::clSilver},
+        {7, 4, goVertLine | goFixedVertLine | goFixedHorzLine, 1, 3, gdi::clYellow},
+        {30, 20, goVertLine | goHorzLine, 0, 0, gdi::clSilver},
+    };
+    const auto apply = [](RecordingGrid &grid, const Layout &layout) {
+        grid.SetRowCount(8);
+        grid.SetFixedRows(layout.fixedRows);
+        grid.SetDefaultColWidth(layout.colWidth);
+        grid.SetDefaultRowHeight(layout.rowHeight);
+        grid.SetOptions(layout.options);
+        grid.SetColor(layout.color);
+        grid.SetTopRow(layout.topRow);
+    };
+    for (const Layout &before : layouts)
+        for (const Layout &after : layouts) {
+            RecordingGrid repainted, first;
+            apply(repainted, before);
+            repainted.Paint();
+            apply(repainted, after);
+            repainted.Paint();
+            apply(first, after);
+            first.Paint();
+            EXPECT_EQ(repainted.Surface().Image(), first.Surface().Image())
+                << "from " << before.colWidth << "x" << before.rowHeight << " to " << after.colWidth << "x"
+                << after.rowHeight << " on colour " << after.color;
+        }
+}
+
 // Pixels of two paintings that differ, as '*' on '.'.
 std::string Changes(const QImage &before, const QImage &after, int width, int height)
 {

@@ -151,6 +151,38 @@ TEST_F(BmpGridPictures, ChangedFileShowsItsNewPicture)
     EXPECT_EQ(grid.checked, 3);
 }
 
+TEST_F(BmpGridPictures, EntriesSpeltOtherwiseShowTheirFiles)
+{
+    WriteGlyph("c/glyphs/p.bmp", {"RRRR", "RRRR", "GRRR"});
+    QDir().mkpath(QString::fromStdString(Host("c/Mixed")));
+    WriteGlyph("c/Mixed/Q.bmp", {"BBB", "GBB"});
+    CheckedGrid grid;
+    Show(grid, {"C:\\glyphs\\p.bmp", "c:/glyphs/p.bmp", "C:\\GLYPHS\\P.BMP", "C:\\glyphs\\..\\glyphs\\.\\p.bmp",
+                "C:\\mixed\\q.bmp", "C:\\Mixed\\q.BMP"});
+    grid.Paint();
+    EXPECT_EQ(grid.DrawFailureCount(), 0) << grid.LastDrawFailure();
+    EXPECT_EQ(grid.checked, 6);
+}
+
+TEST_F(BmpGridPictures, ChangedDriveMapShowsTheOtherFolder)
+{
+    WriteGlyph("c/glyphs/p.bmp", {"RRRR", "RRRR", "GRRR"});
+    QDir().mkpath(QString::fromStdString(Host("d/glyphs")));
+    WriteGlyph("d/glyphs/p.bmp", {"BBBB", "BBBB", "GBBB"});
+    TBmpGrid grid;
+    Show(grid, {"C:\\glyphs\\p.bmp"});
+    const gdi::TRect cell = grid.CellRect(0, 0);
+    // A pixel of the picture's first row.
+    auto colour = [&] { return gdi::FromQRgb(Painted(grid).Image().pixel(cell.Left + 3, cell.Top + 1)); };
+    EXPECT_EQ(colour(), gdi::clRed);
+    rtl::Drives::SetMap({{'C', Host("d")}});
+    EXPECT_EQ(colour(), gdi::clBlue);
+    rtl::Drives::SetMap({{'D', Host("d")}});
+    colour();
+    EXPECT_EQ(grid.DrawFailureCount(), 1);
+    EXPECT_NE(grid.LastDrawFailure().find("C:"), std::string::npos) << grid.LastDrawFailure();
+}
+
 TEST_F(BmpGridPictures, KeptPicturesStayWithinABudget)
 {
     rtl::TStringList &list = list_;
