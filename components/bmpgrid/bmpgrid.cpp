@@ -386,21 +386,33 @@ void TBmpGrid::CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const P
     const qsizetype sourceStride = pixels.bytesPerLine();
     uchar *const target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
+    // The columns come in runs of neighbours (a picture drawn one pixel
+    // wider repeats one column), and a run copies as one plain loop.
+    struct Run {
+        int x, end, column;
+    };
+    std::vector<Run> runs;
+    for (int x = left; x < right; ++x) {
+        const int column = columns[size_t(x - dest.Left)];
+        if (column < 0 || column >= width)
+            continue;
+        if (!runs.empty() && runs.back().end == x && runs.back().column + (x - runs.back().x) == column)
+            ++runs.back().end;
+        else
+            runs.push_back({x, x + 1, column});
+    }
     for (int y = top; y < bottom; ++y) {
         const int from = rows[size_t(y - dest.Top)];
         if (from < 0 || from >= height)
             continue;
         const QRgb *in = reinterpret_cast<const QRgb *>(source + sourceStride * from);
         QRgb *out = reinterpret_cast<QRgb *>(target + targetStride * y);
-        for (int x = left; x < right; ++x) {
-            const int column = columns[size_t(x - dest.Left)];
-            if (column < 0 || column >= width)
-                continue;
-            const QRgb pixel = in[column];
-            if (pixel != key)
-                out[x] = pixel;
-            else if (showBrush)
-                out[x] = brush;
+        for (const Run &run : runs) {
+            const QRgb *runIn = in + run.column - run.x;
+            for (int x = run.x; x < run.end; ++x) {
+                const QRgb pixel = runIn[x];
+                out[x] = pixel != key ? pixel : showBrush ? brush : out[x];
+            }
         }
     }
 }
