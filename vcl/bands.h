@@ -6,6 +6,7 @@
 // device rows through a clip, the same pixels stay on this thread.
 #include <QPainter>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,14 @@ void DrawInBands(QPainter *painter, const QRect &area, Draw &&draw)
         draw();
         return;
     }
-    for (int top = area.top(); top <= area.bottom(); top += rows) {
+    // Only the rows this paint can change: a small update of a tall control
+    // draws a band or two, not all of them.
+    QRect reach = area;
+    if (const QPaintEngine *engine = painter->paintEngine(); engine && !engine->systemClip().isEmpty())
+        reach &= painter->deviceTransform().inverted().mapRect(engine->systemClip().boundingRect());
+    if (painter->hasClipping())
+        reach &= painter->clipBoundingRect().toAlignedRect();
+    for (int top = reach.top(); top <= reach.bottom(); top += rows) {
         const int first = top == area.top() ? top - kOverhang : top;
         const int last = top + rows > area.bottom() ? area.bottom() + kOverhang : top + rows - 1;
         painter->save();

@@ -1,5 +1,7 @@
 #include "vcl/drawgrid.h"
+
 #include "vcl/application.h"
+#include "vcl/scrollbarstyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,7 +91,7 @@ int LineWidth(TGridOptions options, TGridOption flag, int width)
 // a pixel now and then; then only the thumb's old and new places are drawn.
 class SteadyScrollBar : public QScrollBar {
 public:
-    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) { setStyle(ScrollBarStyle()); }
 
 protected:
     void sliderChange(SliderChange change) override
@@ -513,7 +515,11 @@ void TDrawGrid::DrawRowFocusMark(QPainter &painter) const
         }
     painter.setPen(QPen(Qt::white, 0));
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.drawPoints(dots.constData(), int(dots.size()));
+    // A few dozen at a time: Qt gives a fill of 96 spans or more to its
+    // fill threads, whose wake-up costs more than the dots.
+    constexpr int kDotsAtOnce = 48;
+    for (int at = 0; at < dots.size(); at += kDotsAtOnce)
+        painter.drawPoints(dots.constData() + at, std::min(kDotsAtOnce, int(dots.size()) - at));
 }
 
 void TDrawGrid::resizeEvent(QResizeEvent *event)

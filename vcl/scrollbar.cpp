@@ -1,5 +1,7 @@
 #include "vcl/scrollbar.h"
 
+#include "vcl/scrollbarstyle.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -7,6 +9,7 @@ namespace vcl {
 
 TScrollBar::TScrollBar(QWidget *parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
 {
+    setStyle(ScrollBarStyle());
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(1);
