@@ -9,9 +9,11 @@
 #include "components/painter/painter.h"
 #include "vcl/control.h"
 #include "vcl/paintbox.h"
+#include "vcl/scrollbar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -53,6 +55,22 @@ protected:
     }
 };
 
+// Qt's own widget for the same view: the part drawn zoomed (nearest pixel,
+// Qt's default) in its paint event, the least a plain Qt widget does to show it.
+class QtView : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage Picture;
+    QRect Part;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(rect(), Picture, Part);
+    }
+};
+
 // The paint editor page in small: the painter beside its preview.
 struct Editor {
     explicit Editor(int zoom)
@@ -70,19 +88,42 @@ struct Editor {
         painter->SetGlyph(glyph);
         painter->SetGrid(true);
         painter->SetZoomfactor(zoom);
-        painter->HorzScrollBar()->SetPosition(painter->HorzScrollBar()->Max() / 2);
-        painter->VertScrollBar()->SetPosition(painter->VertScrollBar()->Max() / 2);
+        // Only where the picture does not fit: a disabled bar keeps position 0
+        // for the user, and the surface must show picture pixels alone.
+        for (vcl::TScrollBar *bar : {painter->HorzScrollBar(), painter->VertScrollBar()})
+            if (bar->Enabled())
+                bar->SetPosition(bar->Max() / 2);
         QApplication::processEvents();
         counter = std::make_unique<PaintCounter>(painter->PaintArea());
+
+        // A window of the form's size holding Qt's view where the paint area lies.
+        qtForm.resize(form.size());
+        qtView = new QtView(&qtForm);
+        qtView->setAttribute(Qt::WA_OpaquePaintEvent);
+        qtView->setGeometry(QRect(painter->PaintArea()->mapTo(&form, QPoint(0, 0)), painter->PaintArea()->size()));
+        qtView->Picture = painter->Model().WorkBitmap().Image();
+        qtView->Part = Part();
+        qtForm.show();
+        QApplication::processEvents();
+    }
+
+    QRect Part() const
+    {
+        const int z = painter->Zoomfactor();
+        return QRect(painter->HorzScrollBar()->Position(), painter->VertScrollBar()->Position(),
+                     painter->PaintArea()->width() / z, painter->PaintArea()->height() / z);
     }
 
     // What the screen shows, as Qt would zoom it.
     QImage Shown() const
     {
-        const int z = painter->Zoomfactor();
-        const QRect part(painter->HorzScrollBar()->Position(), painter->VertScrollBar()->Position(),
-                         painter->PaintArea()->width() / z, painter->PaintArea()->height() / z);
-        return painter->Model().WorkBitmap().Image().copy(part).scaled(painter->PaintArea()->size());
+        return painter->Model().WorkBitmap().Image().copy(Part()).scaled(painter->PaintArea()->size());
+    }
+
+    void QtRedraw()
+    {
+        qtView->update();
+        QApplication::processEvents();
     }
 
     void Redraw()
@@ -104,16 +145,22 @@ struct Editor {
     TPainter *painter = nullptr;
     vcl::TPaintBox *preview = nullptr;
     std::unique_ptr<PaintCounter> counter;
+    QWidget qtForm;
+    QtView *qtView = nullptr;
 };
 
 void BM_RedrawAgainstQtScaled(benchmark::State &state)
 {
     Editor editor(int(state.range(0)));
-    double ours = 0, qt = 0;
+    double ours = 0, qt = 0, view = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(editor.Shown());
         qt += Seconds(start);
+
+        start = Clock::now();
+        editor.QtRedraw();
+        view += Seconds(start);
 
         start = Clock::now();
         editor.Redraw();
@@ -127,6 +174,8 @@ void BM_RedrawAgainstQtScaled(benchmark::State &state)
     state.counters["ours_us"] = 1e6 * ours / n;
     state.counters["qt_scaled_us"] = 1e6 * qt / n;
     state.counters["ratio"] = ours / qt;
+    state.counters["qt_view_us"] = 1e6 * view / n;
+    state.counters["view_ratio"] = ours / view;
 }
 BENCHMARK(BM_RedrawAgainstQtScaled)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -41,26 +41,36 @@ TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.Canvas().OnChange = [this] {
         if (!presenting_)
-            update(Uncovered());
+            UpdateUncovered();
     };
 }
 
 // Controls lying over the box (the painter's scroll bars over its paint
 // area's edges) hide that part; presenting it would only make Qt paint them
-// again with every drawing.
-QRegion TPaintBox::Uncovered() const
+// again with every drawing. A box nothing lies over is updated as one
+// rectangle, which Qt handles without any region arithmetic.
+void TPaintBox::UpdateUncovered()
 {
-    QRegion shown(rect());
     const QWidget *parent = parentWidget();
-    if (!parent)
-        return shown;
-    const QObjectList &siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(const_cast<TPaintBox *>(this)) + 1; i < siblings.size(); ++i) {
-        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
-        if (sibling && !sibling->isWindow() && sibling->isVisible())
+    const QRect own = geometry();
+    QRegion shown;
+    bool covered = false;
+    if (parent) {
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+            const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+            if (!sibling || sibling->isWindow() || !sibling->isVisible() || !sibling->geometry().intersects(own))
+                continue;
+            if (!covered)
+                shown = QRegion(rect());
+            covered = true;
             shown -= sibling->geometry().translated(-pos());
+        }
     }
-    return shown;
+    if (covered)
+        update(shown);
+    else
+        update();
 }
 
 void TPaintBox::FitSurface()

@@ -40,7 +40,7 @@ protected:
 
 private:
     void FitSurface();
-    QRegion Uncovered() const;
+    void UpdateUncovered();
     void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;

@@ -61,13 +61,59 @@ void ZoomCells(QImage &to, const QImage &source, int sx, int sy, int w, int h, i
     }
 }
 
-// A one-pixel solid black line's pixels, in copy or not-xor mode.
+// A one-pixel line's pixels, in copy or not-xor mode.
 constexpr uint32_t kBlack = 0xff000000u;
 
-void MixBlack(uint32_t &pixel, gdi::TPenMode mode)
+void Mix(uint32_t &pixel, uint32_t color, gdi::TPenMode mode)
 {
-    pixel = mode == gdi::pmNotXor ? ~(kBlack ^ pixel) : kBlack;
+    pixel = mode == gdi::pmNotXor ? ~(color ^ pixel) : color;
 }
+
+void MixBlack(uint32_t &pixel, gdi::TPenMode mode) { Mix(pixel, kBlack, mode); }
+
+// Whether the canvas's Rectangle with a clear brush and this pen draws what
+// DottedFrame does.
+bool PlainDottedFrame(const gdi::TPen &pen, const gdi::TRect &box)
+{
+    return pen.Style == gdi::psDot && pen.Width <= 1 && box.Right - box.Left >= 2 && box.Bottom - box.Top >= 2;
+}
+
+// The canvas's dotted Rectangle, drawn without its tracing: the pattern runs
+// anticlockwise from the upper right corner, three pixels on and three off,
+// every pixel of the outline once. Only the pixels inside clip are mixed.
+void DottedFrame(QImage &image, const gdi::TRect &box, const gdi::TPen &pen, const gdi::TRect &clip)
+{
+    const int left = std::max(0, clip.Left), top = std::max(0, clip.Top);
+    const int right = std::min(image.width(), clip.Right), bottom = std::min(image.height(), clip.Bottom);
+    if (left >= right || top >= bottom)
+        return;
+    const uint32_t color = gdi::ToQRgb(pen.Color);
+    auto plot = [&](int x, int y, int phase) {
+        if (phase % 6 < 3 && x >= left && x < right && y >= top && y < bottom)
+            Mix(Row(image, y)[x], color, pen.Mode);
+    };
+    const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
+    for (int i = 0; i < across; ++i)
+        plot(box.Right - 1 - i, box.Top, i);
+    for (int i = 0; i < down; ++i)
+        plot(box.Left, box.Top + i, across + i);
+    for (int i = 0; i < across; ++i)
+        plot(box.Left + i, box.Bottom - 1, across + down + i);
+    for (int i = 0; i < down; ++i)
+        plot(box.Right - 1, box.Bottom - 1 - i, 2 * across + down + i);
+}
+
+bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)
+{
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
+{
+    return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Mode == b.Mode;
+}
+
 
 } // namespace
 
@@ -185,7 +231,17 @@ void PainterModel::PaintAreaPaint()
 {
     if (state_.SelectionFloating)
         DropSelection();
-    CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
+    gdi::TBitmap &surface = display_.Surface();
+    if (zoom_ == 1 && horz_.Position == 0 && vert_.Position == 0 && !work_.Empty() &&
+        areaWidth_ == work_.Width() && areaHeight_ == work_.Height() && surface.Width() == areaWidth_ &&
+        surface.Height() == areaHeight_) {
+        // The whole picture 1:1: the surface shares its pixels until either is drawn on.
+        if (surface.Image().cacheKey() != work_.Image().cacheKey())
+            surface.SetImage(work_.Image());
+        SurfaceChanged();
+    } else {
+        CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
+    }
     DrawGrid();
     PaintPreview();
     redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos};
@@ -213,7 +269,7 @@ void PainterModel::PaintCells(const gdi::TRect &pixels)
         DrawGridOver(gdi::Rect(x, y, x + (right - left) * zoom_, y + (bottom - top) * zoom_));
     }
     canvas.PenPos = redrawn_.PenPos;
-    PaintPreview();
+    PaintPreview(&pixels);
     redrawn_.Key = display_.Surface().Image().cacheKey();
 }
 
@@ -266,21 +322,74 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
         SurfaceChanged();
 }
 
-void PainterModel::PaintPreview()
+// The preview is drawn again only where it would change: a picture and a frame
+// it already shows cost nothing, a moved frame only its old and new outline,
+// pixels changed in a known rectangle only that rectangle. Anything else drawn
+// on the preview since gives its image a new cache key, and a whole redraw.
+void PainterModel::PaintPreview(const gdi::TRect *changed)
 {
     gdi::TCanvas *preview = display_.PreviewCanvas();
     if (!preview)
         return;
-    // Cleared around the picture: an earlier, larger one must not show there.
-    preview->Brush.SetColor(display_.PreviewColor());
-    const int width = preview->Target().Width(), height = preview->Target().Height();
-    preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
-    preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
-    ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
-    preview->Brush.SetStyle(gdi::bsClear);
-    preview->Pen.Style = gdi::psDot;
+    const gdi::TColor color = display_.PreviewColor();
     const int left = horz_.Position, top = vert_.Position;
-    preview->Rectangle(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
+    const gdi::TRect frame = gdi::Rect(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
+    gdi::TPen pen = preview->Pen;
+    pen.Style = gdi::psDot;
+    const qint64 picture = work_.Image().cacheKey();
+    const gdi::TRect all = gdi::Rect(0, 0, work_.Width(), work_.Height());
+    const bool kept = previewed_.Valid && previewed_.Preview == preview->Target().Image().cacheKey() &&
+                      previewed_.Color == color && SamePen(previewed_.Pen, pen) && PlainDottedFrame(pen, frame) &&
+                      Inside(frame, all);
+    const bool samePicture = kept && previewed_.Picture == picture;
+    const bool sameFrame = kept && previewed_.Frame == frame;
+
+    // The canvas is left as a whole redraw leaves it.
+    preview->Brush.SetColor(color);
+    if (samePicture && sameFrame) {
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        return;
+    }
+    if (samePicture || (sameFrame && changed)) {
+        QImage &image = preview->Target().MutableImage();
+        if (samePicture) {
+            // The old outline shows the picture again; the new one is drawn on it.
+            const gdi::TRect &old = previewed_.Frame;
+            const gdi::TRect edges[] = {gdi::Rect(old.Left, old.Top, old.Right, old.Top + 1),
+                                        gdi::Rect(old.Left, old.Bottom - 1, old.Right, old.Bottom),
+                                        gdi::Rect(old.Left, old.Top, old.Left + 1, old.Bottom),
+                                        gdi::Rect(old.Right - 1, old.Top, old.Right, old.Bottom)};
+            for (const gdi::TRect &edge : edges)
+                ZoomCells(image, work_.Image(), edge.Left, edge.Top, edge.Width(), edge.Height(), edge.Left,
+                          edge.Top, 1);
+            DottedFrame(image, frame, pen, frame);
+        } else {
+            ZoomCells(image, work_.Image(), changed->Left, changed->Top, changed->Width(), changed->Height(),
+                      changed->Left, changed->Top, 1);
+            DottedFrame(image, frame, pen, *changed);
+        }
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        if (preview->OnChange)
+            preview->OnChange();
+    } else {
+        // Cleared around the picture: an earlier, larger one must not show there.
+        const int width = preview->Target().Width(), height = preview->Target().Height();
+        preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
+        preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
+        ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        if (PlainDottedFrame(pen, frame)) {
+            DottedFrame(preview->Target().MutableImage(), frame, pen, frame);
+            if (preview->OnChange)
+                preview->OnChange();
+        } else {
+            preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+        }
+    }
+    previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(), color, pen, frame};
 }
 
 QPoint PainterModel::SelectionOnSurface() const
