@@ -227,8 +227,24 @@ void PainterModel::SurfaceChanged()
         canvas.OnChange();
 }
 
+namespace {
+
+class RedrawGuard {
+public:
+    explicit RedrawGuard(PainterDisplay &display) : display_(display) { display_.BeginRedraw(); }
+    ~RedrawGuard() { display_.EndRedraw(); }
+    RedrawGuard(const RedrawGuard &) = delete;
+    RedrawGuard &operator=(const RedrawGuard &) = delete;
+
+private:
+    PainterDisplay &display_;
+};
+
+} // namespace
+
 void PainterModel::PaintAreaPaint()
 {
+    const RedrawGuard guard(display_);
     if (state_.SelectionFloating)
         DropSelection();
     gdi::TBitmap &surface = display_.Surface();
@@ -253,6 +269,7 @@ void PainterModel::PaintAreaPaint()
 // redraw, the pen left where a whole redraw leaves it.
 void PainterModel::PaintCells(const gdi::TRect &pixels)
 {
+    const RedrawGuard guard(display_);
     gdi::TCanvas &canvas = SurfaceCanvas();
     if (state_.SelectionFloating || display_.Surface().Image().cacheKey() != redrawn_.Key ||
         canvas.Pen.Mode != gridMode_) {

@@ -48,6 +48,10 @@ public:
     // The paint area's size or the scroll bars changed; the surface must take
     // the model's PaintAreaWidth x PaintAreaHeight before this returns.
     virtual void ApplyLayout() = 0;
+    // Around a redraw of the surface and the preview: what it draws may be
+    // shown once, at its end.
+    virtual void BeginRedraw() {}
+    virtual void EndRedraw() {}
 };
 
 // A scroll bar as the painter sees it: the first bitmap column (row) shown.
