@@ -13,11 +13,22 @@ constexpr int kScrollBarRoom = 18;
 // The redraw writes the surface's pixels itself: the same pixels the canvas's
 // stretch and lines give, without their per-pixel mapping and tracing, and
 // each cell row computed once and copied for the rest of the cell.
-uint32_t *Row(QImage &image, int y) { return reinterpret_cast<uint32_t *>(image.bits() + qsizetype(y) * image.bytesPerLine()); }
 const uint32_t *Row(const QImage &image, int y)
 {
     return reinterpret_cast<const uint32_t *>(image.constBits() + qsizetype(y) * image.bytesPerLine());
 }
+
+// The rows of an image being written, its pixels found once: QImage::bits()
+// checks for sharing at every call.
+class WritableRows {
+public:
+    explicit WritableRows(QImage &image) : bits_(image.bits()), stride_(image.bytesPerLine()) {}
+    uint32_t *operator[](int y) const { return reinterpret_cast<uint32_t *>(bits_ + qsizetype(y) * stride_); }
+
+private:
+    uchar *bits_;
+    qsizetype stride_;
+};
 
 // As a stretch of the w x h pixels of source at (sx, sy) onto the w*zoom x
 // h*zoom box at (dx, dy): pixels of the box outside the surface or mapped
@@ -35,11 +46,12 @@ void ZoomCells(QImage &to, const QImage &source, int sx, int sy, int w, int h, i
     if (left >= right || top >= bottom)
         return;
     const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+    const WritableRows rows(to);
     const uint32_t *previous = nullptr;
     int previousSource = -1;
     for (int y = int(top); y < int(bottom); ++y) {
         const int from = sy + (y - dy) / zoom;
-        uint32_t *out = Row(to, y) + left;
+        uint32_t *out = rows[y] + left;
         if (from == previousSource) {
             std::memcpy(out, previous, bytes);
         } else {
@@ -88,9 +100,10 @@ void DottedFrame(QImage &image, const gdi::TRect &box, const gdi::TPen &pen, con
     if (left >= right || top >= bottom)
         return;
     const uint32_t color = gdi::ToQRgb(pen.Color);
+    const WritableRows rows(image);
     auto plot = [&](int x, int y, int phase) {
         if (phase % 6 < 3 && x >= left && x < right && y >= top && y < bottom)
-            Mix(Row(image, y)[x], color, pen.Mode);
+            Mix(rows[y][x], color, pen.Mode);
     };
     const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
     for (int i = 0; i < across; ++i)
@@ -316,9 +329,10 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     const int rows = std::min(bottom, surface.height()), columns = std::min(right, surface.width());
     const int firstX = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_);
     const int firstY = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_);
+    const WritableRows pixels(surface);
     bool drawn = false;
     for (int y = top; y < rows; ++y) {
-        uint32_t *row = Row(surface, y);
+        uint32_t *row = pixels[y];
         for (int x = firstX; x < columns; x += zoom_)
             MixBlack(row[x], gridMode_);
     }
@@ -328,7 +342,7 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     }
     for (int y = firstY; y < bottom; y += zoom_) {
         if (y < surface.height()) {
-            uint32_t *row = Row(surface, y);
+            uint32_t *row = pixels[y];
             for (int x = left; x < columns; ++x)
                 MixBlack(row[x], gridMode_);
         }
