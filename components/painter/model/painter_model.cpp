@@ -101,19 +101,17 @@ void DottedFrame(QImage &image, const gdi::TRect &box, const gdi::TPen &pen, con
         return;
     const uint32_t color = gdi::ToQRgb(pen.Color);
     const WritableRows rows(image);
-    auto plot = [&](int x, int y, int phase) {
-        if (phase % 6 < 3 && x >= left && x < right && y >= top && y < bottom)
-            Mix(rows[y][x], color, pen.Mode);
+    // One side: n pixels from (x, y) on in steps of (dx, dy), the pattern at phase.
+    auto side = [&](int x, int y, int dx, int dy, int n, int phase) {
+        for (int i = 0, dash = phase % 6; i < n; ++i, x += dx, y += dy, dash = dash == 5 ? 0 : dash + 1)
+            if (dash < 3 && x >= left && x < right && y >= top && y < bottom)
+                Mix(rows[y][x], color, pen.Mode);
     };
     const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
-    for (int i = 0; i < across; ++i)
-        plot(box.Right - 1 - i, box.Top, i);
-    for (int i = 0; i < down; ++i)
-        plot(box.Left, box.Top + i, across + i);
-    for (int i = 0; i < across; ++i)
-        plot(box.Left + i, box.Bottom - 1, across + down + i);
-    for (int i = 0; i < down; ++i)
-        plot(box.Right - 1, box.Bottom - 1 - i, 2 * across + down + i);
+    side(box.Right - 1, box.Top, -1, 0, across, 0);
+    side(box.Left, box.Top, 0, 1, down, across);
+    side(box.Left, box.Bottom - 1, 1, 0, across, across + down);
+    side(box.Right - 1, box.Bottom - 1, 0, -1, down, 2 * across + down);
 }
 
 bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)

@@ -377,6 +377,21 @@ TEST_F(PainterPreviewTest, EveryRedrawLeavesThePreviewAsDrawnAfresh)
     }
 }
 
+// A preview smaller than the picture shows its top-left corner, the frame
+// clipped there, wherever the frame moves.
+TEST_F(PainterPreviewTest, APreviewSmallerThanThePictureShowsItsCorner)
+{
+    display.previewLinked = true;
+    display.preview.SetWidth(50);
+    display.preview.SetHeight(40);
+    Load(Filled(700, 300, gdi::clWhite));
+    const std::pair<int, int> positions[] = {{0, 0}, {1, 2}, {30, 25}, {49, 39}, {200, 100}, {5, 0}};
+    for (auto [x, y] : positions) {
+        model.SetScrollPositions(x, y);
+        EXPECT_TRUE(display.preview.Image() == Fresh()) << x << ", " << y;
+    }
+}
+
 // At zoom 1 the surface may share the picture's pixels; drawing on either
 // must not show on the other.
 TEST_F(PainterLayoutTest, AtZoomOneTheSurfaceAndThePictureStaySeparate)
