@@ -368,8 +368,8 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
     const qint64 picture = work_.Image().cacheKey();
     const gdi::TRect all = gdi::Rect(0, 0, work_.Width(), work_.Height());
     const bool kept = previewed_.Valid && previewed_.Preview == preview->Target().Image().cacheKey() &&
-                      previewed_.Color == color && SamePen(previewed_.Pen, pen) && PlainDottedFrame(pen, frame) &&
-                      Inside(frame, all);
+                      previewed_.Size == all && previewed_.Color == color && SamePen(previewed_.Pen, pen) &&
+                      PlainDottedFrame(pen, frame) && Inside(frame, all);
     const bool samePicture = kept && previewed_.Picture == picture;
     const bool sameFrame = kept && previewed_.Frame == frame;
 
@@ -418,7 +418,8 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
             preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
         }
     }
-    previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(), color, pen, frame};
+    previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(),
+                  all, color, pen, frame};
 }
 
 QPoint PainterModel::SelectionOnSurface() const

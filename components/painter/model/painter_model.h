@@ -191,6 +191,7 @@ private:
     struct Previewed {
         bool Valid = false; // the preview was drawn with a frame DottedFrame draws
         qint64 Picture = 0, Preview = 0; // the picture's and the preview's cache keys then
+        gdi::TRect Size; // the picture's
         gdi::TColor Color = 0;
         gdi::TPen Pen;
         gdi::TRect Frame;
