@@ -1,17 +1,26 @@
 // The painter's redraw against Qt's own zoom of what it shows. Redraw: a
-// 256 x 256 picture, grid on, preview linked, scrolled to the middle; one
-// redraw of the drawing surface and everything the user then sees repainted
-// (the paint area, what lies over it, the preview). Baseline: QImage::scaled
-// of the part of the picture the surface shows, to the surface's size (at zoom
-// 1 that returns the part as it is, so the baseline is its copy alone). Tool
-// moves: a drag of the freehand and line tools at zoom 10, each move with its
+// 256 x 256 picture, grid on, preview linked, scrolled to the middle where it
+// does not fit; one redraw of the drawing surface and everything the user then
+// sees repainted (the paint area, what lies over it, the preview). Baseline:
+// QImage::scaled of the part of the picture the surface shows, to the
+// surface's size (at zoom 1 that returns the part as it is, so the baseline is
+// its copy alone). Beside it, Qt's own view: a plain widget of the paint
+// area's size in a window of the form's size that draws the part zoomed in its
+// paint event, timed from its update to the end of its repaint; it shows the
+// least a repaint on screen costs ("view_ratio" is ours over it). A redraw
+// repeats what the screen already shows, which ours finds in part; "changed"
+// is the redraw after the picture changed (a glyph one pixel apart brought
+// in, so the preview and, at zoom 1, the surface take it anew). Tool moves:
+// a drag of the freehand and line tools at zoom 10, each move with its
 // repaint, against one redraw at that zoom. "ratio" is ours over the baseline.
 #include "components/painter/painter.h"
 #include "vcl/control.h"
 #include "vcl/paintbox.h"
+#include "vcl/scrollbar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -53,6 +62,22 @@ protected:
     }
 };
 
+// Qt's own widget for the same view: the part drawn zoomed (nearest pixel,
+// Qt's default) in its paint event, the least a plain Qt widget does to show it.
+class QtView : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage Picture;
+    QRect Part;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(rect(), Picture, Part);
+    }
+};
+
 // The paint editor page in small: the painter beside its preview.
 struct Editor {
     explicit Editor(int zoom)
@@ -65,24 +90,57 @@ struct Editor {
         painter->SetPreView(preview);
         form.show();
         vcl::SendPendingResizes(&form);
-        gdi::TBitmap glyph;
         glyph.SetImage(Picture());
+        QImage changed = Picture();
+        changed.setPixel(kSide / 2, kSide / 2, 0xffff0000u);
+        otherGlyph.SetImage(changed);
         painter->SetGlyph(glyph);
         painter->SetGrid(true);
         painter->SetZoomfactor(zoom);
-        painter->HorzScrollBar()->SetPosition(painter->HorzScrollBar()->Max() / 2);
-        painter->VertScrollBar()->SetPosition(painter->VertScrollBar()->Max() / 2);
+        // Only where the picture does not fit: a disabled bar keeps position 0
+        // for the user, and the surface must show picture pixels alone.
+        for (vcl::TScrollBar *bar : {painter->HorzScrollBar(), painter->VertScrollBar()})
+            if (bar->Enabled())
+                bar->SetPosition(bar->Max() / 2);
         QApplication::processEvents();
         counter = std::make_unique<PaintCounter>(painter->PaintArea());
+
+        // A window of the form's size holding Qt's view where the paint area lies.
+        qtForm.resize(form.size());
+        qtView = new QtView(&qtForm);
+        qtView->setAttribute(Qt::WA_OpaquePaintEvent);
+        qtView->setGeometry(QRect(painter->PaintArea()->mapTo(&form, QPoint(0, 0)), painter->PaintArea()->size()));
+        qtView->Picture = painter->Model().WorkBitmap().Image();
+        qtView->Part = Part();
+        qtForm.show();
+        QApplication::processEvents();
+    }
+
+    QRect Part() const
+    {
+        const int z = painter->Zoomfactor();
+        return QRect(painter->HorzScrollBar()->Position(), painter->VertScrollBar()->Position(),
+                     painter->PaintArea()->width() / z, painter->PaintArea()->height() / z);
     }
 
     // What the screen shows, as Qt would zoom it.
     QImage Shown() const
     {
-        const int z = painter->Zoomfactor();
-        const QRect part(painter->HorzScrollBar()->Position(), painter->VertScrollBar()->Position(),
-                         painter->PaintArea()->width() / z, painter->PaintArea()->height() / z);
-        return painter->Model().WorkBitmap().Image().copy(part).scaled(painter->PaintArea()->size());
+        return painter->Model().WorkBitmap().Image().copy(Part()).scaled(painter->PaintArea()->size());
+    }
+
+    // The redraw of a changed picture: the other glyph brought in, one pixel
+    // apart, laid out as before and redrawn.
+    void ChangedRedraw()
+    {
+        painter->SetGlyph(++changes % 2 ? otherGlyph : glyph);
+        QApplication::processEvents();
+    }
+
+    void QtRedraw()
+    {
+        qtView->update();
+        QApplication::processEvents();
     }
 
     void Redraw()
@@ -104,16 +162,28 @@ struct Editor {
     TPainter *painter = nullptr;
     vcl::TPaintBox *preview = nullptr;
     std::unique_ptr<PaintCounter> counter;
+    QWidget qtForm;
+    QtView *qtView = nullptr;
+    gdi::TBitmap glyph, otherGlyph;
+    int changes = 0;
 };
 
 void BM_RedrawAgainstQtScaled(benchmark::State &state)
 {
     Editor editor(int(state.range(0)));
-    double ours = 0, qt = 0;
+    double ours = 0, qt = 0, view = 0, changed = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(editor.Shown());
         qt += Seconds(start);
+
+        start = Clock::now();
+        editor.QtRedraw();
+        view += Seconds(start);
+
+        start = Clock::now();
+        editor.ChangedRedraw();
+        changed += Seconds(start);
 
         start = Clock::now();
         editor.Redraw();
@@ -127,6 +197,10 @@ void BM_RedrawAgainstQtScaled(benchmark::State &state)
     state.counters["ours_us"] = 1e6 * ours / n;
     state.counters["qt_scaled_us"] = 1e6 * qt / n;
     state.counters["ratio"] = ours / qt;
+    state.counters["qt_view_us"] = 1e6 * view / n;
+    state.counters["view_ratio"] = ours / view;
+    state.counters["changed_us"] = 1e6 * changed / n;
+    state.counters["changed_ratio"] = changed / qt;
 }
 BENCHMARK(BM_RedrawAgainstQtScaled)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -40,27 +40,62 @@ TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.Canvas().OnChange = [this] {
-        if (!presenting_)
-            update(Uncovered());
+        if (presenting_)
+            return;
+        if (batches_ > 0)
+            drawnInBatch_ = true;
+        else
+            UpdateUncovered(false);
     };
+}
+
+namespace {
+
+// Paint boxes painting now: a box's owner may draw on another box meanwhile,
+// which Qt must then paint later, not within this paint.
+int paintsInProgress = 0;
+
+} // namespace
+
+void TPaintBox::EndDraw()
+{
+    if (batches_ == 0 || --batches_ > 0 || !drawnInBatch_)
+        return;
+    drawnInBatch_ = false;
+    if (!presenting_)
+        UpdateUncovered(paintsInProgress == 0);
 }
 
 // Controls lying over the box (the painter's scroll bars over its paint
 // area's edges) hide that part; presenting it would only make Qt paint them
-// again with every drawing.
-QRegion TPaintBox::Uncovered() const
+// again with every drawing. A box nothing lies over is updated as one
+// rectangle, which Qt handles without any region arithmetic.
+void TPaintBox::UpdateUncovered(bool now)
 {
-    QRegion shown(rect());
     const QWidget *parent = parentWidget();
-    if (!parent)
-        return shown;
-    const QObjectList &siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(const_cast<TPaintBox *>(this)) + 1; i < siblings.size(); ++i) {
-        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
-        if (sibling && !sibling->isWindow() && sibling->isVisible())
+    const QRect own = geometry();
+    QRegion shown;
+    bool covered = false;
+    if (parent) {
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+            const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+            if (!sibling || sibling->isWindow() || !sibling->isVisible() || !sibling->geometry().intersects(own))
+                continue;
+            if (!covered)
+                shown = QRegion(rect());
+            covered = true;
             shown -= sibling->geometry().translated(-pos());
+        }
     }
-    return shown;
+    if (now && covered)
+        repaint(shown);
+    else if (now)
+        repaint();
+    else if (covered)
+        update(shown);
+    else
+        update();
 }
 
 void TPaintBox::FitSurface()
@@ -89,6 +124,10 @@ gdi::TCanvas &TPaintBox::Canvas()
 
 void TPaintBox::paintEvent(QPaintEvent *event)
 {
+    ++paintsInProgress;
+    struct Done {
+        ~Done() { --paintsInProgress; }
+    } done;
     FitSurface();
     if (size() != shownSize_) {
         shownSize_ = size();

@@ -27,6 +27,12 @@ public:
     gdi::TCanvas &Canvas();
     const gdi::TBitmap &Surface() const { return surface_; }
 
+    // While a batch lasts, drawing on the canvas only notes the change; when
+    // the outermost batch ends the box shows it at once, as a redraw straight
+    // onto the screen, rather than at the event loop's next pass. Batches nest.
+    void BeginDraw() { ++batches_; }
+    void EndDraw();
+
     TNotifyEvent OnPaint;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -40,13 +46,16 @@ protected:
 
 private:
     void FitSurface();
-    QRegion Uncovered() const;
+    // Schedules the repaint of the box's uncovered part, or paints it now.
+    void UpdateUncovered(bool now);
     void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;
     TSurfacePresenter presenter_;
     QSize shownSize_{-1, -1};
     bool presenting_ = false;
+    int batches_ = 0;
+    bool drawnInBatch_ = false;
 };
 
 // Button and shift state of a Qt mouse event in the class library's terms.

@@ -61,6 +61,14 @@ void TSurfacePresenter::Present(QPainter &painter, const QImage &surface, const 
 {
     if (surface.isNull())
         return;
+    // One rectangle one to one is the system's clip already: no clip of ours
+    // to set and take back.
+    if (region.rectCount() == 1 && !Enlarges(painter)) {
+        device_ = QImage();
+        const QRect part = region.boundingRect();
+        painter.drawImage(part.topLeft(), surface, part);
+        return;
+    }
     // The clip is the painter's again afterwards, for what its owner draws over.
     painter.save();
     struct Restore {

@@ -244,6 +244,27 @@ void TPainter::ApplyLayout()
     }
 }
 
+// The surface and the preview show a redraw when it ends, both in one pass.
+void TPainter::BeginRedraw()
+{
+    if (redraws_++ > 0)
+        return;
+    paintArea_->BeginDraw();
+    previewInRedraw_ = preView_;
+    if (previewInRedraw_)
+        previewInRedraw_->BeginDraw();
+}
+
+void TPainter::EndRedraw()
+{
+    if (redraws_ == 0 || --redraws_ > 0)
+        return;
+    if (previewInRedraw_)
+        previewInRedraw_->EndDraw();
+    previewInRedraw_ = nullptr;
+    paintArea_->EndDraw();
+}
+
 void TPainter::CopyToClipboard()
 {
     PutOnClipboard(model_.CopySelection());

@@ -96,6 +96,8 @@ private:
     void ShowStatus(const std::string &text) override;
     void ShowCursor(PainterCursor cursor) override;
     void ApplyLayout() override;
+    void BeginRedraw() override;
+    void EndRedraw() override;
 
     PainterModel model_;
     vcl::TPaintBox *paintArea_;
@@ -104,6 +106,8 @@ private:
     QPointer<vcl::TColorGrid> colorGrid_;
     QPointer<vcl::TPaintBox> preView_;
     QPointer<vcl::TLabel> statusLine_;
+    QPointer<vcl::TPaintBox> previewInRedraw_; // the preview the outermost redraw began with
+    int redraws_ = 0;
     std::optional<vcl::TCursorGuard> cursor_;
     // Wheel turns short of a whole notch, as touch pads send them.
     QPoint wheelRest_;

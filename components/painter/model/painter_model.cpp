@@ -13,11 +13,22 @@ constexpr int kScrollBarRoom = 18;
 // The redraw writes the surface's pixels itself: the same pixels the canvas's
 // stretch and lines give, without their per-pixel mapping and tracing, and
 // each cell row computed once and copied for the rest of the cell.
-uint32_t *Row(QImage &image, int y) { return reinterpret_cast<uint32_t *>(image.bits() + qsizetype(y) * image.bytesPerLine()); }
 const uint32_t *Row(const QImage &image, int y)
 {
     return reinterpret_cast<const uint32_t *>(image.constBits() + qsizetype(y) * image.bytesPerLine());
 }
+
+// The rows of an image being written, its pixels found once: QImage::bits()
+// checks for sharing at every call.
+class WritableRows {
+public:
+    explicit WritableRows(QImage &image) : bits_(image.bits()), stride_(image.bytesPerLine()) {}
+    uint32_t *operator[](int y) const { return reinterpret_cast<uint32_t *>(bits_ + qsizetype(y) * stride_); }
+
+private:
+    uchar *bits_;
+    qsizetype stride_;
+};
 
 // As a stretch of the w x h pixels of source at (sx, sy) onto the w*zoom x
 // h*zoom box at (dx, dy): pixels of the box outside the surface or mapped
@@ -35,11 +46,12 @@ void ZoomCells(QImage &to, const QImage &source, int sx, int sy, int w, int h, i
     if (left >= right || top >= bottom)
         return;
     const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+    const WritableRows rows(to);
     const uint32_t *previous = nullptr;
     int previousSource = -1;
     for (int y = int(top); y < int(bottom); ++y) {
         const int from = sy + (y - dy) / zoom;
-        uint32_t *out = Row(to, y) + left;
+        uint32_t *out = rows[y] + left;
         if (from == previousSource) {
             std::memcpy(out, previous, bytes);
         } else {
@@ -61,13 +73,58 @@ void ZoomCells(QImage &to, const QImage &source, int sx, int sy, int w, int h, i
     }
 }
 
-// A one-pixel solid black line's pixels, in copy or not-xor mode.
+// A one-pixel line's pixels, in copy or not-xor mode.
 constexpr uint32_t kBlack = 0xff000000u;
 
-void MixBlack(uint32_t &pixel, gdi::TPenMode mode)
+void Mix(uint32_t &pixel, uint32_t color, gdi::TPenMode mode)
 {
-    pixel = mode == gdi::pmNotXor ? ~(kBlack ^ pixel) : kBlack;
+    pixel = mode == gdi::pmNotXor ? ~(color ^ pixel) : color;
 }
+
+void MixBlack(uint32_t &pixel, gdi::TPenMode mode) { Mix(pixel, kBlack, mode); }
+
+// Whether the canvas's Rectangle with a clear brush and this pen draws what
+// DottedFrame does.
+bool PlainDottedFrame(const gdi::TPen &pen, const gdi::TRect &box)
+{
+    return pen.Style == gdi::psDot && pen.Width <= 1 && box.Right - box.Left >= 2 && box.Bottom - box.Top >= 2;
+}
+
+// The canvas's dotted Rectangle, drawn without its tracing: the pattern runs
+// anticlockwise from the upper right corner, three pixels on and three off,
+// every pixel of the outline once. Only the pixels inside clip are mixed.
+void DottedFrame(QImage &image, const gdi::TRect &box, const gdi::TPen &pen, const gdi::TRect &clip)
+{
+    const int left = std::max(0, clip.Left), top = std::max(0, clip.Top);
+    const int right = std::min(image.width(), clip.Right), bottom = std::min(image.height(), clip.Bottom);
+    if (left >= right || top >= bottom)
+        return;
+    const uint32_t color = gdi::ToQRgb(pen.Color);
+    const WritableRows rows(image);
+    // One side: n pixels from (x, y) on in steps of (dx, dy), the pattern at phase.
+    auto side = [&](int x, int y, int dx, int dy, int n, int phase) {
+        for (int i = 0, dash = phase % 6; i < n; ++i, x += dx, y += dy, dash = dash == 5 ? 0 : dash + 1)
+            if (dash < 3 && x >= left && x < right && y >= top && y < bottom)
+                Mix(rows[y][x], color, pen.Mode);
+    };
+    const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
+    side(box.Right - 1, box.Top, -1, 0, across, 0);
+    side(box.Left, box.Top, 0, 1, down, across);
+    side(box.Left, box.Bottom - 1, 1, 0, across, across + down);
+    side(box.Right - 1, box.Bottom - 1, 0, -1, down, 2 * across + down);
+}
+
+bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)
+{
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
+{
+    return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Mode == b.Mode;
+}
+
 
 } // namespace
 
@@ -181,11 +238,37 @@ void PainterModel::SurfaceChanged()
         canvas.OnChange();
 }
 
+namespace {
+
+class RedrawGuard {
+public:
+    explicit RedrawGuard(PainterDisplay &display) : display_(display) { display_.BeginRedraw(); }
+    ~RedrawGuard() { display_.EndRedraw(); }
+    RedrawGuard(const RedrawGuard &) = delete;
+    RedrawGuard &operator=(const RedrawGuard &) = delete;
+
+private:
+    PainterDisplay &display_;
+};
+
+} // namespace
+
 void PainterModel::PaintAreaPaint()
 {
+    const RedrawGuard guard(display_);
     if (state_.SelectionFloating)
         DropSelection();
-    CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
+    gdi::TBitmap &surface = display_.Surface();
+    if (zoom_ == 1 && horz_.Position == 0 && vert_.Position == 0 && !work_.Empty() &&
+        areaWidth_ == work_.Width() && areaHeight_ == work_.Height() && surface.Width() == areaWidth_ &&
+        surface.Height() == areaHeight_) {
+        // The whole picture 1:1: the surface shares its pixels until either is drawn on.
+        if (surface.Image().cacheKey() != work_.Image().cacheKey())
+            surface.SetImage(work_.Image());
+        SurfaceChanged();
+    } else {
+        CopyToSurface(work_, horz_.Position, vert_.Position, areaWidth_ / zoom_, areaHeight_ / zoom_, 0, 0);
+    }
     DrawGrid();
     PaintPreview();
     redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos};
@@ -197,6 +280,7 @@ void PainterModel::PaintAreaPaint()
 // redraw, the pen left where a whole redraw leaves it.
 void PainterModel::PaintCells(const gdi::TRect &pixels)
 {
+    const RedrawGuard guard(display_);
     gdi::TCanvas &canvas = SurfaceCanvas();
     if (state_.SelectionFloating || display_.Surface().Image().cacheKey() != redrawn_.Key ||
         canvas.Pen.Mode != gridMode_) {
@@ -213,7 +297,7 @@ void PainterModel::PaintCells(const gdi::TRect &pixels)
         DrawGridOver(gdi::Rect(x, y, x + (right - left) * zoom_, y + (bottom - top) * zoom_));
     }
     canvas.PenPos = redrawn_.PenPos;
-    PaintPreview();
+    PaintPreview(&pixels);
     redrawn_.Key = display_.Surface().Image().cacheKey();
 }
 
@@ -243,9 +327,10 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     const int rows = std::min(bottom, surface.height()), columns = std::min(right, surface.width());
     const int firstX = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_);
     const int firstY = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_);
+    const WritableRows pixels(surface);
     bool drawn = false;
     for (int y = top; y < rows; ++y) {
-        uint32_t *row = Row(surface, y);
+        uint32_t *row = pixels[y];
         for (int x = firstX; x < columns; x += zoom_)
             MixBlack(row[x], gridMode_);
     }
@@ -255,7 +340,7 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     }
     for (int y = firstY; y < bottom; y += zoom_) {
         if (y < surface.height()) {
-            uint32_t *row = Row(surface, y);
+            uint32_t *row = pixels[y];
             for (int x = left; x < columns; ++x)
                 MixBlack(row[x], gridMode_);
         }
@@ -266,21 +351,75 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
         SurfaceChanged();
 }
 
-void PainterModel::PaintPreview()
+// The preview is drawn again only where it would change: a picture and a frame
+// it already shows cost nothing, a moved frame only its old and new outline,
+// pixels changed in a known rectangle only that rectangle. Anything else drawn
+// on the preview since gives its image a new cache key, and a whole redraw.
+void PainterModel::PaintPreview(const gdi::TRect *changed)
 {
     gdi::TCanvas *preview = display_.PreviewCanvas();
     if (!preview)
         return;
-    // Cleared around the picture: an earlier, larger one must not show there.
-    preview->Brush.SetColor(display_.PreviewColor());
-    const int width = preview->Target().Width(), height = preview->Target().Height();
-    preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
-    preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
-    ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
-    preview->Brush.SetStyle(gdi::bsClear);
-    preview->Pen.Style = gdi::psDot;
+    const gdi::TColor color = display_.PreviewColor();
     const int left = horz_.Position, top = vert_.Position;
-    preview->Rectangle(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
+    const gdi::TRect frame = gdi::Rect(left, top, left + areaWidth_ / zoom_, top + areaHeight_ / zoom_);
+    gdi::TPen pen = preview->Pen;
+    pen.Style = gdi::psDot;
+    const qint64 picture = work_.Image().cacheKey();
+    const gdi::TRect all = gdi::Rect(0, 0, work_.Width(), work_.Height());
+    const bool kept = previewed_.Valid && previewed_.Preview == preview->Target().Image().cacheKey() &&
+                      previewed_.Size == all && previewed_.Color == color && SamePen(previewed_.Pen, pen) &&
+                      PlainDottedFrame(pen, frame) && Inside(frame, all);
+    const bool samePicture = kept && previewed_.Picture == picture;
+    const bool sameFrame = kept && previewed_.Frame == frame;
+
+    // The canvas is left as a whole redraw leaves it.
+    preview->Brush.SetColor(color);
+    if (samePicture && sameFrame) {
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        return;
+    }
+    if (samePicture || (sameFrame && changed)) {
+        QImage &image = preview->Target().MutableImage();
+        if (samePicture) {
+            // The old outline shows the picture again; the new one is drawn on it.
+            const gdi::TRect &old = previewed_.Frame;
+            const gdi::TRect edges[] = {gdi::Rect(old.Left, old.Top, old.Right, old.Top + 1),
+                                        gdi::Rect(old.Left, old.Bottom - 1, old.Right, old.Bottom),
+                                        gdi::Rect(old.Left, old.Top, old.Left + 1, old.Bottom),
+                                        gdi::Rect(old.Right - 1, old.Top, old.Right, old.Bottom)};
+            for (const gdi::TRect &edge : edges)
+                ZoomCells(image, work_.Image(), edge.Left, edge.Top, edge.Width(), edge.Height(), edge.Left,
+                          edge.Top, 1);
+            DottedFrame(image, frame, pen, frame);
+        } else {
+            ZoomCells(image, work_.Image(), changed->Left, changed->Top, changed->Width(), changed->Height(),
+                      changed->Left, changed->Top, 1);
+            DottedFrame(image, frame, pen, *changed);
+        }
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        if (preview->OnChange)
+            preview->OnChange();
+    } else {
+        // Cleared around the picture: an earlier, larger one must not show there.
+        const int width = preview->Target().Width(), height = preview->Target().Height();
+        preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
+        preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
+        ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        if (PlainDottedFrame(pen, frame)) {
+            DottedFrame(preview->Target().MutableImage(), frame, pen, frame);
+            if (preview->OnChange)
+                preview->OnChange();
+        } else {
+            preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+        }
+    }
+    previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(),
+                  all, color, pen, frame};
 }
 
 QPoint PainterModel::SelectionOnSurface() const

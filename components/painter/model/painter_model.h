@@ -48,6 +48,10 @@ public:
     // The paint area's size or the scroll bars changed; the surface must take
     // the model's PaintAreaWidth x PaintAreaHeight before this returns.
     virtual void ApplyLayout() = 0;
+    // Around a redraw of the surface and the preview: what it draws may be
+    // shown once, at its end.
+    virtual void BeginRedraw() {}
+    virtual void EndRedraw() {}
 };
 
 // A scroll bar as the painter sees it: the first bitmap column (row) shown.
@@ -116,7 +120,8 @@ public:
     void PaintCells(const gdi::TRect &pixels);
     void ScrollBarChange() { PaintAreaPaint(); }
     void DrawGrid();
-    void PaintPreview();
+    // changed: the only pixels of the picture changed since the last redraw.
+    void PaintPreview(const gdi::TRect *changed = nullptr);
     // Shows the floating selection 1:1 with its dotted frame at view position
     // (x, y), which becomes its position.
     void ShowSelection(int x, int y);
@@ -183,6 +188,14 @@ private:
         qint64 Key = 0; // the surface image's cache key after the last redraw
         gdi::TPoint PenPos;
     } redrawn_;
+    struct Previewed {
+        bool Valid = false; // the preview was drawn with a frame DottedFrame draws
+        qint64 Picture = 0, Preview = 0; // the picture's and the preview's cache keys then
+        gdi::TRect Size; // the picture's
+        gdi::TColor Color = 0;
+        gdi::TPen Pen;
+        gdi::TRect Frame;
+    } previewed_;
     TTools tool_ = psFreehand;
     gdi::TColor penColor_ = gdi::clBlack;
     gdi::TColor backgroundColor_ = gdi::clBlack;

@@ -1,6 +1,9 @@
 // Layout, redraw, grid, preview, status text and the property setters.
 #include "painter_test_support.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace painter_test;
 
 namespace {
@@ -305,6 +308,104 @@ TEST_F(PainterLayoutTest, ShowSelectionFramesItWithADottedNotXorRectangle)
                                                       "##...##.",
                                                       "........",
                                                   }));
+}
+
+// The preview a redraw leaves, against the canvas drawing it afresh (cleared
+// around the picture, the picture, the dotted frame in the preview's pen),
+// which does not depend on what the preview showed before.
+class PainterPreviewTest : public PainterFixture {
+protected:
+    QImage Fresh()
+    {
+        gdi::TBitmap preview, work;
+        preview.SetImage(display.preview.Image());
+        work.Assign(&model.WorkBitmap());
+        gdi::TCanvas &canvas = preview.Canvas();
+        canvas.Pen = display.preview.Canvas().Pen;
+        canvas.Brush.SetColor(display.PreviewColor());
+        const int w = preview.Width(), h = preview.Height(), pw = work.Width(), ph = work.Height();
+        canvas.FillRect(gdi::Rect(pw, 0, w, h));
+        canvas.FillRect(gdi::Rect(0, ph, std::min(w, pw), h));
+        canvas.BitBlt(0, 0, pw, ph, work.Canvas(), 0, 0);
+        canvas.Brush.SetStyle(gdi::bsClear);
+        canvas.Pen.Style = gdi::psDot;
+        const int z = model.Zoomfactor(), x = model.HorzScrollBar().Position, y = model.VertScrollBar().Position;
+        canvas.Rectangle(x, y, x + model.PaintAreaWidth() / z, y + model.PaintAreaHeight() / z);
+        return preview.Image();
+    }
+};
+
+TEST_F(PainterPreviewTest, EveryRedrawLeavesThePreviewAsDrawnAfresh)
+{
+    QImage picture(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 29 % 256, y * 41 % 256, 90));
+    display.previewLinked = true;
+    display.preview.SetWidth(130);
+    display.preview.SetHeight(100);
+    gdi::TCanvas &preview = display.preview.Canvas();
+    const struct {
+        const char *Name;
+        std::function<void()> Change;
+    } steps[] = {
+        {"load", [&] { Load(picture); }},
+        {"zoom 5", [&] { model.SetZoomfactor(5); }},
+        {"scrolled", [&] { model.SetScrollPositions(10, 20); }},
+        {"scrolled by one", [&] { model.SetScrollPositions(11, 20); }},
+        {"redrawn unchanged", [&] { model.PaintAreaPaint(); }},
+        {"not-xor pen", [&] { preview.Pen.Mode = gdi::pmNotXor; model.PaintAreaPaint(); }},
+        {"scrolled in not-xor", [&] { model.SetScrollPositions(40, 3); }},
+        {"scrolled back in not-xor", [&] { model.SetScrollPositions(38, 5); }},
+        {"red pen", [&] { preview.Pen.Color = gdi::clRed; model.PaintPreview(); }},
+        {"drawn over by others",
+         [&] {
+             preview.Brush.SetColor(gdi::clBlue);
+             preview.FillRect(gdi::Rect(30, 0, 60, 40));
+             model.PaintPreview();
+         }},
+        {"sprayed", [&] { model.SetTools(psSpray); model.PaintAreaMouseDown(MouseButton::Left, 200, 100); }},
+        {"sprayed at the frame's corner", [&] { model.PaintAreaMouseMove(2, 3); }},
+        {"sprayed at the far corner", [&] { model.PaintAreaMouseMove(394, 184); }},
+        {"released", [&] { model.PaintAreaMouseUp(394, 184); }},
+        {"zoom 1", [&] { model.SetZoomfactor(1); }},
+        {"frame on the picture's edges", [&] { model.SetScrollPositions(0, 0); }},
+    };
+    for (const auto &step : steps) {
+        step.Change();
+        EXPECT_TRUE(display.preview.Image() == Fresh()) << step.Name;
+    }
+}
+
+// A preview smaller than the picture shows its top-left corner, the frame
+// clipped there, wherever the frame moves.
+TEST_F(PainterPreviewTest, APreviewSmallerThanThePictureShowsItsCorner)
+{
+    display.previewLinked = true;
+    display.preview.SetWidth(50);
+    display.preview.SetHeight(40);
+    Load(Filled(700, 300, gdi::clWhite));
+    const std::pair<int, int> positions[] = {{0, 0}, {1, 2}, {30, 25}, {49, 39}, {200, 100}, {5, 0}};
+    for (auto [x, y] : positions) {
+        model.SetScrollPositions(x, y);
+        EXPECT_TRUE(display.preview.Image() == Fresh()) << x << ", " << y;
+    }
+}
+
+// At zoom 1 the surface may share the picture's pixels; drawing on either
+// must not show on the other.
+TEST_F(PainterLayoutTest, AtZoomOneTheSurfaceAndThePictureStaySeparate)
+{
+    Load({"...", "...", "..."});
+    display.surface.Canvas().SetPixel(1, 1, gdi::clRed);
+    EXPECT_EQ(Work(), Rows({"...", "...", "..."}));
+    model.PaintAreaPaint();
+    EXPECT_EQ(Ascii(display.surface), Rows({"...", "...", "..."}));
+    model.SetTools(psFreehand);
+    Drag(MouseButton::Left, {{0, 0}, {0, 2}, {2, 2}});
+    EXPECT_EQ(Work(), Rows({"#..", "#..", "###"}));
+    EXPECT_EQ(Ascii(display.surface), Work());
+    EXPECT_EQ(Ascii(model.UndoBitmap()), Rows({"...", "...", "..."}));
 }
 
 } // namespace

@@ -326,6 +326,30 @@ TEST_F(TPainterTest, ARedrawIsShownWithoutRepaintingTheScrollBarsOverIt)
         EXPECT_TRUE(shown.copy(part) == area->Surface().Image().copy(part.translated(-area->pos())).convertToFormat(shown.format()));
 }
 
+// A redraw is shown when it ends, the preview painted once, and nothing is
+// left for the event loop to paint again. (The scroll bar's own repaint may
+// paint the strip of the paint area under it separately.)
+TEST_F(TPainterTest, AScrollIsShownAtOnce)
+{
+    vcl::TPaintBox preview(&form);
+    preview.setGeometry(430, 0, 160, 160);
+    preview.show();
+    painter->SetPreView(&preview);
+    gdi::TBitmap glyph;
+    glyph.SetImage(Filled(150, 120, gdi::clRed));
+    painter->SetGlyph(glyph);
+    painter->SetZoomfactor(4);
+    QApplication::processEvents();
+    PaintCounter areaPaints(painter->PaintArea()), previewPaints(&preview);
+    painter->HorzScrollBar()->SetPosition(7);
+    const int shown = areaPaints.Count;
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(previewPaints.Count, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(areaPaints.Count, shown);
+    EXPECT_EQ(previewPaints.Count, 1);
+}
+
 TEST_F(TPainterTest, PreviewWithoutAPictureShowsOnlyItsColour)
 {
     vcl::TPaintBox preview(&form);
