@@ -69,6 +69,16 @@ TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
     setSizeGripEnabled(false);
 }
 
+TForm::~TForm()
+{
+    // A hidden form lets go of its window (backing store, repaint manager)
+    // before its controls go, so no control has to be taken off them one by
+    // one; Qt would do the same after the controls. A visible form is left to
+    // QWidget, which first closes it as a user would.
+    if (isWindow() && !isVisible())
+        destroy();
+}
+
 std::string TForm::Caption() const
 {
     return windowTitle().toStdString();

@@ -21,6 +21,7 @@ class TForm : public TControl<QDialog> {
     Q_OBJECT
 public:
     explicit TForm(QWidget *owner = nullptr);
+    ~TForm() override;
 
     std::string Caption() const;
     void SetCaption(const std::string &caption);
