@@ -2,7 +2,6 @@
 
 #include "platform/rtl/comparetext.h"
 #include "platform/rtl/errors.h"
-#include "platform/rtl/fileattr.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -383,7 +382,8 @@ void ReplaceHostFile(const std::string &hostPath, std::string_view bytes, bool c
         Fail("write", hostPath, "it is a folder");
     if (exists && !S_ISREG(info.st_mode))
         Fail("write", hostPath, "not a regular file");
-    if (exists && (HostFileAttr(target) & faReadOnly))
+    // Read-only as HostFileAttr tells it, from the stat taken above.
+    if (exists && ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
         Fail("write", hostPath, "the file is read-only");
     const std::string folder = FolderOf(target);
     if (!exists && createFolder) {

@@ -159,15 +159,13 @@ std::string IniDocument::ValueOf(const Line &line)
     return line.text.substr(line.valueStart, line.valueEnd - line.valueStart);
 }
 
-IniDocument::Line IniDocument::CheckedLine(const Line &line, Kind kind, const std::string &name,
-    const std::string &value)
+void IniDocument::CheckLine(const Line &line, Kind kind, const std::string &name, const std::string &value)
 {
     // Every line written must read back as what it was meant to be.
     const bool sameName = kind == Kind::Section ? line.name == name : SameText(line.name, name);
     const bool sameValue = kind != Kind::Key || ValueOf(line) == TrimRight(TrimLeft(value));
     if (line.kind != kind || !sameName || !sameValue || line.text.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         throw EInOutError("it would not read back as one line");
-    return line;
 }
 
 std::string IniDocument::KeyText(const std::string &key, const std::string &value)
@@ -178,8 +176,8 @@ std::string IniDocument::KeyText(const std::string &key, const std::string &valu
 std::string IniDocument::SetValueProblem(const std::string &section, const std::string &key, const std::string &value)
 {
     try {
-        CheckedLine(Analyse("[" + section + "]", "\n"), Kind::Section, section, "");
-        CheckedLine(Analyse(KeyText(key, value), "\n"), Kind::Key, key, value);
+        CheckLine(Analyse("[" + section + "]", "\n"), Kind::Section, section, "");
+        CheckLine(Analyse(KeyText(key, value), "\n"), Kind::Key, key, value);
     } catch (const EInOutError &error) {
         return error.what();
     }
@@ -190,6 +188,11 @@ void IniDocument::SetValue(const std::string &section, const std::string &key, c
 {
     if (const std::string problem = SetValueProblem(section, key, value); !problem.empty())
         throw EInOutError("Cannot write [" + section + "] " + key + "=" + value + " to an INI file: " + problem);
+    SetCheckedValue(section, key, value);
+}
+
+void IniDocument::SetCheckedValue(const std::string &section, const std::string &key, const std::string &value)
+{
     const std::string written = TrimLeft(value);
     std::size_t end = 0;
     const std::size_t start = FindSection(section, end);

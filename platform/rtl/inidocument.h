@@ -49,6 +49,9 @@ public:
     void SetValue(const std::string &section, const std::string &key, const std::string &value);
     // Why SetValue would refuse these, or empty when it would not.
     static std::string SetValueProblem(const std::string &section, const std::string &key, const std::string &value);
+    // SetValue for names and a value that SetValueProblem has passed, so that
+    // a caller that asked already does not pay for the check twice.
+    void SetCheckedValue(const std::string &section, const std::string &key, const std::string &value);
     // Removes the key's line from the section, if there is one.
     void DeleteKey(const std::string &section, const std::string &key);
     // Removes the header and the key lines of every section of that name;
@@ -81,7 +84,7 @@ private:
     std::size_t FindKey(std::size_t from, std::size_t to, const std::string &key) const;
     void Insert(std::size_t index, Line line);
     std::string LineEnd() const;
-    static Line CheckedLine(const Line &line, Kind kind, const std::string &name, const std::string &value);
+    static void CheckLine(const Line &line, Kind kind, const std::string &name, const std::string &value);
     static std::string KeyText(const std::string &key, const std::string &value);
 
     std::vector<Line> lines_;

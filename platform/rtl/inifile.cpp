@@ -363,7 +363,7 @@ std::vector<SkippedEntry> TMemIniFile::Apply(const Change &change, IniDocument &
         std::string problem = IniDocument::SetValueProblem(section, key, change.value);
         if (problem.empty()) {
             try {
-                document.SetValue(section, key, change.value);
+                document.SetCheckedValue(section, key, change.value);
             } catch (const EInOutError &error) {
                 problem = error.what();
             }
