@@ -45,6 +45,10 @@ protected:
             [[fallthrough]];
         case QEvent::Show:
         case QEvent::Hide:
+            // Hidden only with its window (closing it), a control keeps its
+            // place and leaves its neighbours theirs.
+            if (event->type() == QEvent::Hide && !widget->isHidden())
+                break;
             if (IsAligned(widget) && widget->parentWidget())
                 Realign(widget->parentWidget());
             break;
