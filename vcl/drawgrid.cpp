@@ -1,7 +1,6 @@
 #include "vcl/drawgrid.h"
 
 #include "vcl/application.h"
-#include "vcl/scrollbarstyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,7 +90,7 @@ int LineWidth(TGridOptions options, TGridOption flag, int width)
 // a pixel now and then; then only the thumb's old and new places are drawn.
 class SteadyScrollBar : public QScrollBar {
 public:
-    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) { setStyle(ScrollBarStyle()); }
+    explicit SteadyScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
 
 protected:
     void sliderChange(SliderChange change) override

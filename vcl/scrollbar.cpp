@@ -1,7 +1,5 @@
 #include "vcl/scrollbar.h"
 
-#include "vcl/scrollbarstyle.h"
-
 #include <QApplication>
 #include <QStyle>
 
@@ -9,7 +7,6 @@ namespace vcl {
 
 TScrollBar::TScrollBar(QWidget *parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
 {
-    setStyle(ScrollBarStyle());
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(1);

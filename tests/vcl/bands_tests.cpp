@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,51 @@ TEST(DrawInBands, GivesThePixelsOfOnePass)
                                                    << drawing;
             }
         }
+    }
+}
+
+// A tall frame drawn in bands by a widget, painted through part of itself:
+// only the bands the paint reaches are drawn, and they give the pixels of
+// one pass there.
+class FramePainter : public QWidget {
+public:
+    bool inBands = true;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = rect().adjusted(3, 5, -4, -6);
+        const auto draw = [&] {
+            QLinearGradient gradient(area.topLeft(), area.bottomRight());
+            gradient.setColorAt(0, QColor(240, 240, 240));
+            gradient.setColorAt(1, QColor(120, 130, 140));
+            painter.fillRect(area, gradient);
+            painter.setPen(QColor(0, 0, 0, 40));
+            painter.drawRect(area.adjusted(0, 0, -1, -1));
+        };
+        if (inBands)
+            DrawInBands(&painter, area, draw);
+        else
+            draw();
+    }
+};
+
+TEST(DrawInBands, APartialPaintDrawsWhatItReaches)
+{
+    FramePainter widget;
+    widget.resize(120, 400);
+    const QRegion parts[] = {QRegion(0, 0, 120, 400), QRegion(0, 150, 120, 31), QRegion(10, 0, 30, 12),
+                             QRegion(0, 57, 120, 1) + QRegion(0, 380, 120, 20)};
+    for (const QRegion &part : parts) {
+        const auto rendered = [&](bool inBands) {
+            widget.inBands = inBands;
+            QImage image(widget.size(), QImage::Format_RGB32);
+            image.fill(QColor(90, 120, 150));
+            widget.render(&image, QPoint(), part);
+            return image;
+        };
+        EXPECT_EQ(rendered(true), rendered(false)) << "part at " << part.boundingRect().y();
     }
 }
 
