@@ -294,7 +294,6 @@ void BM_Open(benchmark::State &state)
     double gridTime = 0, bareTime = 0, findFirstTime = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        if (!getenv("ONLY_GRID")) {
         if (bench::BareReaddir(host) != count)
             state.SkipWithError("the folder lists short");
         bareTime += Seconds(start);
@@ -302,7 +301,6 @@ void BM_Open(benchmark::State &state)
         start = Clock::now();
         benchmark::DoNotOptimize(BareListing(folder));
         findFirstTime += Seconds(start);
-        }
 
         start = Clock::now();
         grid->ReadFileList();
