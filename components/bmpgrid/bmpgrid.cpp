@@ -5,6 +5,7 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
+#include "platform/rtl/hostfile.h"
 #include "platform/rtl/text.h"
 #include "platform/rtl/textsort.h"
 #include "vcl/messagebox.h"
@@ -341,14 +342,7 @@ std::string TBmpGrid::HostPathOf(const std::string &path)
         }
         found = hostFolders_.emplace(std::string(folder), std::move(host)).first;
     }
-    const std::string &host = found->second;
-    std::string joined;
-    joined.reserve(host.size() + 1 + name.size());
-    joined += host;
-    if (host.empty() || host.back() != '/')
-        joined += '/';
-    joined += name;
-    return joined;
+    return rtl::HostPathIn(found->second, name);
 }
 
 // The file's version at host, or else at the path's own host path.

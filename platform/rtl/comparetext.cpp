@@ -37,9 +37,9 @@ namespace {
 char32_t NextFolded(const std::string &text, std::size_t &pos)
 {
     const unsigned char byte = static_cast<unsigned char>(text[pos]);
-    if (byte < 0x80) { // ASCII folds to lower case; most names are nothing else
+    if (byte < 0x80) { // ASCII: most names are nothing else
         ++pos;
-        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+        return FoldedAscii(byte);
     }
     return QChar::toCaseFolded(NextCharacter(text, pos));
 }

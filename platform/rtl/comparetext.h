@@ -29,5 +29,10 @@ PICTAVO_PLATFORM_API std::string CompareTextKey(const std::string &text);
 PICTAVO_PLATFORM_API void AppendCompareTextKey(const std::string &text, std::string &key);
 // The case-folded characters of a text, for matching names.
 PICTAVO_PLATFORM_API std::u32string FoldedText(const std::string &text);
+// The case fold of an ASCII character: its lower case.
+constexpr char32_t FoldedAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? char32_t(c - 'A' + 'a') : char32_t(c);
+}
 
 } // namespace rtl

@@ -3,6 +3,7 @@
 #include "platform/rtl/comparetext.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/hostfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +24,7 @@ public:
     std::size_t size() const { return size_; }
     char32_t operator[](std::size_t i) const
     {
-        const char c = name_[i];
-        return c >= 'A' && c <= 'Z' ? char32_t(c - 'A' + 'a') : char32_t(c);
+        return FoldedAscii(static_cast<unsigned char>(name_[i]));
     }
     bool HasDot() const { return std::memchr(name_, '.', size_) != nullptr; }
     static bool Fits(const char *name)
@@ -149,11 +149,6 @@ int ScanFolder(const std::string &folder, const std::u32string &wanted, Found fo
     return 0;
 }
 
-std::string InFolder(const std::string &folder, const char *name)
-{
-    return folder + (folder == "/" ? "" : "/") + name;
-}
-
 } // namespace
 
 int FindFirst(const std::string &path, int attr, TSearchRec &rec)
@@ -164,7 +159,7 @@ int FindFirst(const std::string &path, int attr, TSearchRec &rec)
     if (const int opened = OpenSearch(path, folder, wanted))
         return opened;
     const int scanned = ScanFolder(folder, wanted, [&](int, const char *name, unsigned char) {
-        const int entryAttr = HostFileAttr(InFolder(folder, name));
+        const int entryAttr = HostFileAttr(HostPathIn(folder, name));
         if (ShownByMask(entryAttr, attr))
             rec.matches.emplace_back(name, entryAttr);
     });

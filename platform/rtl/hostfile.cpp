@@ -54,10 +54,6 @@ std::string FolderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string InFolder(const std::string &folder, const std::string &name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
 
 // The file a chain of symbolic links ends at (which need not exist yet).
 std::string FollowLinks(const std::string &hostPath)
@@ -176,7 +172,7 @@ void RemoveStaleTemporaries(const std::string &folder, const std::string &target
         if (owner <= 0)
             continue;
         struct stat info {};
-        if (::lstat(InFolder(folder, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (::lstat(HostPathIn(folder, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const bool ownerGone = owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
         if (ownerGone || now - info.st_mtime > kStaleSeconds)
@@ -184,7 +180,7 @@ void RemoveStaleTemporaries(const std::string &folder, const std::string &target
     }
     ::closedir(dir);
     for (const std::string &name : stale)
-        ::unlink(InFolder(folder, name).c_str());
+        ::unlink(HostPathIn(folder, name).c_str());
 }
 
 std::string TempName()
@@ -214,7 +210,7 @@ int CreateTemporary(const std::string &folder, const std::string &shownPath, std
 #endif
     unnamed = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = InFolder(folder, TempName());
+        tempPath = HostPathIn(folder, TempName());
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -229,7 +225,7 @@ void NameTemporary(int fd, const std::string &folder, const std::string &shownPa
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = InFolder(folder, TempName());
+        tempPath = HostPathIn(folder, TempName());
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return;
         if (errno != EEXIST)
@@ -446,9 +442,20 @@ HostFileLock::~HostFileLock()
         ::close(fd_);
 }
 
+std::string HostPathIn(const std::string &folder, std::string_view name)
+{
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
 std::string FindHostName(const std::string &folder, const std::string &name)
 {
-    const std::string exact = InFolder(folder, name);
+    const std::string exact = HostPathIn(folder, name);
     struct stat info {};
     if (::lstat(exact.c_str(), &info) == 0)
         return exact;
@@ -465,7 +472,7 @@ std::string FindHostName(const std::string &folder, const std::string &name)
             best = candidate;
     }
     ::closedir(dir);
-    return best.empty() ? exact : InFolder(folder, best);
+    return best.empty() ? exact : HostPathIn(folder, best);
 }
 
 ReplaceFault SetReplaceFaultForTesting(ReplaceFault fault)

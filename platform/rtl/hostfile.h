@@ -44,6 +44,9 @@ private:
     int fd_ = -1;
 };
 
+// The host path of `name` in `folder`, with one separator between them.
+PICTAVO_PLATFORM_API std::string HostPathIn(const std::string &folder, std::string_view name);
+
 // The path of `name` in `folder` as the file system spells it: the exact name
 // when it exists, else the first entry (in byte order) that matches it
 // without regard to case, else folder/name.

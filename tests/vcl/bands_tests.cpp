@@ -14,6 +14,21 @@ using namespace vcl;
 
 namespace {
 
+// A tall frame in translucent and opaque lines over a gradient.
+void DrawTallFrame(QPainter &painter, const QRect &area)
+{
+    QLinearGradient gradient(area.topLeft(), area.topRight());
+    gradient.setColorAt(0, QColor(240, 240, 240));
+    gradient.setColorAt(1, QColor(200, 210, 220));
+    painter.fillRect(area, gradient);
+    painter.setPen(QColor(0, 0, 0, 15));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(255, 255, 255, 30));
+    painter.drawLine(area.topRight(), area.bottomRight());
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(area.adjusted(1, 1, -2, -2));
+}
+
 // A tall frame in translucent and opaque lines over a gradient, and the
 // style's own notebook frame: drawn in bands, every pixel as in one pass,
 // at one and at two device pixels per pixel, with a clip already set.
@@ -25,18 +40,7 @@ TEST(DrawInBands, GivesThePixelsOfOnePass)
     frame.palette = QApplication::palette();
     frame.state = QStyle::State_Enabled;
     const std::function<void(QPainter &)> drawings[] = {
-        [&](QPainter &painter) {
-            QLinearGradient gradient(area.topLeft(), area.topRight());
-            gradient.setColorAt(0, QColor(240, 240, 240));
-            gradient.setColorAt(1, QColor(200, 210, 220));
-            painter.fillRect(area, gradient);
-            painter.setPen(QColor(0, 0, 0, 15));
-            painter.drawRect(area.adjusted(0, 0, -1, -1));
-            painter.setPen(QColor(255, 255, 255, 30));
-            painter.drawLine(area.topRight(), area.bottomRight());
-            painter.setPen(Qt::darkGray);
-            painter.drawRect(area.adjusted(1, 1, -2, -2));
-        },
+        [&](QPainter &painter) { DrawTallFrame(painter, area); },
         [&](QPainter &painter) { QApplication::style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter); },
     };
     for (const qreal ratio : {1.0, 2.0}) {
@@ -74,14 +78,7 @@ protected:
     {
         QPainter painter(this);
         const QRect area = rect().adjusted(3, 5, -4, -6);
-        const auto draw = [&] {
-            QLinearGradient gradient(area.topLeft(), area.bottomRight());
-            gradient.setColorAt(0, QColor(240, 240, 240));
-            gradient.setColorAt(1, QColor(120, 130, 140));
-            painter.fillRect(area, gradient);
-            painter.setPen(QColor(0, 0, 0, 40));
-            painter.drawRect(area.adjusted(0, 0, -1, -1));
-        };
+        const auto draw = [&] { DrawTallFrame(painter, area); };
         if (inBands)
             DrawInBands(&painter, area, draw);
         else
