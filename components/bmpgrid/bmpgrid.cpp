@@ -68,7 +68,7 @@ std::string TBmpGrid::SortKey(const std::string &text)
 }
 
 TBmpGrid::TBmpGrid(QWidget *owner)
-    : vcl::DrawGrid(owner)
+    : vcl::TDrawGrid(owner)
 {
     SetDirectory("C:");
     SetUseInternalList(true);
@@ -270,7 +270,7 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
     if (fitToWidth_ && Width() - kFitMargin < int64_t(DefaultColWidth()) * ColCount() &&
         FittedColWidth() != DefaultColWidth())
         SetDefaultColWidth(FittedColWidth());
-    vcl::DrawGrid::DrawCell(col, row, rect, state);
+    vcl::TDrawGrid::DrawCell(col, row, rect, state);
     if (!fileList_ || fileList_->Count() == 0)
         return;
     const int count = fileList_->Count();

@@ -3,7 +3,7 @@
 // The list is the grid's own (sorted, filled by scanning Directory) or a string
 // list that belongs to the owner and is only attached. A cell shows its file
 // as it is on disk when the cell is painted: decoded pictures are kept only
-// while their file keeps its size and modification time, and of a picture
+// while their file keeps its size and its modification and change times, and of a picture
 // larger than the grid only the part that can be seen is decoded.
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmpfile.h"
@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-class TBmpGrid : public vcl::DrawGrid {
+class TBmpGrid : public vcl::TDrawGrid {
     Q_OBJECT
 
 public:

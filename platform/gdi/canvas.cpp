@@ -641,13 +641,6 @@ int TCanvas::TextHeight(const std::string &) const // one line: the font's heigh
     return Face().metrics.height();
 }
 
-void TCanvas::SelectStockBlackPen()
-{
-    Pen.Color = clBlack;
-    Pen.Width = 1;
-    Pen.Style = psSolid;
-}
-
 void TCanvas::SetNotXorMode(bool on) { Pen.Mode = on ? pmNotXor : pmCopy; }
 
 } // namespace gdi

@@ -114,7 +114,6 @@ public:
     int TextHeight(const std::string &text) const;
 
     // Device-context level, as the painter uses it directly.
-    void SelectStockBlackPen(); // black, width 1, solid; mode unchanged
     void SetNotXorMode(bool on); // R2_NOTXORPEN or R2_COPYPEN
     void BitBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY);
     void StretchBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY,
