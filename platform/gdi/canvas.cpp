@@ -3,6 +3,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/floodfill.h"
 #include "platform/gdi/raster.h"
+#include "platform/rtl/recentcache.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -95,9 +96,41 @@ struct AxisMap {
     std::vector<int> source;
 };
 
-AxisMap MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit,
-                int sourceLimit)
+// Which of sLength source pixels destination pixel j of dLength shows, by
+// pixel centres: ceil((2j + 1) * S / 2D) - 1.
+int64_t StepOf(int64_t j, int64_t dLength, int64_t sLength)
 {
+    return raster::CeilDiv(raster::Int128(2 * j + 1) * sLength, 2 * dLength) - 1;
+}
+
+// Each destination pixel's step along an axis of at most kKeptStepsLimit:
+// stretches repeat (a grid copies the same few sizes at every paint), so the
+// steps of the latest sizes are kept rather than divided out again.
+constexpr int64_t kKeptStepsLimit = 1 << 16;
+struct LengthsHash {
+    size_t operator()(const std::pair<int64_t, int64_t> &key) const
+    {
+        return std::hash<int64_t>()(key.first * 1000003 + key.second);
+    }
+};
+const std::vector<int> &KeptSteps(int64_t dLength, int64_t sLength)
+{
+    thread_local rtl::RecentCache<std::pair<int64_t, int64_t>, std::vector<int>, LengthsHash> kept(1 << 18);
+    const std::pair<int64_t, int64_t> key{dLength, sLength};
+    if (const std::vector<int> *steps = kept.Find(key))
+        return *steps;
+    std::vector<int> &steps = kept.Put(key, size_t(dLength));
+    steps.resize(size_t(dLength));
+    for (int64_t j = 0; j < dLength; ++j)
+        steps[size_t(j)] = int(StepOf(j, dLength, sLength));
+    return steps;
+}
+
+void MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit, int sourceLimit,
+             AxisMap &map)
+{
+    map.first = 0;
+    map.source.clear();
     const bool mirror = (dLength < 0) != (sLength < 0);
     if (dLength < 0) {
         d0 += dLength;
@@ -107,20 +140,39 @@ AxisMap MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int de
         s0 += sLength;
         sLength = -sLength;
     }
-    AxisMap map;
     if (dLength == 0 || sLength == 0)
-        return map;
+        return;
     const int64_t lo = std::max<int64_t>(d0, 0), hi = std::min<int64_t>(d0 + dLength, destLimit);
     map.first = int(lo);
+    const std::vector<int> *steps = dLength <= kKeptStepsLimit ? &KeptSteps(dLength, sLength) : nullptr;
     for (int64_t j = lo - d0; j < hi - d0; ++j) {
-        // Pixel centres: destination j takes ceil((2j + 1) * S / 2D) - 1.
-        int64_t k = raster::CeilDiv(raster::Int128(2 * j + 1) * sLength, 2 * dLength) - 1;
+        int64_t k = steps ? (*steps)[size_t(j)] : StepOf(j, dLength, sLength);
         if (mirror)
             k = sLength - 1 - k;
         const int64_t s = s0 + k;
         map.source.push_back(s >= 0 && s < sourceLimit ? int(s) : -1);
     }
-    return map;
+}
+
+// Destination columns [x, end) that show the source columns from `column` on,
+// one each: a stretch copies in such runs.
+struct ColumnRun {
+    int x, end, column;
+};
+
+void RunsOf(const AxisMap &columns, std::vector<ColumnRun> &runs)
+{
+    runs.clear();
+    for (size_t c = 0; c < columns.source.size(); ++c) {
+        const int column = columns.source[c];
+        if (column < 0)
+            continue;
+        const int x = columns.first + int(c);
+        if (!runs.empty() && runs.back().end == x && runs.back().column + (x - runs.back().x) == column)
+            ++runs.back().end;
+        else
+            runs.push_back({x, x + 1, column});
+    }
 }
 
 } // namespace
@@ -360,25 +412,33 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
     if (!source.isNull()) {
         QImage &image = target_.MutableImage();
         Pixels pixels(image);
-        const AxisMap columns = MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left,
-                                        int64_t(from.Right) - from.Left, image.width(), source.width());
-        const AxisMap rows = MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top,
-                                     int64_t(from.Bottom) - from.Top, image.height(), source.height());
+        thread_local AxisMap columns, rows;
+        thread_local std::vector<ColumnRun> runs;
+        MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left, int64_t(from.Right) - from.Left,
+                image.width(), source.width(), columns);
+        MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top, int64_t(from.Bottom) - from.Top,
+                image.height(), source.height(), rows);
+        RunsOf(columns, runs);
         const bool showBrush = Brush.Style() == bsSolid;
         const QRgb brush = ToQRgb(Brush.Color());
         for (size_t r = 0; r < rows.source.size(); ++r) {
             if (rows.source[r] < 0)
                 continue;
             const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
-            uint32_t *out = pixels.Row(rows.first + int(r)) + columns.first;
-            for (size_t c = 0; c < columns.source.size(); ++c) {
-                if (columns.source[c] < 0)
+            uint32_t *out = pixels.Row(rows.first + int(r));
+            for (const ColumnRun &run : runs) {
+                const uint32_t *runIn = in + run.column;
+                uint32_t *runOut = out + run.x;
+                const int length = run.end - run.x;
+                if (!transparent) {
+                    std::memcpy(runOut, runIn, size_t(length) * sizeof(uint32_t));
                     continue;
-                const uint32_t pixel = in[columns.source[c]];
-                if (!transparent || pixel != *transparent)
-                    out[c] = pixel;
-                else if (showBrush)
-                    out[c] = brush;
+                }
+                const uint32_t key = *transparent;
+                for (int i = 0; i < length; ++i) {
+                    const uint32_t pixel = runIn[i];
+                    runOut[i] = pixel != key ? pixel : showBrush ? brush : runOut[i];
+                }
             }
         }
     }
