@@ -154,10 +154,12 @@ void MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destL
     }
 }
 
-// Destination columns [x, end) that show the source columns from `column` on,
-// one each: a stretch copies in such runs.
+// Destination columns [x, end) that show the source columns from `column`
+// on, one each, or (repeat) all the one column `column`: a stretch copies in
+// such runs, a whole-number zoom in repeats.
 struct ColumnRun {
     int x, end, column;
+    bool repeat;
 };
 
 void RunsOf(const AxisMap &columns, std::vector<ColumnRun> &runs)
@@ -168,11 +170,39 @@ void RunsOf(const AxisMap &columns, std::vector<ColumnRun> &runs)
         if (column < 0)
             continue;
         const int x = columns.first + int(c);
-        if (!runs.empty() && runs.back().end == x && runs.back().column + (x - runs.back().x) == column)
-            ++runs.back().end;
-        else
-            runs.push_back({x, x + 1, column});
+        if (!runs.empty() && runs.back().end == x) {
+            ColumnRun &last = runs.back();
+            const bool single = last.end - last.x == 1;
+            if ((last.repeat || single) && last.column == column) {
+                last.repeat = true;
+                ++last.end;
+                continue;
+            }
+            if (!last.repeat && last.column + (x - last.x) == column) {
+                ++last.end;
+                continue;
+            }
+        }
+        runs.push_back({x, x + 1, column, false});
     }
+}
+
+// The canvas's dotted outline of box (at least 2 x 2) with a cosmetic pen
+// and no brush, without tracing it: the pattern runs anticlockwise from the
+// upper right corner, three pixels on and three off, every pixel of the
+// outline once.
+void DottedOutline(const Pixels &pixels, const TRect &box, QRgb color, TPenMode mode)
+{
+    auto side = [&](int x, int y, int dx, int dy, int n, int phase) {
+        for (int i = 0, dash = phase % 6; i < n; ++i, x += dx, y += dy, dash = dash == 5 ? 0 : dash + 1)
+            if (dash < 3 && pixels.Inside(x, y))
+                pixels.Mix(x, y, color, mode);
+    };
+    const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
+    side(box.Right - 1, box.Top, -1, 0, across, 0);
+    side(box.Left, box.Top, 0, 1, down, across);
+    side(box.Left, box.Bottom - 1, 1, 0, across, across + down);
+    side(box.Right - 1, box.Bottom - 1, 0, -1, down, 2 * across + down);
 }
 
 } // namespace
@@ -227,9 +257,30 @@ void TCanvas::LineTo(int x, int y)
     const TPoint from = ClampPoint(PenPos.X, PenPos.Y), to = ClampPoint(x, y);
     PenPos = to;
     // A line to its own start draws nothing, wide or not.
-    if (from != to)
+    if (from != to && Pen.Style == psSolid && PenWidth() <= 1 && (from.X == to.X || from.Y == to.Y))
+        AxisLine(from, to);
+    else if (from != to)
         Stroke({from, to}, false, nullptr);
     Changed();
+}
+
+// A solid cosmetic line along a row or a column, as Stroke traces it: from
+// `from` up to `to`, which is left out.
+void TCanvas::AxisLine(const TPoint &from, const TPoint &to)
+{
+    Pixels pixels(target_.MutableImage());
+    const QRgb pen = ToQRgb(Pen.Color);
+    if (from.Y == to.Y) {
+        const int x0 = from.X < to.X ? from.X : to.X + 1, x1 = from.X < to.X ? to.X - 1 : from.X;
+        pixels.MixSpan(from.Y, x0, x1, pen, Pen.Mode);
+        return;
+    }
+    const int y0 = std::max(from.Y < to.Y ? from.Y : to.Y + 1, 0);
+    const int y1 = std::min(from.Y < to.Y ? to.Y - 1 : from.Y, pixels.Bounds().Bottom - 1);
+    if (from.X < 0 || from.X >= pixels.Bounds().Right)
+        return;
+    for (int y = y0; y <= y1; ++y)
+        pixels.Mix(from.X, y, pen, Pen.Mode);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { Figure(Normalized(x1, y1, x2, y2), 0, 0); }
@@ -249,6 +300,13 @@ void TCanvas::Figure(const TRect &box, int ellipseWidth, int ellipseHeight)
 {
     if (box.Width() == 0 || box.Height() == 0)
         return;
+    // A selection's or a preview's frame, drawn often, without tracing.
+    if (ellipseWidth == 0 && ellipseHeight == 0 && Pen.Style == psDot && PenWidth() <= 1 &&
+        Brush.Style() == bsClear && box.Width() >= 2 && box.Height() >= 2) {
+        DottedOutline(Pixels(target_.MutableImage()), box, ToQRgb(Pen.Color), Pen.Mode);
+        Changed();
+        return;
+    }
     const int ew = int(std::min<int64_t>(box.Width(), std::abs(int64_t(ellipseWidth))));
     const int eh = int(std::min<int64_t>(box.Height(), std::abs(int64_t(ellipseHeight))));
     const bool round = ew > 2 && eh > 2; // smaller corners make a rectangle
@@ -421,25 +479,41 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
         RunsOf(columns, runs);
         const bool showBrush = Brush.Style() == bsSolid;
         const QRgb brush = ToQRgb(Brush.Color());
+        // Without a transparent colour a row showing the same source row as
+        // the one above it is a copy of that one: the valid columns are one
+        // stretch, so the runs cover [first, end) without a gap.
+        const int first = runs.empty() ? 0 : runs.front().x, end = runs.empty() ? 0 : runs.back().end;
+        const uint32_t *shown = nullptr;
+        int shownRow = -1;
         for (size_t r = 0; r < rows.source.size(); ++r) {
             if (rows.source[r] < 0)
                 continue;
-            const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
             uint32_t *out = pixels.Row(rows.first + int(r));
+            if (!transparent && rows.source[r] == shownRow) {
+                std::memcpy(out + first, shown + first, size_t(end - first) * sizeof(uint32_t));
+                shown = out;
+                continue;
+            }
+            const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
             for (const ColumnRun &run : runs) {
                 const uint32_t *runIn = in + run.column;
                 uint32_t *runOut = out + run.x;
                 const int length = run.end - run.x;
                 if (!transparent) {
-                    std::memcpy(runOut, runIn, size_t(length) * sizeof(uint32_t));
+                    if (run.repeat)
+                        std::fill(runOut, runOut + length, *runIn);
+                    else
+                        std::memcpy(runOut, runIn, size_t(length) * sizeof(uint32_t));
                     continue;
                 }
                 const uint32_t key = *transparent;
                 for (int i = 0; i < length; ++i) {
-                    const uint32_t pixel = runIn[i];
+                    const uint32_t pixel = runIn[run.repeat ? 0 : i];
                     runOut[i] = pixel != key ? pixel : showBrush ? brush : runOut[i];
                 }
             }
+            shown = out;
+            shownRow = rows.source[r];
         }
     }
     Changed();

@@ -130,6 +130,7 @@ private:
     // Rectangle, Ellipse and RoundRect: one path, corner ellipses of 0 for the rectangle.
     void Figure(const TRect &box, int ellipseWidth, int ellipseHeight);
     void Stroke(const std::vector<TPoint> &path, bool closed, const raster::Region *wideOutline);
+    void AxisLine(const TPoint &from, const TPoint &to);
     void FillBrush(const TRect &rect);
     // Every copy and stretch; pixels equal to *transparent show the brush.
     void Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent);

@@ -1,6 +1,7 @@
 // MoveTo/LineTo: the cosmetic line's pixels, the tie rule, pen styles, wide pens.
 #include "tests/support/ascii_picture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -70,6 +71,47 @@ TEST(LineTo, ForwardAndReverseLightTheSamePixelsBesidesTheirEnds)
             reverse.insert({0, 0});
             EXPECT_EQ(forward, reverse) << x << "," << y;
         }
+}
+
+// Solid one-pixel lines along a row or a column (drawn as spans) light their
+// start and every pixel up to their end, in either direction and mode, and
+// nothing outside the bitmap.
+TEST(LineTo, RowAndColumnLinesLightUpToTheirEnd)
+{
+    const int size = 6;
+    for (const TPenMode mode : {pmCopy, pmNotXor})
+        for (int from = -2; from <= size + 1; ++from)
+            for (int to = -2; to <= size + 1; ++to)
+                for (const int across : {-1, 0, 3, size}) {
+                    if (from == to)
+                        continue;
+                    for (const bool row : {true, false}) {
+                        TBitmap bitmap;
+                        support::Paint(bitmap, "rgby.#\n#.sngr\nyrbg#.\nnsrg.b\ngy#.ns\nb.ny#r");
+                        const QImage before = bitmap.Image().copy();
+                        TCanvas &canvas = bitmap.Canvas();
+                        canvas.Pen.Color = clBlue;
+                        canvas.Pen.Mode = mode;
+                        if (row) {
+                            canvas.MoveTo(from, across);
+                            canvas.LineTo(to, across);
+                        } else {
+                            canvas.MoveTo(across, from);
+                            canvas.LineTo(across, to);
+                        }
+                        QImage expected = before;
+                        const int lo = from < to ? from : to + 1, hi = from < to ? to - 1 : from;
+                        for (int i = std::max(lo, 0); i <= std::min(hi, size - 1); ++i) {
+                            if (across < 0 || across >= size)
+                                break;
+                            const int x = row ? i : across, y = row ? across : i;
+                            const QRgb pixel = expected.pixel(x, y), blue = ToQRgb(clBlue);
+                            expected.setPixel(x, y, mode == pmCopy ? blue : (~(blue ^ pixel) | 0xff000000u));
+                        }
+                        EXPECT_EQ(bitmap.Image(), expected)
+                            << (row ? "row " : "column ") << across << " from " << from << " to " << to;
+                    }
+                }
 }
 
 TEST(LineTo, MovesThePenToTheEndPoint)
