@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/floodfill.h"
+#include "platform/gdi/plaintext.h"
 #include "platform/gdi/raster.h"
 #include "platform/rtl/recentcache.h"
 
@@ -635,6 +636,8 @@ void TCanvas::TextOut(int x, int y, const std::string &text)
 
 void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 {
+    if (PlainTextRect(*this, rect, x, y, text))
+        return;
     const TRect clip = ClampRect(rect);
     x = Clamp(x);
     y = Clamp(y);
