@@ -5,6 +5,7 @@
 #include "editor/editorsettings.h"
 #include "editor/formparts.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/stringlist.h"
 #include "vcl/form.h"
 #include "vcl/messagebox.h"
 
@@ -26,6 +27,7 @@ FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::
     formparts::FillBar(DockBar4, {{btnFListOk, 4}, {btnCancel2, 30}, {btnUp, 60}, {btnDown, 86},
                                   {btnClearEntry, 112}, {btnFListClear, 138}, {btnPaint2, 168},
                                   {btnOptions2, 196}});
+    host_.ServeByGlyphListCommands(btnOptions2);
     btnFListOk->OnClick = command;
     for (vcl::TSpeedButton *button : {btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2})
         button->OnClick = command;
@@ -107,7 +109,7 @@ void FavouriteListPage::FavouriteListKommandos(vcl::TObject *Sender)
             vcl::mrYes)
             return;
         items.Clear();
-        host_.Call().FavouriteSet->Clear();
+        FavouriteSet->Clear();
     }
     Grid2->Invalidate();
 }
@@ -144,7 +146,7 @@ void FavouriteListPage::AddFavourite(const std::string &fileName)
         return;
     }
     try {
-        host_.Call().FavouriteSet->Add(fileName);
+        FavouriteSet->Add(fileName);
     } catch (const rtl::EStringListError &) {
         return; // already a favourite, in any letter case
     }
@@ -167,7 +169,7 @@ void FavouriteListPage::UpdateFavouriteRows()
 
 void FavouriteListPage::RefillFavouriteSet()
 {
-    rtl::TStringList &guard = *host_.Call().FavouriteSet;
+    rtl::TStringList &guard = *FavouriteSet;
     guard.Clear();
     try {
         for (const std::string &item : ListBox1->Items())
@@ -176,4 +178,54 @@ void FavouriteListPage::RefillFavouriteSet()
         // A stored list naming one file twice fills the guard up to the
         // second occurrence only.
     }
+}
+
+void FavouriteListPage::CreateFavouriteSet()
+{
+    FavouriteSet = std::make_unique<rtl::TStringList>();
+    FavouriteSet->SetSorted(true);
+    FavouriteSet->SetDuplicates(rtl::dupError);
+}
+
+void FavouriteListPage::DropFavouriteSet()
+{
+    FavouriteSet.reset();
+}
+
+void FavouriteListPage::FitColumns()
+{
+    Grid2->SetFitToWidth(true);
+}
+
+void FavouriteListPage::ApplyGridOptions(const GridOptions &options)
+{
+    Grid2->SetColCount(options.Grid2ColCount);
+    Grid2->SetDefaultRowHeight(options.Grid2RowHeight);
+}
+
+void FavouriteListPage::TakeGridOptions(GridOptions &options) const
+{
+    options.Grid2ColCount = Grid2->ColCount();
+    options.Grid2RowHeight = Grid2->DefaultRowHeight();
+}
+
+void FavouriteListPage::ApplySettings(const EditorSettings &settings)
+{
+    ApplyGridOptions(settings.Options);
+    Split1->SetPosition(settings.SplitPos1);
+    DockBar4->SetDockPosition(settings.DockModes[kFavouriteListDockBar]);
+    rtl::TStringList &favourites = ListBox1->Items();
+    favourites.Clear();
+    for (const std::string &favourite : settings.Favourites)
+        favourites.Add(favourite);
+    Grid2->Invalidate();
+}
+
+void FavouriteListPage::TakeSettings(EditorSettings &settings) const
+{
+    TakeGridOptions(settings.Options);
+    settings.SplitPos1 = Split1->Position();
+    settings.DockModes[kFavouriteListDockBar] = DockBar4->DockPosition();
+    const rtl::TStringList &favourites = ListBox1->Items();
+    settings.Favourites.assign(favourites.begin(), favourites.end());
 }

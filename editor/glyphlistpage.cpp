@@ -3,6 +3,7 @@
 #include "editor/dialogs/dialogparts.h"
 #include "editor/dialogs/wbdir.h"
 #include "editor/editorcall.h"
+#include "editor/editorsettings.h"
 #include "editor/formparts.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
@@ -273,4 +274,54 @@ void GlyphListPage::GridDblClick(vcl::TObject *Sender)
 void GlyphListPage::PanelGrid1Resize(vcl::TObject *)
 {
     Grid1->Invalidate();
+}
+
+void GlyphListPage::ListGlyphDir()
+{
+    Grid1->SetDirectory(host_.Call().GlyphDir);
+}
+
+void GlyphListPage::PaintButtonGlyph()
+{
+    host_.EditInPainter(Image2->Picture());
+}
+
+void GlyphListPage::FitColumns()
+{
+    Grid1->SetFitToWidth(true);
+}
+
+gdi::TBitmap &GlyphListPage::ListPreview()
+{
+    return Image1->Picture();
+}
+
+void GlyphListPage::ApplyGridOptions(const GridOptions &options)
+{
+    Grid1->SetColCount(options.Grid1ColCount);
+    Grid1->SetDefaultRowHeight(options.Grid1RowHeight);
+}
+
+void GlyphListPage::TakeGridOptions(GridOptions &options) const
+{
+    options.Grid1ColCount = Grid1->ColCount();
+    options.Grid1RowHeight = Grid1->DefaultRowHeight();
+}
+
+void GlyphListPage::ApplySettings(const EditorSettings &settings)
+{
+    ApplyGridOptions(settings.Options);
+    // The zoom commands bring a stored preview zoom back into 1..4.
+    Zoom1 = static_cast<int16_t>(settings.Zoom1);
+    Zoom2 = static_cast<int16_t>(settings.Zoom2);
+    // The kit refuses a position a bar's options do not allow.
+    DockBar5->SetDockPosition(settings.DockModes[kGlyphListDockBar]);
+}
+
+void GlyphListPage::TakeSettings(EditorSettings &settings) const
+{
+    TakeGridOptions(settings.Options);
+    settings.Zoom1 = Zoom1;
+    settings.Zoom2 = Zoom2;
+    settings.DockModes[kGlyphListDockBar] = DockBar5->DockPosition();
 }

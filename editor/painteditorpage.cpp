@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/wbneu.h"
 #include "editor/editorcall.h"
+#include "editor/editorsettings.h"
 #include "editor/formparts.h"
 #include "vcl/form.h"
 
@@ -224,4 +225,57 @@ void PaintEditorPage::PaintEditorKommandos(vcl::TObject *Sender)
 void PaintEditorPage::UpdateSelectTool()
 {
     btnToolMarkieren->SetEnabled(Painter1->Zoomfactor() == 1);
+}
+
+void PaintEditorPage::Edit(const gdi::TBitmap &picture)
+{
+    Painter1->SetGlyph(picture);
+}
+
+void PaintEditorPage::SetStatusLine(vcl::TLabel *label)
+{
+    Painter1->SetStatusLine(label);
+}
+
+void PaintEditorPage::DockToolsBar()
+{
+    DockBar2->SetDockPosition(vcl::dkLeft);
+}
+
+void PaintEditorPage::ShowGrid()
+{
+    Painter1->SetGrid(btnPntGrid->Down());
+}
+
+void PaintEditorPage::DisableSelectToolWhenZoomed()
+{
+    if (Painter1->Zoomfactor() > 1)
+        btnToolMarkieren->SetEnabled(false);
+}
+
+void PaintEditorPage::PaintPreview()
+{
+    Painter1->PaintPreview();
+}
+
+void PaintEditorPage::ApplySettings(const EditorSettings &settings)
+{
+    // The painter holds its zoom within 1..10.
+    Painter1->SetZoomfactor(settings.Zoom3);
+    btnPntGrid->SetDown(settings.Grid);
+    Split2->SetPosition(settings.SplitPos2);
+    // The kit refuses a position a bar's options do not allow.
+    vcl::TDockBar *const bars[] = {DockBar1, DockBar2, DockBar3};
+    for (int bar = 0; bar < kPaintEditorDockBarCount; ++bar)
+        bars[bar]->SetDockPosition(settings.DockModes[kPaintEditorDockBars + bar]);
+}
+
+void PaintEditorPage::TakeSettings(EditorSettings &settings) const
+{
+    settings.Zoom3 = Painter1->Zoomfactor();
+    settings.Grid = btnPntGrid->Down();
+    settings.SplitPos2 = Split2->Position();
+    const vcl::TDockBar *const bars[] = {DockBar1, DockBar2, DockBar3};
+    for (int bar = 0; bar < kPaintEditorDockBarCount; ++bar)
+        settings.DockModes[kPaintEditorDockBars + bar] = bars[bar]->DockPosition();
 }

@@ -42,14 +42,13 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this, NBook->PageParent()));
     NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
-    GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
     lbStatusLine = formparts::FixedLabel(StatusPanel, "lbStatusLine", "", QRect(4, 4, 349, 13), kStatusFontSize);
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
-    PaintEditor->Painter1->SetStatusLine(lbXY);
+    PaintEditor->SetStatusLine(lbXY);
 
     vcl::Guarded([this] { FormCreate(); });
 }
@@ -59,24 +58,22 @@ TwbPictavo::~TwbPictavo() = default;
 void TwbPictavo::FormCreate()
 {
     SetCaption(Caption() + " 16 Bit Version");
-    call_.FavouriteSet = std::make_unique<rtl::TStringList>();
-    call_.FavouriteSet->SetSorted(true);
-    call_.FavouriteSet->SetDuplicates(rtl::dupError);
-    PaintEditor->DockBar2->SetDockPosition(vcl::dkLeft);
+    FavouriteList->CreateFavouriteSet();
+    PaintEditor->DockToolsBar();
     LoadSettings();
 }
 
+// Each page contributes its steps at their places; an error in any of them
+// skips the rest, as in any handler.
 void TwbPictavo::FormShow()
 {
-    TPainter *painter = PaintEditor->Painter1;
     const bool opensOnPainter = StartPage == PageIndex(EditorPage::PaintEditor);
 
     GlyphList->DisableZoomsAtLimits();
-    GlyphList->Grid1->SetDirectory(call_.GlyphDir);
-    painter->SetGrid(PaintEditor->btnPntGrid->Down());
+    GlyphList->ListGlyphDir();
+    PaintEditor->ShowGrid();
     lbXY->SetLeft(4);
-    if (painter->Zoomfactor() > 1)
-        PaintEditor->btnToolMarkieren->SetEnabled(false);
+    PaintEditor->DisableSelectToolWhenZoomed();
     FavouriteList->AttachList();
     FavouriteList->RefillFavouriteSet();
     GlyphList->ShowButtonGlyph(call_.ResultBitmap);
@@ -87,15 +84,15 @@ void TwbPictavo::FormShow()
     if (opensOnPainter) {
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        painter->PaintPreview();
+        PaintEditor->PaintPreview();
     }
     GlyphList->TakeListGlyph();
     if (opensOnPainter)
-        painter->SetGlyph(GlyphList->Image2->Picture());
+        GlyphList->PaintButtonGlyph();
     // The grids of hidden pages must have their real width before they fit.
     vcl::SendPendingResizes(NBook);
-    GlyphList->Grid1->SetFitToWidth(true);
-    FavouriteList->Grid2->SetFitToWidth(true);
+    GlyphList->FitColumns();
+    FavouriteList->FitColumns();
     GlyphList->UpdateZoomDisplay();
 }
 
@@ -113,7 +110,7 @@ void TwbPictavo::FormResize()
 void TwbPictavo::FormHide()
 {
     SaveSettings();
-    call_.FavouriteSet.reset();
+    FavouriteList->DropFavouriteSet();
 }
 
 void TwbPictavo::NBookPageChange(vcl::TObject *, int index)
@@ -130,7 +127,7 @@ void TwbPictavo::NBookPageChange(vcl::TObject *, int index)
     case EditorPage::PaintEditor:
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        PaintEditor->Painter1->PaintPreview();
+        PaintEditor->PaintPreview();
         break;
     default: // an index that names no page
         break;
@@ -149,7 +146,7 @@ void TwbPictavo::ShowStatus(const std::string &text)
 
 void TwbPictavo::EditInPainter(const gdi::TBitmap &picture)
 {
-    PaintEditor->Painter1->SetGlyph(picture);
+    PaintEditor->Edit(picture);
 }
 
 void TwbPictavo::ShowPainterZoom()
@@ -159,7 +156,7 @@ void TwbPictavo::ShowPainterZoom()
 
 gdi::TBitmap &TwbPictavo::ListPreview()
 {
-    return GlyphList->Image1->Picture();
+    return GlyphList->ListPreview();
 }
 
 void TwbPictavo::AddFavourite(const std::string &fileName)
@@ -174,6 +171,11 @@ void TwbPictavo::EditOptions()
         return;
     ApplyGridOptions(options);
     // The new counts give new column widths.
-    GlyphList->Grid1->SetFitToWidth(true);
-    FavouriteList->Grid2->SetFitToWidth(true);
+    GlyphList->FitColumns();
+    FavouriteList->FitColumns();
+}
+
+void TwbPictavo::ServeByGlyphListCommands(vcl::TSpeedButton *button)
+{
+    GlyphList->BindOptionsButton(button);
 }
