@@ -1,9 +1,8 @@
 #include "editor/favouritelistpage.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
-#include "editor/formparts.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/stringlist.h"
 #include "vcl/form.h"
@@ -34,7 +33,7 @@ FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::
 
     Split1 = formparts::PageSplitter(this, "Split1", 220);
 
-    Grid2 = formparts::GlyphGrid(Split1->Section1(), "Grid2");
+    Grid2 = formparts::GlyphGrid<TBmpGrid>(Split1->Section1(), "Grid2");
     Grid2->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
     Grid2->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid2->SetColCount(8);
@@ -52,7 +51,7 @@ FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::
     ListBox1->SetItemHeight(16);
     ListBox1->SetAlign(vcl::alClient);
 
-    dialogparts::SetTabOrder({btnFListOk, btnCancel2, btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2,
+    formparts::SetTabOrder({btnFListOk, btnCancel2, btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2,
                               btnOptions2, Grid2, ListBox1});
 }
 

@@ -1,10 +1,9 @@
 #include "editor/glyphlistpage.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/dialogs/wbdir.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
-#include "editor/formparts.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
 #include "vcl/form.h"
@@ -96,7 +95,7 @@ GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSit
     PanelGrid1->SetBevelOuter(vcl::bvRaised);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
-    Grid1 = formparts::GlyphGrid(PanelGrid1, "Grid1");
+    Grid1 = formparts::GlyphGrid<TBmpGrid>(PanelGrid1, "Grid1");
     Grid1->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
     Grid1->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid1->SetDefaultColWidth(124);
@@ -136,7 +135,7 @@ GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSit
         button->OnClick = command;
 
     // Top to bottom, left to right: the toolbar, the list, the previews.
-    dialogparts::SetTabOrder({btnOk, btnCancel1, btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, Grid1,
+    formparts::SetTabOrder({btnOk, btnCancel1, btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, Grid1,
                               btnZoomP1, btnZoomM1, btnSaveAs, btnTest1, btnTest2, btnZoomP2, btnZoomM2,
                               btnEditButtonBmp, btnSaveBtnBmp});
 

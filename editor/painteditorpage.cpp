@@ -1,9 +1,9 @@
 #include "editor/painteditorpage.h"
 
+#include "editor/dialogs/formparts.h"
 #include "editor/dialogs/wbneu.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
-#include "editor/formparts.h"
 #include "vcl/form.h"
 
 #include <QKeySequence>

@@ -1,11 +1,10 @@
 // The editor window's frame and life cycle.
 #include "editor/wbpictavo.h"
 
-#include "editor/dialogs/dialogparts.h"
 #include "editor/dialogs/dlgoptions.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/editorcall.h"
 #include "editor/favouritelistpage.h"
-#include "editor/formparts.h"
 #include "editor/glyphlistpage.h"
 #include "editor/painteditorpage.h"
 #include "vcl/application.h"
@@ -28,7 +27,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     SetName("wbPictavo");
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
-    setWindowIcon(dialogparts::WindowIcon());
+    setWindowIcon(formparts::WindowIcon());
     // A dialog border: the client size is fixed, and FormResize holds the
     // outer width.
     SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
@@ -46,7 +45,8 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
     lbStatusLine = formparts::FixedLabel(StatusPanel, "lbStatusLine", "", QRect(4, 4, 349, 13), kStatusFontSize);
-    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
+    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4);
+    lbXY->SetFontPixelSize(kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->SetStatusLine(lbXY);
 
