@@ -62,55 +62,73 @@ void FavouriteListPage::AttachList()
 
 void FavouriteListPage::FavouriteListKommandos(vcl::TObject *Sender)
 {
-    rtl::TStringList &items = ListBox1->Items();
-    if (Sender == btnPaint2) {
-        FavouriteToPainter();
-        host_.ShowPage(EditorPage::PaintEditor);
-    }
-    if (Sender == btnFListOk) {
-        const std::string fileName = Grid2->FileName();
-        gdi::TBitmap &preview = host_.ListPreview();
-        try {
-            preview.LoadFromFile(fileName);
-        } catch (const std::exception &) {
-            // a favourite whose file has gone returns the picture Image1 held
-        }
-        host_.Call().ResultBitmap.Assign(&preview);
-        host_.Form().SetModalResult(vcl::mrOk);
-        return;
-    }
-    if (Sender == btnUp) {
-        const int line = ListBox1->ItemIndex();
-        if (line > 0) {
-            items.Exchange(line, line - 1);
-            ListBox1->SetItemIndex(line - 1);
-        }
-    }
-    if (Sender == btnDown) {
-        const int line = ListBox1->ItemIndex();
-        if (line >= 0 && line < items.Count() - 1) {
-            items.Exchange(line, line + 1);
-            ListBox1->SetItemIndex(line + 1);
-        }
-    }
-    if (Sender == btnClearEntry) {
-        // One entry goes: the line the user sees selected (a click in the
-        // grid selects its entry's line), else the grid's entry. The guard is
-        // refilled after it, so the removed file can be added again.
-        const int line = ListBox1->ItemIndex() >= 0 ? ListBox1->ItemIndex() : Grid2->FileIndex();
-        if (line >= 0 && line < items.Count())
-            items.Delete(line);
-        RefillFavouriteSet();
-        UpdateFavouriteRows();
-    }
-    if (Sender == btnFListClear) {
-        if (vcl::MessageDlg("Soll die Liste gelöscht werden?", vcl::mtWarning, vcl::mbYes | vcl::mbNo) !=
-            vcl::mrYes)
+    // Each command says whether Grid2 is repainted after it: the OK ends the
+    // call, and "Clear list" answered No changes nothing.
+    struct Command {
+        vcl::TObject *button;
+        bool (*run)(FavouriteListPage &page);
+    };
+    const Command commands[] = {
+        {btnPaint2,
+         [](FavouriteListPage &page) {
+             page.FavouriteToPainter();
+             page.host_.ShowPage(EditorPage::PaintEditor);
+             return true;
+         }},
+        {btnFListOk,
+         [](FavouriteListPage &page) {
+             const std::string fileName = page.Grid2->FileName();
+             gdi::TBitmap &preview = page.host_.ListPreview();
+             try {
+                 preview.LoadFromFile(fileName);
+             } catch (const std::exception &) {
+                 // a favourite whose file has gone returns the picture Image1 held
+             }
+             page.host_.Call().ResultBitmap.Assign(&preview);
+             page.host_.Form().SetModalResult(vcl::mrOk);
+             return false;
+         }},
+        {btnUp, [](FavouriteListPage &page) { return page.MoveEntry(-1); }},
+        {btnDown, [](FavouriteListPage &page) { return page.MoveEntry(+1); }},
+        {btnClearEntry,
+         [](FavouriteListPage &page) {
+             // One entry goes: the line the user sees selected (a click in the
+             // grid selects its entry's line), else the grid's entry. The guard is
+             // refilled after it, so the removed file can be added again.
+             rtl::TStringList &items = page.ListBox1->Items();
+             const int line = page.ListBox1->ItemIndex() >= 0 ? page.ListBox1->ItemIndex() : page.Grid2->FileIndex();
+             if (line >= 0 && line < items.Count())
+                 items.Delete(line);
+             page.RefillFavouriteSet();
+             page.UpdateFavouriteRows();
+             return true;
+         }},
+        {btnFListClear,
+         [](FavouriteListPage &page) {
+             if (vcl::MessageDlg("Soll die Liste gelöscht werden?", vcl::mtWarning, vcl::mbYes | vcl::mbNo) !=
+                 vcl::mrYes)
+                 return false;
+             page.ListBox1->Items().Clear();
+             page.FavouriteSet->Clear();
+             return true;
+         }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button && !command.run(*this))
             return;
-        items.Clear();
-        FavouriteSet->Clear();
-    }
     Grid2->Invalidate();
+}
+
+// btnUp and btnDown: the selected line changes places with its neighbour.
+bool FavouriteListPage::MoveEntry(int step)
+{
+    rtl::TStringList &items = ListBox1->Items();
+    const int line = ListBox1->ItemIndex();
+    if (line >= 0 && line + step >= 0 && line + step < items.Count()) {
+        items.Exchange(line, line + step);
+        ListBox1->SetItemIndex(line + step);
+    }
+    return true;
 }
 
 void FavouriteListPage::GridClick(vcl::TObject *Sender)

@@ -63,6 +63,8 @@ public:
 
 private:
     void FavouriteToPainter();
+    // The selected line moved step places up (-1) or down (+1).
+    bool MoveEntry(int step);
     // Sets the favourite grid's rows from the number of favourites.
     void UpdateFavouriteRows();
 

@@ -206,37 +206,43 @@ void GlyphListPage::UpdateZoomDisplay()
 
 void GlyphListPage::GlyphListKommandos(vcl::TObject *Sender)
 {
-    std::string &glyphDir = host_.Call().GlyphDir;
-    if (Sender == btnOptions || Sender == otherOptionsButton_)
-        host_.EditOptions();
-    if (Sender == btnOk) {
-        TakeListGlyph();
-        host_.Form().SetModalResult(vcl::mrOk);
-    }
-    if (Sender == btnChangeDir) {
-        ExecuteDirDialog(&host_.Form(), glyphDir);
-        Grid1->SetDirectory(glyphDir);
-    }
-    if (Sender == btnCopyToFavouriteList)
-        host_.AddFavourite(Grid1->FileName());
-    if (Sender == btnPaint1)
-        host_.ShowPage(EditorPage::PaintEditor);
-    if (Sender == btnSaveAs)
-        SaveGlyph("Save selected bitmap", Image1->Picture());
-    if (Sender == btnSaveBtnBmp)
-        SaveGlyph("Save bitmap from button", Image2->Picture());
-    if (Sender == btnEditButtonBmp) {
-        host_.EditInPainter(Image2->Picture());
-        host_.ShowPage(EditorPage::PaintEditor);
-    }
-    if (Sender == btnZoomP1)
-        ZoomStep(Zoom1, +1, btnZoomP1, btnZoomM1);
-    if (Sender == btnZoomM1)
-        ZoomStep(Zoom1, -1, btnZoomM1, btnZoomP1);
-    if (Sender == btnZoomP2)
-        ZoomStep(Zoom2, +1, btnZoomP2, btnZoomM2);
-    if (Sender == btnZoomM2)
-        ZoomStep(Zoom2, -1, btnZoomM2, btnZoomP2);
+    struct Command {
+        vcl::TObject *button;
+        void (*run)(GlyphListPage &page);
+    };
+    const auto editOptions = [](GlyphListPage &page) { page.host_.EditOptions(); };
+    const Command commands[] = {
+        {btnOptions, editOptions},
+        {otherOptionsButton_, editOptions},
+        {btnOk,
+         [](GlyphListPage &page) {
+             page.TakeListGlyph();
+             page.host_.Form().SetModalResult(vcl::mrOk);
+         }},
+        {btnChangeDir,
+         [](GlyphListPage &page) {
+             std::string &glyphDir = page.host_.Call().GlyphDir;
+             ExecuteDirDialog(&page.host_.Form(), glyphDir);
+             page.Grid1->SetDirectory(glyphDir);
+         }},
+        {btnCopyToFavouriteList, [](GlyphListPage &page) { page.host_.AddFavourite(page.Grid1->FileName()); }},
+        {btnPaint1, [](GlyphListPage &page) { page.host_.ShowPage(EditorPage::PaintEditor); }},
+        {btnSaveAs, [](GlyphListPage &page) { page.SaveGlyph("Save selected bitmap", page.Image1->Picture()); }},
+        {btnSaveBtnBmp,
+         [](GlyphListPage &page) { page.SaveGlyph("Save bitmap from button", page.Image2->Picture()); }},
+        {btnEditButtonBmp,
+         [](GlyphListPage &page) {
+             page.host_.EditInPainter(page.Image2->Picture());
+             page.host_.ShowPage(EditorPage::PaintEditor);
+         }},
+        {btnZoomP1, [](GlyphListPage &page) { ZoomStep(page.Zoom1, +1, page.btnZoomP1, page.btnZoomM1); }},
+        {btnZoomM1, [](GlyphListPage &page) { ZoomStep(page.Zoom1, -1, page.btnZoomM1, page.btnZoomP1); }},
+        {btnZoomP2, [](GlyphListPage &page) { ZoomStep(page.Zoom2, +1, page.btnZoomP2, page.btnZoomM2); }},
+        {btnZoomM2, [](GlyphListPage &page) { ZoomStep(page.Zoom2, -1, page.btnZoomM2, page.btnZoomP2); }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button)
+            command.run(*this);
     UpdateZoomDisplay();
 }
 

@@ -185,40 +185,43 @@ void PaintEditorPage::PaintEditorKommandos(vcl::TObject *Sender)
     for (const ToolButton &tool : kToolButtons)
         if (Sender == this->*tool.button)
             Painter1->SetTools(tool.tool);
-    if (Sender == btnPntGrid)
-        Painter1->SetGrid(btnPntGrid->Down());
-    if (Sender == btnPntClear)
-        Painter1->ClearBitmap();
-    if (Sender == btnPntCopy)
-        Painter1->CopyToClipboard();
-    if (Sender == btnPntPaste)
-        Painter1->PasteFromClipboard();
-    if (Sender == btnPntCut)
-        Painter1->CutToClipboard();
-    if (Sender == btnPntUndo)
-        Painter1->Undo();
-    if (Sender == btnPainterSave)
-        Painter1->SaveBitmap();
-    if (Sender == btnPainterLoad)
-        Painter1->LoadBitmap();
-    if (Sender == btnPntNew) {
-        int width = 0;
-        int height = 0;
-        if (ExecuteNewDialog(&host_.Form(), width, height))
-            Painter1->NewBitmap(width, height);
-    }
-    if (Sender == btnPainterOk)
-        host_.Call().ResultBitmap.Assign(&Painter1->Glyph());
-    if (Sender == btnPntZoomP) {
-        btnPntZoomP->SetEnabled(Painter1->ZoomIn());
-        btnPntZoomM->SetEnabled(true);
-        ShowZoom();
-    }
-    if (Sender == btnPntZoomM) {
-        btnPntZoomM->SetEnabled(Painter1->ZoomOut());
-        btnPntZoomP->SetEnabled(true);
-        ShowZoom();
-    }
+    struct Command {
+        vcl::TObject *button;
+        void (*run)(PaintEditorPage &page);
+    };
+    const Command commands[] = {
+        {btnPntGrid, [](PaintEditorPage &page) { page.Painter1->SetGrid(page.btnPntGrid->Down()); }},
+        {btnPntClear, [](PaintEditorPage &page) { page.Painter1->ClearBitmap(); }},
+        {btnPntCopy, [](PaintEditorPage &page) { page.Painter1->CopyToClipboard(); }},
+        {btnPntPaste, [](PaintEditorPage &page) { page.Painter1->PasteFromClipboard(); }},
+        {btnPntCut, [](PaintEditorPage &page) { page.Painter1->CutToClipboard(); }},
+        {btnPntUndo, [](PaintEditorPage &page) { page.Painter1->Undo(); }},
+        {btnPainterSave, [](PaintEditorPage &page) { page.Painter1->SaveBitmap(); }},
+        {btnPainterLoad, [](PaintEditorPage &page) { page.Painter1->LoadBitmap(); }},
+        {btnPntNew,
+         [](PaintEditorPage &page) {
+             int width = 0;
+             int height = 0;
+             if (ExecuteNewDialog(&page.host_.Form(), width, height))
+                 page.Painter1->NewBitmap(width, height);
+         }},
+        {btnPainterOk, [](PaintEditorPage &page) { page.host_.Call().ResultBitmap.Assign(&page.Painter1->Glyph()); }},
+        {btnPntZoomP,
+         [](PaintEditorPage &page) {
+             page.btnPntZoomP->SetEnabled(page.Painter1->ZoomIn());
+             page.btnPntZoomM->SetEnabled(true);
+             page.ShowZoom();
+         }},
+        {btnPntZoomM,
+         [](PaintEditorPage &page) {
+             page.btnPntZoomM->SetEnabled(page.Painter1->ZoomOut());
+             page.btnPntZoomP->SetEnabled(true);
+             page.ShowZoom();
+         }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button)
+            command.run(*this);
     UpdateSelectTool();
 }
 

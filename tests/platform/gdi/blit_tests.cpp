@@ -68,8 +68,9 @@ TEST(StretchDraw, EveryLengthFollowsTheIndexRuleAtEveryDrawing)
     const struct {
         int source, dest;
         bool mirrored;
-    } stretches[] = {{7, 8, false}, {5000, 3, false}, {4, 3, false}, {3, 5000, false}, {7, 8, true}, {30000, 69999, false},
-                     {2, 70001, false}, {2, 70001, true}, {7, 8, false}, {5000, 3, false}};
+    } stretches[] = {{7, 8, false},         {5000, 3, false},  {4, 3, false},    {3, 5000, false},
+                     {7, 8, true},          {30000, 69999, false}, {2, 70001, false}, {2, 70001, true},
+                     {7, 8, false},         {5000, 3, false}};
     for (const auto &stretch : stretches) {
         QImage numbered(stretch.source, 1, QImage::Format_RGB32);
         for (int i = 0; i < stretch.source; ++i)
