@@ -278,10 +278,91 @@ void TCanvas::AxisLine(const TPoint &from, const TPoint &to)
     }
     const int y0 = std::max(from.Y < to.Y ? from.Y : to.Y + 1, 0);
     const int y1 = std::min(from.Y < to.Y ? to.Y - 1 : from.Y, pixels.Bounds().Bottom - 1);
-    if (from.X < 0 || from.X >= pixels.Bounds().Right)
+    if (from.X < 0 || from.X >= pixels.Bounds().Right || y0 > y1)
         return;
-    for (int y = y0; y <= y1; ++y)
-        pixels.Mix(from.X, y, pen, Pen.Mode);
+    const qsizetype stride = pixels.Row(1) - pixels.Row(0);
+    uint32_t *at = pixels.Row(y0) + from.X;
+    if (Pen.Mode == pmCopy) {
+        for (int y = y0; y <= y1; ++y, at += stride)
+            *at = pen;
+    } else {
+        for (int y = y0; y <= y1; ++y, at += stride)
+            *at = ~(pen ^ *at);
+    }
+}
+
+void TCanvas::PolyPolyline(const TPoint *points, const int *counts, int lineCount)
+{
+    // Lines with one pen mix the same way in any order, so the column lines
+    // of a grid are drawn together, row by row.
+    thread_local std::vector<ColumnLine> columns;
+    columns.clear();
+    const bool plain = Pen.Style == psSolid && PenWidth() <= 1;
+    const int height = target_.Height();
+    for (int line = 0; line < lineCount; points += std::max(0, counts[line]), ++line) {
+        if (counts[line] < 2)
+            continue;
+        std::vector<TPoint> path;
+        for (int i = 0; i < counts[line]; ++i)
+            path.push_back(ClampPoint(points[i].X, points[i].Y));
+        if (path.size() == 2 && path[0] == path[1])
+            continue;
+        if (path.size() == 2 && plain && path[0].X == path[1].X) {
+            const TPoint &from = path[0], &to = path[1];
+            const int y0 = std::max(from.Y < to.Y ? from.Y : to.Y + 1, 0);
+            const int y1 = std::min(from.Y < to.Y ? to.Y - 1 : from.Y, height - 1);
+            if (y0 <= y1)
+                columns.push_back({from.X, y0, y1});
+        } else if (path.size() == 2 && plain && path[0].Y == path[1].Y) {
+            AxisLine(path[0], path[1]);
+        } else {
+            Stroke(path, false, nullptr);
+        }
+    }
+    ColumnLines(columns);
+    Changed();
+}
+
+void TCanvas::ColumnLines(const std::vector<ColumnLine> &lines)
+{
+    if (lines.empty())
+        return;
+    Pixels pixels(target_.MutableImage());
+    const QRgb pen = ToQRgb(Pen.Color);
+    int top = lines.front().y0, bottom = lines.front().y1;
+    for (const ColumnLine &line : lines) {
+        top = std::min(top, line.y0);
+        bottom = std::max(bottom, line.y1);
+    }
+    const int width = pixels.Bounds().Right;
+    const bool notXor = Pen.Mode == pmNotXor;
+    // A grid's lines all span the same rows: only their places are left to walk.
+    thread_local std::vector<int> xs;
+    xs.clear();
+    bool sameRows = true;
+    for (const ColumnLine &line : lines) {
+        sameRows = sameRows && line.y0 == top && line.y1 == bottom;
+        if (line.x >= 0 && line.x < width)
+            xs.push_back(line.x);
+    }
+    if (sameRows) {
+        for (int y = top; y <= bottom; ++y) {
+            uint32_t *row = pixels.Row(y);
+            if (notXor)
+                for (const int x : xs)
+                    row[x] = ~(pen ^ row[x]);
+            else
+                for (const int x : xs)
+                    row[x] = pen;
+        }
+        return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+        uint32_t *row = pixels.Row(y);
+        for (const ColumnLine &line : lines)
+            if (line.x >= 0 && line.x < width && y >= line.y0 && y <= line.y1)
+                row[line.x] = notXor ? ~(pen ^ row[line.x]) : pen;
+    }
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { Figure(Normalized(x1, y1, x2, y2), 0, 0); }
@@ -484,6 +565,8 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
         // the one above it is a copy of that one: the valid columns are one
         // stretch, so the runs cover [first, end) without a gap.
         const int first = runs.empty() ? 0 : runs.front().x, end = runs.empty() ? 0 : runs.back().end;
+        // Short runs (a small whole-number zoom) copy faster pixel by pixel.
+        const bool gather = int64_t(runs.size()) * 5 > int64_t(end - first);
         const uint32_t *shown = nullptr;
         int shownRow = -1;
         for (size_t r = 0; r < rows.source.size(); ++r) {
@@ -496,6 +579,15 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
                 continue;
             }
             const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
+            if (!transparent && gather) {
+                const int *from = columns.source.data() + (first - columns.first);
+                uint32_t *to = out + first;
+                for (int i = 0; i < end - first; ++i)
+                    to[i] = in[from[i]];
+                shown = out;
+                shownRow = rows.source[r];
+                continue;
+            }
             for (const ColumnRun &run : runs) {
                 const uint32_t *runIn = in + run.column;
                 uint32_t *runOut = out + run.x;

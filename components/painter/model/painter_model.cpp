@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -218,9 +219,10 @@ void PainterModel::DrawGrid()
 
 // Draws the pixels of the whole grid that lie in box, in the mode the whole
 // grid was drawn in, so cells copied afresh there look like their neighbours.
-// Each line is drawn with the stock pen's MoveTo / LineTo: every line's
-// pixels mixed once (not-xor crossings come back to their colour), and the
-// pen position left at the last line's end. The canvas's pen stays as it was.
+// The lines are drawn as the stock pen's MoveTo / LineTo would draw them one
+// by one: every line's pixels mixed once (not-xor crossings come back to
+// their colour), and the pen position left at the last line's end. The
+// canvas's pen stays as it was.
 void PainterModel::DrawGridOver(const gdi::TRect &box)
 {
     if (!grid_ || zoom_ < 4)
@@ -229,20 +231,22 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     const int right = std::min(areaWidth_, box.Right), bottom = std::min(areaHeight_, box.Bottom);
     if (left >= right || top >= bottom)
         return;
+    const int firstX = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_);
+    const int firstY = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_);
+    std::vector<gdi::TPoint> points;
+    for (int x = firstX; x < right; x += zoom_)
+        points.insert(points.end(), {gdi::TPoint{x, top}, gdi::TPoint{x, bottom}});
+    for (int y = firstY; y < bottom; y += zoom_)
+        points.insert(points.end(), {gdi::TPoint{left, y}, gdi::TPoint{right, y}});
+    if (points.empty())
+        return;
+    const std::vector<int> counts(points.size() / 2, 2);
     gdi::TCanvas &canvas = SurfaceCanvas();
     const gdi::TPen pen = canvas.Pen;
     canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psSolid, gridMode_};
-    const int firstX = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_);
-    const int firstY = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_);
-    for (int x = firstX; x < right; x += zoom_) {
-        canvas.MoveTo(x, top);
-        canvas.LineTo(x, bottom);
-    }
-    for (int y = firstY; y < bottom; y += zoom_) {
-        canvas.MoveTo(left, y);
-        canvas.LineTo(right, y);
-    }
+    canvas.PolyPolyline(points.data(), counts.data(), int(counts.size()));
     canvas.Pen = pen;
+    canvas.PenPos = points.back();
 }
 
 // The preview is drawn again only where it would change: a picture and a frame

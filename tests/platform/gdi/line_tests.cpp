@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace gdi {
 namespace {
@@ -112,6 +114,56 @@ TEST(LineTo, RowAndColumnLinesLightUpToTheirEnd)
                             << (row ? "row " : "column ") << across << " from " << from << " to " << to;
                     }
                 }
+}
+
+// PolyPolyline draws what MoveTo / LineTo draw segment by segment, whatever
+// the lines (a grid of row and column lines, crossing ones, slanted ones with
+// several points, lines off the bitmap or of no length), pen width and mode;
+// a dotted pen starts its pattern at each series as LineTo does at each line.
+// The pen position stays.
+TEST(PolyPolyline, DrawsWhatLineToDrawsSegmentBySegment)
+{
+    const struct {
+        std::vector<std::vector<TPoint>> lines;
+        bool onePattern; // no series of more than two points
+    } figures[] = {
+        {{{{2, 0}, {2, 6}}, {{4, 0}, {4, 6}}, {{0, 2}, {6, 2}}, {{0, 4}, {6, 4}}}, true},
+        {{{{1, -3}, {1, 9}}, {{5, 5}, {5, 1}}, {{7, 3}, {-2, 3}}, {{3, 3}, {3, 3}}}, true},
+        {{{{3, 1}, {3, 5}}, {{3, 2}, {3, 6}}, {{0, 3}, {6, 3}}, {{0, 0}, {5, 4}}}, true},
+        {{{{0, 0}, {5, 4}, {5, 0}, {1, 5}}, {{6, 1}, {1, 1}}, {{2, 5}}}, false},
+    };
+    const struct {
+        int width;
+        TPenStyle style;
+        TPenMode mode;
+    } pens[] = {{1, psSolid, pmCopy}, {1, psSolid, pmNotXor}, {0, psSolid, pmNotXor}, {1, psDot, pmCopy},
+                {1, psDot, pmNotXor}, {2, psSolid, pmCopy}};
+    for (const auto &figure : figures)
+        for (const auto &pen : pens) {
+            if (!figure.onePattern && pen.style != psSolid)
+                continue;
+            TBitmap segments, lines;
+            for (TBitmap *bitmap : {&segments, &lines}) {
+                support::Paint(*bitmap, "rgby.#\n#.sngr\nyrbg#.\nnsrg.b\ngy#.ns\nb.ny#r");
+                bitmap->Canvas().Pen = TPen{clBlue, pen.width, pen.style, pen.mode};
+            }
+            std::vector<TPoint> points;
+            std::vector<int> counts;
+            for (const std::vector<TPoint> &line : figure.lines) {
+                points.insert(points.end(), line.begin(), line.end());
+                counts.push_back(int(line.size()));
+                for (size_t i = 1; i < line.size(); ++i) {
+                    segments.Canvas().MoveTo(line[i - 1].X, line[i - 1].Y);
+                    segments.Canvas().LineTo(line[i].X, line[i].Y);
+                }
+            }
+            lines.Canvas().MoveTo(9, 9);
+            lines.Canvas().PolyPolyline(points.data(), counts.data(), int(counts.size()));
+            EXPECT_EQ(lines.Canvas().PenPos, (TPoint{9, 9}));
+            EXPECT_EQ(lines.Image(), segments.Image())
+                << "series " << counts.size() << " width " << pen.width << " style " << pen.style << " mode "
+                << pen.mode;
+        }
 }
 
 TEST(LineTo, MovesThePenToTheEndPoint)
