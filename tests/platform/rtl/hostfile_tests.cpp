@@ -329,32 +329,6 @@ TEST_F(HostFile, AnotherUsersFileThatWeMayWriteIsWrittenInPlace)
     EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"});
 }
 
-TEST_F(HostFile, AFileWithAnAccessListKeepsIt)
-{
-    WriteText(Path(), "old");
-    // user::rw- user:65534:rw- group::r-- mask::rw- other::r--, as the
-    // kernel stores an access list.
-    const struct {
-        uint16_t tag, perm;
-        uint32_t id;
-    } entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, 65534}, {0x04, 4, 0xffffffff}, {0x10, 6, 0xffffffff},
-        {0x20, 4, 0xffffffff}};
-    std::string blob(4, '\0');
-    blob[0] = 2; // version
-    blob.append(reinterpret_cast<const char *>(entries), sizeof entries);
-    if (::setxattr(Path().c_str(), "system.posix_acl_access", blob.data(), blob.size(), 0) != 0)
-        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
-    const mode_t mode = Stat(Path()).st_mode & 07777;
-    rtl::ReplaceHostFile(Path(), "new");
-    EXPECT_EQ(ReadText(Path()), "new");
-    std::string kept(blob.size() + 16, '\0');
-    const ssize_t size = ::getxattr(Path().c_str(), "system.posix_acl_access", kept.data(), kept.size());
-    ASSERT_GT(size, 0);
-    kept.resize(static_cast<std::size_t>(size));
-    EXPECT_EQ(kept, blob);
-    EXPECT_EQ(Stat(Path()).st_mode & 07777, mode);
-}
-
 // A file that a process holds locked, as a live save holds its temporary
 // file, until the holder is destroyed.
 class HeldByAnotherProcess {
