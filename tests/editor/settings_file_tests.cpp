@@ -487,6 +487,26 @@ TEST_F(SettingsFileTest, AGlyphDirectoryWithTheSignsOfTheFileFormatIsKeptWhole)
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+TEST_F(SettingsFileTest, AStoredDirectoryHoldingANulIsOneThatCannotBeEntered)
+{
+    // The name would end at the NUL, after ".." was resolved: the parent of
+    // C:'s folder.
+    WriteGlyph("inside.bmp", GlyphImage(8, 8, 1));
+    WriteGlyph("outside.bmp", GlyphImage(8, 8, 2));
+    ::rename((DriveC() + "/outside.bmp").c_str(), (Root() + "/outside.bmp").c_str());
+    const char text[] = "[Pictavo]\nDir=C:\\..\0\n";
+    WriteText(Ini(), std::string(text, sizeof text - 1));
+    RunEditor(0, [&](TwbPictavo &form) {
+        const rtl::TStringList *files = form.GlyphList->Grid1->FileList();
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(std::vector<std::string>(files->begin(), files->end()), std::vector<std::string>{"C:\\\\inside.bmp"})
+            << "the drive's root, as for any folder that cannot be entered";
+        form.GlyphList->btnCancel1->click();
+    });
+    EXPECT_EQ(Errors(), std::vector<std::string>{}) << "nothing new is said, on opening or on closing";
+    EXPECT_EQ(ReadText(Ini()).find(std::string(text, sizeof text - 1)), 0u) << "the host's line stays as it was";
+}
+
 struct RefusedCase {
     std::string name;
     std::string reason; // the end of the message
