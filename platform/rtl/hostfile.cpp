@@ -243,7 +243,7 @@ HostFileLock::HostFileLock(const std::string &hostPath, int timeoutMs)
                 Fail("lock", hostPath, Reason(errno));
             if (std::chrono::steady_clock::now() > deadline) {
                 throw EInOutError("Cannot save " + hostPath + ": another program has kept it locked for "
-                    + std::to_string((timeoutMs + 999) / 1000) + " seconds, so nothing was written");
+                    + std::to_string((timeoutMs + 999) / 1000) + " seconds");
             }
             if (!busy)
                 busy.emplace();

@@ -424,6 +424,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReportedAndStaysAsItWas)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("DELPHI.INI"), std::string::npos) << Errors()[0];
     EXPECT_NE(Errors()[0].find("read-only"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("The settings were not saved."), std::string::npos) << Errors()[0];
     EXPECT_EQ(ReadText(Ini()), original);
     struct stat info {};
     ASSERT_EQ(::stat(Ini().c_str(), &info), 0);

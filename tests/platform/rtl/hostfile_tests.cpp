@@ -5,7 +5,10 @@
 #include "platform/rtl/inifile.h"
 #include "tests/platform/rtl/hostfile_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <atomic>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -438,11 +442,46 @@ TEST_F(HostFile, TheLockIsHeldAcrossProcesses)
         try {
             rtl::HostFileLock other(Path(), 100);
         } catch (const rtl::EInOutError &error) {
-            return std::string(error.what()).find("locked") != std::string::npos ? 0 : 3;
+            const std::string message = error.what();
+            return message.find("locked") != std::string::npos && message.find(Path()) != std::string::npos ? 0 : 3;
         }
         return 4;
     });
     EXPECT_EQ(status, 0);
+}
+
+TEST_F(HostFile, WaitingForAnotherProgramsLockShowsTheBusyCursor)
+{
+    WriteText(Path(), "x");
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(Path().c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        ::write(ready[1], "x", 1);
+        ::usleep(400 * 1000);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // Looked at while the wait is surely on and the cursor list is still.
+    std::atomic<bool> busy{false};
+    std::thread watcher([&] {
+        ::usleep(150 * 1000);
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busy = cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    {
+        const rtl::HostFileLock lock(Path(), 5000);
+        watcher.join();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait is over";
+    }
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(busy);
 }
 
 TEST_F(HostFile, NamesInAFolderMatchWithoutRegardToCase)
