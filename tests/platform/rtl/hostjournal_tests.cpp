@@ -102,6 +102,9 @@ TEST_F(HostFileKill, AKillAtEachSystemCallOfASaveLeavesTheOldOrTheNewTextAfterTh
         {"in place, longer", Filled('o', 100), Filled('n', 300), true},
         {"by rename", Filled('o', 300), Filled('n', 100), false},
     };
+    // Every call that changes what is on disk (a file made exclusively is
+    // locked by the next call, flock): a kill at any other call leaves one of
+    // the states these kills leave.
     const char *syscalls[] = {"pwrite64", "write", "fsync", "fdatasync", "ftruncate", "fallocate", "unlink",
         "unlinkat", "rename", "renameat2", "linkat", "flock", "fchown", "fchmod", "fsetxattr", "fremovexattr"};
     const std::string other = DriveD() + "/other.ini";
