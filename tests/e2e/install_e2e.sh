@@ -73,7 +73,7 @@ case $case_name in
     readelf -d "$prefix/lib/libpictavo.so.1" | grep -q 'NEEDED.*\[libpictavo-gdi.so.1\]' ||
       fail "the editor library does not need the versioned platform library"
     # The editor library exports its entry and WEP only.
-    exports=$(nm -D --defined-only "$prefix/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
+    exports=$(nm -D --defined-only --without-symbol-versions "$prefix/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
     [ "$exports" = "D_GETPICTAVO WEP " ] || fail "the editor library exports $exports"
     # Text files (CMake package, pkg-config, desktop entry) name no folder of
     # the build; the binaries' only paths are their debugging information.
@@ -172,7 +172,10 @@ case $case_name in
           printf '%s\n' usr/lib/libpictavo.so.1 usr/lib/libpictavo.so.1.0.0 \
             usr/lib/libpictavo-gdi.so.1 usr/lib/libpictavo-gdi.so.1.0.0 ;;
         libpictavo-dev)
-          (cd "$source_dir/include" && ls pictavo/*.h) | sed 's|^|usr/include/|'
+          # The headers of the source tree and those the build writes.
+          for dir in "$source_dir/include" "$build_dir/include"; do
+            [ ! -d "$dir/pictavo" ] || (cd "$dir" && ls pictavo/*.h)
+          done | sed 's|^|usr/include/|'
           printf '%s\n' usr/lib/libpictavo.so usr/lib/libpictavo-gdi.so \
             usr/lib/cmake/Pictavo/PictavoConfig.cmake usr/lib/cmake/Pictavo/PictavoConfigVersion.cmake \
             usr/lib/pkgconfig/pictavo.pc usr/lib/pkgconfig/pictavo-gdi.pc ;;
@@ -233,7 +236,7 @@ case $case_name in
       ! readelf -d "$elf" | grep -Eq '\((RPATH|RUNPATH)\)' || fail "$elf has a RUNPATH"
       ! readelf -S "$elf" | grep -Eq '\.(symtab|debug_info)' || fail "$elf is not stripped"
     done
-    exports=$(nm -D --defined-only "$root_usr/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
+    exports=$(nm -D --defined-only --without-symbol-versions "$root_usr/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
     [ "$exports" = "D_GETPICTAVO WEP " ] || fail "the packaged editor library exports $exports"
     for gz in "$root_usr"/share/man/man1/pictavo.1.gz "$root_usr"/share/doc/*/changelog.Debian.gz; do
       # gzip -9n: no file name, no time stamp.
