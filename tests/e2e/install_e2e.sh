@@ -228,6 +228,13 @@ case $case_name in
     diff <(sort "$work/control/shlibs") <(printf '%s\n' "libpictavo 1 libpictavo1 (>= $version)" \
       "libpictavo-gdi 1 libpictavo1 (>= $version)" | sort) || fail "libpictavo1's shlibs"
     grep -qx 'activate-noawait ldconfig' "$work/control/triggers" || fail "libpictavo1 has no ldconfig trigger"
+    # The trigger runs ldconfig; no maintainer script does, nor anything else.
+    for p in "${!deb[@]}"; do
+      members=$(dpkg-deb --ctrl-tarfile "${deb[$p]}" | tar -t | sed -n 's|^\./\(.\)|\1|p' | sort | tr '\n' ' ')
+      want="control md5sums "
+      [ "$p" != libpictavo1 ] || want="control md5sums shlibs triggers "
+      [ "$members" = "$want" ] || fail "$p's control files are $members, not $want"
+    done
 
     # The files themselves.
     for p in "${!deb[@]}"; do dpkg -x "${deb[$p]}" "$work/root"; done
@@ -266,13 +273,10 @@ case $case_name in
     db=$work/dpkg root=$work/instroot
     mkdir -p "$db/updates" "$db/info" "$root"
     touch "$db/status"
-    # CPack's maintainer scripts call ldconfig: here it must neither rebuild
-    # the system's cache nor fail for want of root.
-    mkdir "$work/bin"
-    printf '#!/bin/sh\nexit 0\n' >"$work/bin/ldconfig"
-    chmod +x "$work/bin/ldconfig"
+    # dpkg looks for ldconfig and start-stop-daemon, which an ordinary
+    # user's PATH may lack; no package has a script that runs them.
     dpkg_scratch() {
-      PATH=$work/bin:$PATH dpkg --admindir="$db" --instdir="$root" --force-not-root --force-depends \
+      PATH=$PATH:/usr/sbin:/sbin dpkg --admindir="$db" --instdir="$root" --force-not-root --force-depends \
         --force-script-chrootless --log=/dev/null "$@"
     }
     dpkg_scratch -i "${deb[@]}" >"$work/dpkg.log" 2>&1 || fail "the packages do not install: $(cat "$work/dpkg.log")"
