@@ -143,8 +143,8 @@ case $case_name in
     ;;
   deb)
     command -v lintian >/dev/null || fail "lintian is missing (bash scripts/setup.sh --tests)"
-    # A group-writable umask must not leak into the packages' modes.
-    (cd "$work" && umask 002 && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) ||
+    # The umask must not reach the packages' modes, however strict it is.
+    (cd "$work" && umask 077 && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) ||
       fail "cpack -G DEB failed: $(cat "$work/cpack.log")"
     version=$(sed -n '1s/^pictavo (\([^)]*\)).*/\1/p' "$source_dir/packaging/debian/changelog")
     arch=$(dpkg --print-architecture)
