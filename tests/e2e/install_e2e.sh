@@ -46,7 +46,7 @@ install_tree() {
 case $case_name in
   tree)
     install_tree
-    for f in bin/pictavo include/pictavo/pictavo.h include/pictavo/gdi.h \
+    for f in bin/pictavo include/pictavo/pictavo.h include/pictavo/gdi.h include/pictavo/version.h \
       lib/libpictavo.so.1 lib/libpictavo-gdi.so.1 lib/libpictavo.so lib/libpictavo-gdi.so \
       lib/cmake/Pictavo/PictavoConfig.cmake lib/cmake/Pictavo/PictavoConfigVersion.cmake \
       lib/pkgconfig/pictavo.pc lib/pkgconfig/pictavo-gdi.pc share/man/man1/pictavo.1 \
@@ -64,7 +64,7 @@ case $case_name in
     readelf -d "$prefix/lib/libpictavo.so.1" | grep -q 'NEEDED.*\[libpictavo-gdi.so.1\]' ||
       fail "the editor library does not need the versioned platform library"
     # The editor library exports its entry and WEP only.
-    exports=$(nm -D --defined-only "$prefix/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
+    exports=$(nm -D --defined-only --without-symbol-versions "$prefix/lib/libpictavo.so.1" | awk '$2 ~ /^[TDBW]$/ { print $3 }' | sort | tr '\n' ' ')
     [ "$exports" = "D_GETPICTAVO WEP " ] || fail "the editor library exports $exports"
     # Text files (CMake package, pkg-config, desktop entry) name no folder of
     # the build; the binaries' only paths are their debugging information.
