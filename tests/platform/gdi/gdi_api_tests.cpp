@@ -2,6 +2,7 @@
 #include "pictavo/gdi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -211,6 +212,8 @@ protected:
         WriteBytes(dir.filePath("broken.bmp"), "BMxx");
         WriteBytes(dir.filePath("huge.bmp"), BmpHeader(40000, 1));
         ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp"));
+        QFile giant(dir.filePath("giant.bmp")); // sparse: past 1 GiB without the disk
+        ASSERT_TRUE(giant.open(QIODevice::WriteOnly) && giant.resize((qint64(1) << 30) + 1));
     }
     void TearDown() override
     {
@@ -252,6 +255,7 @@ TEST_F(GdiErrors, EachCallSetsTheCodeOfItsOutcome)
         {"load a folder", [&] { keep(gdi_load_bitmap_file(path("folder.bmp"))); }, GDI_ERROR_CANNOT_READ},
         {"load a non-BMP", [&] { keep(gdi_load_bitmap_file(path("broken.bmp"))); }, GDI_ERROR_NOT_BMP},
         {"load an oversized BMP", [&] { keep(gdi_load_bitmap_file(path("huge.bmp"))); }, GDI_ERROR_TOO_LARGE},
+        {"load a file past 1 GiB", [&] { keep(gdi_load_bitmap_file(path("giant.bmp"))); }, GDI_ERROR_TOO_LARGE},
         {"load", [&] { keep(gdi_load_bitmap_file(path("good.bmp"))); }, GDI_ERROR_NONE},
         {"save a deleted handle", [&] { gdi_save_bitmap_file(gone, path("out.bmp")); }, GDI_ERROR_NO_SUCH_BITMAP},
         {"save to NULL", [&] { gdi_save_bitmap_file(live, nullptr); }, GDI_ERROR_BAD_ARGUMENT},
