@@ -63,7 +63,7 @@ extern "C" {
 #define GDI_ERROR_FILE_NOT_FOUND 3   /* no file at that path */
 #define GDI_ERROR_CANNOT_READ 4      /* the file exists but cannot be read (rights, a folder, ...) */
 #define GDI_ERROR_NOT_BMP 5          /* not a BMP file, or a corrupt or unsupported one */
-#define GDI_ERROR_TOO_LARGE 6        /* more than 32767 pixels a side or 64 Mi pixels in all */
+#define GDI_ERROR_TOO_LARGE 6        /* over 32767 pixels a side or 64 Mi in all; a file over 1 GiB */
 #define GDI_ERROR_NO_MEMORY 7
 #define GDI_ERROR_TABLE_FULL 8       /* all 65535 handles are alive */
 #define GDI_ERROR_CANNOT_WRITE 9     /* the file cannot be written; the old one stays whole */
