@@ -55,7 +55,7 @@ install_tree() {
 case $case_name in
   tree)
     install_tree
-    for f in bin/pictavo include/pictavo/pictavo.h include/pictavo/gdi.h \
+    for f in bin/pictavo include/pictavo/pictavo.h include/pictavo/gdi.h include/pictavo/version.h \
       lib/libpictavo.so.1 lib/libpictavo-gdi.so.1 lib/libpictavo.so lib/libpictavo-gdi.so \
       lib/cmake/Pictavo/PictavoConfig.cmake lib/cmake/Pictavo/PictavoConfigVersion.cmake \
       lib/pkgconfig/pictavo.pc lib/pkgconfig/pictavo-gdi.pc share/man/man1/pictavo.1.gz \
