@@ -291,6 +291,11 @@ TEST_F(HostFile, ANameOf255BytesCanBeSaved)
     rtl::ReplaceHostFile(path, "second");
     EXPECT_EQ(ReadText(path), "second");
     EXPECT_EQ(Names(DriveC()).size(), 1u);
+    // In place, its journal's name must fit as well.
+    ASSERT_EQ(::link(path.c_str(), (DriveD() + "/link.bmp").c_str()), 0);
+    rtl::ReplaceHostFile(path, "third");
+    EXPECT_EQ(ReadText(DriveD() + "/link.bmp"), "third");
+    EXPECT_EQ(Names(DriveC()).size(), 1u);
 }
 
 TEST_F(HostFile, OwnerGroupAndModeAreKept)
