@@ -85,8 +85,9 @@ Replaced ReplaceByRename(const std::string &target, const struct stat *old, std:
             ::unlink(tempPath.c_str());
         throw;
     }
-    if (::close(fd.release()) != 0)
-        Fail("write", shownPath, Reason(errno));
+    // Written and flushed before the rename: what close could still report
+    // is no longer the file's.
+    ::close(fd.release());
     SyncFolder(folder);
     return Replaced::Done;
 }

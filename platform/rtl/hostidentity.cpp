@@ -72,6 +72,13 @@ bool NamesOf(const std::string &path, std::vector<std::string> &names)
     return true;
 }
 
+bool AlreadyHas(int fd, const std::string &name, const std::string &value)
+{
+    std::string present(value.size() + 1, '\0');
+    const ssize_t size = ::fgetxattr(fd, name.c_str(), present.data(), present.size());
+    return size == static_cast<ssize_t>(value.size()) && present.compare(0, value.size(), value) == 0;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -117,6 +124,8 @@ bool GiveIdentity(int fd, const std::string &oldPath, const struct stat &old)
         std::string value;
         if (!ValueOf(oldPath, name.c_str(), value, error))
             return false;
+        if (AlreadyHas(fd, name, value))
+            continue; // a security label the new file got as the old one had
         if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
             return false;
     }
