@@ -439,6 +439,32 @@ TEST_F(HostFile, CleanUpRemovesOnlyStaleFilesOfOursThatNobodyHolds)
     EXPECT_EQ(ReadText(Path()), "new");
 }
 
+TEST_F(HostFile, ASaveInASharedFolderLeavesOtherUsersFilesAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing two users needs the superuser";
+    ::chmod(Root().c_str(), 0755);
+    const std::string theirs = WinDir() + "/.pictavo-999999-abcdef";
+    for (const mode_t folderMode : {mode_t(0777), mode_t(02775)}) {
+        SCOPED_TRACE(folderMode);
+        ASSERT_EQ(::chown(WinDir().c_str(), 0, 1234), 0);
+        ASSERT_EQ(::chmod(WinDir().c_str(), folderMode), 0);
+        WriteText(Path(), "old");
+        ASSERT_EQ(::chown(Path().c_str(), 1234, 1234), 0);
+        WriteText(theirs, "another user's");
+        MakeOld(theirs);
+        const int status = InChild([&] {
+            if (::setgid(1234) != 0 || ::setuid(1234) != 0)
+                return 5;
+            rtl::ReplaceHostFile(Path(), "new");
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadText(Path()), "new");
+        EXPECT_EQ(ReadText(theirs), "another user's");
+    }
+}
+
 TEST_F(HostFile, TheLockIsHeldAcrossProcesses)
 {
     WriteText(Path(), "x");
