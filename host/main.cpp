@@ -2,8 +2,10 @@
 // property editor. It loads the editor library, hands it GLYPH as a bitmap
 // handle (or none), and saves the glyph the editor returns to OUT, else over
 // GLYPH. Exit status: 0 a new glyph was saved (or --help, --version), 1 none
-// was chosen, 2 an error.
+// was chosen, 2 an error (the editor refused to open, with no display, say).
 #include "pictavo/gdi.h"
+
+#include <QCoreApplication>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -36,8 +38,9 @@ const char kHelp[] =
     "  --version    show the version and exit\n"
     "\n"
     "Exit status: 0 a new glyph was saved, 1 no new glyph (cancelled),\n"
-    "2 an error. The editor's settings are in $PICTAVO_WINDIR/DELPHI.INI,\n"
-    "else in $XDG_CONFIG_HOME/pictavo (default ~/.config/pictavo).\n";
+    "2 an error, also when the editor cannot open (no display). The editor's\n"
+    "settings are in $PICTAVO_WINDIR/DELPHI.INI, else in $XDG_CONFIG_HOME/pictavo\n"
+    "(default ~/.config/pictavo).\n";
 
 using EntryFunction = uint16_t (*)(uint16_t);
 
@@ -138,6 +141,17 @@ std::string TargetProblem(const std::string &path)
     return std::string();
 }
 
+// Whether the editor refused the call and showed nothing (no display, the
+// window could not be made). A refused call leaves the handle passed to it
+// alive; with no handle passed, a call that ran has made the process's
+// QApplication, which the library keeps, and a refused one has not.
+bool Refused(uint16_t incoming)
+{
+    if (incoming)
+        return gdi_bitmap_exists(incoming) == 1;
+    return QCoreApplication::instance() == nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,11 +189,12 @@ int main(int argc, char **argv)
     }
 
     const uint16_t result = entry(incoming);
-    // The entry consumes its argument unless it failed to start; then it is ours.
-    int width = 0, height = 0;
-    if (incoming && gdi_get_bitmap_size(incoming, &width, &height))
-        gdi_delete_object(incoming);
-
+    if (!result && Refused(incoming)) {
+        // The library said why on stderr; its handle is ours again.
+        if (incoming)
+            gdi_delete_object(incoming);
+        return kError;
+    }
     if (!result) {
         std::printf("pictavo: no new glyph\n");
         return kNoGlyph;

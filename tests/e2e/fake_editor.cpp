@@ -2,11 +2,16 @@
 // what $FAKE_EDITOR says, without a window:
 //   cancel   consume the glyph, return 0
 //   refuse   leave the glyph to the caller, return 0 (a failure to start)
+// Every mode but refuse makes the process's application, as the editor does
+// for every call it runs; that is how a host tells a refused call with no
+// glyph.
 //   mirror   return a new glyph: the incoming one mirrored left to right
 //   bogus    return a number that names no bitmap
 // At exit it reports the handles still alive, so a test sees a host leak.
 #include "pictavo/gdi.h"
 #include "pictavo/pictavo.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +46,12 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     const std::string mode = env ? env : "";
     if (mode == "refuse")
         return 0;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fake_editor";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
     const uint16_t result = mode == "mirror" ? Mirrored(bitmap) : mode == "bogus" ? 0xfffe : 0;
     gdi_delete_object(bitmap);
     return result;
