@@ -16,6 +16,10 @@
 #               the group's leader in WM_HINTS) and modal; clicking either
 #               host window leaves the editor above both in the stacking
 #               order; Escape ends the call
+#   wayland-place  a Qt host on Wayland (headless weston; GUEST_HOST is
+#               wayland_host.cpp): the editor is transient for the host's
+#               window, and Left Pos and Top Pos stay in DELPHI.INI exactly
+#               as they were, while the call's other settings are saved
 set -euo pipefail
 case_name=$1 guest_host=$2 host=$3 source_dir=$4
 
@@ -27,6 +31,12 @@ fail() {
 work=$(mktemp -d)
 source "$source_dir/scripts/xvfb.sh"
 WESTON_PID=
+# start_weston: a headless Wayland compositor on $XDG_RUNTIME_DIR/wayland-guest.
+start_weston() {
+  weston --backend=headless-backend.so --socket=wayland-guest --idle-time=0 >"$work/weston.log" 2>&1 &
+  WESTON_PID=$!
+  within 30 test -S "$XDG_RUNTIME_DIR/wayland-guest" || fail "weston did not start: $(cat "$work/weston.log")"
+}
 cleanup() {
   if [ -n "$WESTON_PID" ]; then
     kill "$WESTON_PID" 2>/dev/null || true
@@ -104,9 +114,7 @@ case $case_name in
   x11-group)
     start_xvfb
     start_wm
-    weston --backend=headless-backend.so --socket=wayland-guest --idle-time=0 >"$work/weston.log" 2>&1 &
-    WESTON_PID=$!
-    within 30 test -S "$XDG_RUNTIME_DIR/wayland-guest" || fail "weston did not start: $(cat "$work/weston.log")"
+    start_weston
     export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-guest
 
     "$guest_host" x11-group >"$work/out.log" 2>"$work/err.log" &
@@ -158,6 +166,17 @@ case $case_name in
     [ "$status" -eq 0 ] || fail "the host ended with status $status: $(cat "$work/err.log")"
     [ "$(tail -n 2 "$work/out.log")" = $'result 0 kept 0\nhost goes on' ] ||
       fail "the main thread's call did not run and end with Cancel: $(cat "$work/out.log")"
+    ;;
+  wayland-place)
+    start_weston
+    printf '[Pictavo]\nDir=G:\\\nLeft Pos=0x7b\nTop Pos=-45\nZoom1=3\n' >"$windir/DELPHI.INI"
+    run 0 env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-guest "$guest_host"
+    [ "$(cat "$work/out.log")" = "platform wayland transient 1 result 0" ] ||
+      fail "the call on Wayland: $(cat "$work/out.log") $(cat "$work/err.log")"
+    ini=$(tr -d '\r' <"$windir/DELPHI.INI")
+    grep -qx 'Left Pos=0x7b' <<<"$ini" && grep -qx 'Top Pos=-45' <<<"$ini" ||
+      fail "the place was not kept as it was: $ini"
+    grep -qx 'Zoom1=3' <<<"$ini" && grep -q '^Info=' <<<"$ini" || fail "the call saved no settings: $ini"
     ;;
   *) fail "unknown case" ;;
 esac
