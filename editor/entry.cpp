@@ -34,7 +34,7 @@ QApplication *CallApplication(std::string &refusal)
         if (!app)
             refusal = "the host's Qt application is not a QApplication, so it cannot show widgets";
         else if (QThread::currentThread() != app->thread())
-            refusal = "called from another thread than the one of the host's QApplication";
+            refusal = "called from another thread than the one of the process's QApplication";
         return refusal.empty() ? app : nullptr;
     }
     if (!vcl::OnMainThread()) {
