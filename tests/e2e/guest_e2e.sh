@@ -146,14 +146,17 @@ case $case_name in
         for (i = 1; i <= NF; i++) { if ($i == below) b = i; if ($i == top) t = i }
         exit !(b && t && t > b) }' <<<"$stacking"
     }
-    for host_window in "$two" "$one" "$two"; do
-      xdotool mousemove --window "$host_window" 150 100 click 1
+    # A click on a corner of each host window that nothing covers, then
+    # the window manager asked to raise it and to make it active.
+    for clicked in "$two 580 20" "$one 20 20" "$two 580 20"; do
+      read -r host_window x y <<<"$clicked"
+      xdotool mousemove --window "$host_window" "$x" "$y" click 1
+      sleep 0.5
       timeout 5 xdotool windowraise "$host_window" || true
       timeout 5 xdotool windowactivate "$host_window" 2>/dev/null || true
       sleep 1
-      above "$host_window" || fail "the host's window $host_window went above the editor:" \
+      above "$one" && above "$two" || fail "a host window went above the editor after $host_window was clicked:" \
         "$(xprop -root _NET_CLIENT_LIST_STACKING)"
-      above "$one" && above "$two" || fail "the editor is below a host window"
     done
 
     press_key "$editor" Escape

@@ -76,15 +76,22 @@ static void SetWindowProperty(xcb_connection_t *connection, xcb_window_t window,
 }
 
 /* A top-level window of the group as an X11 toolkit makes it: a title, the
- * process id, the client leader and WM_HINTS naming the group. */
+ * process id, the client leader and WM_HINTS naming the group; its place
+ * and size asked for by the user (WM_NORMAL_HINTS), so the window manager
+ * keeps them. */
 static xcb_window_t HostWindow(xcb_connection_t *connection, const xcb_screen_t *screen, xcb_window_t leader,
-                               const char *title, int16_t x)
+                               const char *title, int16_t x, int16_t y)
 {
+    const uint16_t width = 600, height = 620;
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, x, 60, 300, 200, 0,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
                       values);
+    /* flags: user position, user size, program position, program size */
+    uint32_t sizeHints[18] = {1u | 2u | 4u | 8u, (uint32_t)x, (uint32_t)y, width, height};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         (uint32_t)strlen(title), title);
     SetWindowProperty(connection, window, Atom(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, (uint32_t)getpid());
@@ -115,8 +122,10 @@ static int X11Group(void)
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, leader, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, NULL);
     SetWindowProperty(connection, leader, Atom(connection, "WM_CLIENT_LEADER"), XCB_ATOM_WINDOW, leader);
-    const xcb_window_t one = HostWindow(connection, screen, leader, "Host One", 20);
-    const xcb_window_t two = HostWindow(connection, screen, leader, "Host Two", 500);
+    /* Overlapping, each larger than the editor, so a corner of each stays
+     * in view whichever the editor is centred over. */
+    const xcb_window_t one = HostWindow(connection, screen, leader, "Host One", 0, 40);
+    const xcb_window_t two = HostWindow(connection, screen, leader, "Host Two", 424, 100);
     xcb_flush(connection);
     printf("windows 0x%x 0x%x 0x%x\n", leader, one, two);
     fflush(stdout);
