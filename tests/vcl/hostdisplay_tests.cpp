@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -173,6 +175,29 @@ TEST(FindHostWindowing, SeesTheProcesssOwnConnectionToAServer)
     // Only a connection of this process's own counts, not a server it holds.
     compositor.CloseClient();
     EXPECT_EQ(vcl::FindHostWindowing(), HostWindowing::None);
+}
+
+TEST(FindHostWindowing, SeesAnXServerOverTcp)
+{
+    // A display's port, 6000 + n, held by this process's own connection.
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool bound = false;
+    for (int port = 6099; port >= 6000 && !bound; --port) {
+        address.sin_port = htons(uint16_t(port));
+        bound = bind(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ASSERT_TRUE(bound && listen(server, 1) == 0) << "no free display port";
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    const int accepted = accept(server, nullptr, nullptr);
+    EXPECT_EQ(vcl::FindHostWindowing(), HostWindowing::X11);
+    close(client);
+    EXPECT_EQ(vcl::FindHostWindowing(), HostWindowing::None) << "the server's side is no connection to a display";
+    close(accepted);
+    close(server);
 }
 
 TEST(OnMainThread, OnlyTheProcesssFirstThread)
