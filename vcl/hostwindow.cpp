@@ -251,10 +251,6 @@ private:
     HostWindow host_;
 };
 
-} // namespace
-
-namespace {
-
 // The host's own Qt window, with a Qt host in this process: the one with the
 // focus, else the first one shown.
 QWindow *HostQtWindow(const QWindow *own)
