@@ -5,7 +5,9 @@
 #   no-display  for each environment of the table below no display can be
 #               reached: the command ends with status 2 and the library's
 #               one line, with and without a glyph, and writes nothing; the
-#               C host gets 0, keeps its handle and goes on; nothing aborts
+#               C host gets 0, keeps its handle and goes on; nothing aborts.
+#               Offscreen needs no display: there the editor opens (the
+#               command is still running when it is stopped)
 #   worker      a first call from a worker thread is refused with one line
 #               and the handle stays the host's, though a display is there
 #   x11-group   under Xvfb with openbox, and a Wayland compositor (headless
@@ -103,6 +105,8 @@ case $case_name in
       [ "$(cat "$work/out.log")" = $'result 0 kept 1\nhost goes on' ] ||
         fail "the C host saw: $(cat "$work/out.log")"
     done
+    run 124 env QT_QPA_PLATFORM=offscreen timeout 3 "$host" -o "$work/result.bmp"
+    ! grep -q 'not opened' "$work/err.log" || fail "offscreen was refused: $(cat "$work/err.log")"
     ;;
 
   worker)
