@@ -7,11 +7,9 @@
 #include <QPluginLoader>
 #include <QStringList>
 
+#include <arpa/inet.h>
 #include <dirent.h>
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-#include <linux/sock_diag.h>
-#include <linux/unix_diag.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -19,12 +17,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -150,105 +145,37 @@ std::string PluginProblem(const std::string &key)
     return "the Qt platform plugin \"" + key + "\" cannot be loaded: " + error.toStdString();
 }
 
-// The inode numbers of this process's open sockets.
-std::set<unsigned long> OwnSockets()
+// The display server at the other end of one of this process's sockets.
+HostWindowing ServerAt(int fd, const std::string &waylandPath)
 {
-    std::set<unsigned long> inodes;
-    DIR *fds = opendir("/proc/self/fd");
-    if (!fds)
-        return inodes;
-    while (const dirent *entry = readdir(fds)) {
-        char target[64] = {};
-        if (readlinkat(dirfd(fds), entry->d_name, target, sizeof target - 1) <= 0)
-            continue;
-        unsigned long inode = 0;
-        if (std::sscanf(target, "socket:[%lu]", &inode) == 1)
-            inodes.insert(inode);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return HostWindowing::None;
+    if (peer.ss_family == AF_UNIX) {
+        // A client's peer is the server's listening name: abstract (a leading
+        // zero byte) or a path.
+        const auto &address = reinterpret_cast<const sockaddr_un &>(peer);
+        const size_t size = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+        if (size == 0)
+            return HostWindowing::None;
+        std::string name = address.sun_path[0] == '\0' ? std::string(address.sun_path + 1, size - 1)
+                                                       : std::string(address.sun_path, strnlen(address.sun_path, size));
+        if (name.rfind("/tmp/.X11-unix/X", 0) == 0)
+            return HostWindowing::X11;
+        const std::string base = name.substr(name.rfind('/') + 1);
+        if (name == waylandPath || base.rfind("wayland-", 0) == 0)
+            return HostWindowing::Wayland;
+        return HostWindowing::None;
     }
-    closedir(fds);
-    return inodes;
-}
-
-struct UnixSocket {
-    std::string name; // abstract names without their leading zero byte
-    unsigned long peer = 0;
-};
-
-// Every Unix socket of the system with its name and peer, from the kernel's
-// socket diagnostics (what ss -x shows); empty where they are not offered.
-std::map<unsigned long, UnixSocket> UnixSockets()
-{
-    std::map<unsigned long, UnixSocket> sockets;
-    const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (fd < 0)
-        return sockets;
-    struct {
-        nlmsghdr header;
-        unix_diag_req request;
-    } ask{};
-    ask.header.nlmsg_len = sizeof ask;
-    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    ask.request.sdiag_family = AF_UNIX;
-    ask.request.udiag_states = ~0u;
-    ask.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_PEER;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<const sockaddr *>(&kernel), sizeof kernel) < 0) {
-        close(fd);
-        return sockets;
-    }
-    alignas(nlmsghdr) char buffer[16384];
-    for (bool done = false; !done;) {
-        ssize_t length = recv(fd, buffer, sizeof buffer, 0);
-        if (length <= 0)
-            break;
-        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(header, length);
-             header = NLMSG_NEXT(header, length)) {
-            if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR) {
-                done = true;
-                break;
-            }
-            const auto *message = static_cast<const unix_diag_msg *>(NLMSG_DATA(header));
-            UnixSocket &socket = sockets[message->udiag_ino];
-            int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof *message));
-            for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<unix_diag_msg *>(message) + 1);
-                 RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
-                const char *data = static_cast<const char *>(RTA_DATA(attribute));
-                const size_t size = RTA_PAYLOAD(attribute);
-                if (attribute->rta_type == UNIX_DIAG_NAME && size > 0)
-                    socket.name = data[0] == '\0' ? std::string(data + 1, size - 1) : std::string(data, size);
-                else if (attribute->rta_type == UNIX_DIAG_PEER && size >= sizeof(uint32_t))
-                    socket.peer = *reinterpret_cast<const uint32_t *>(data);
-            }
-        }
-    }
-    close(fd);
-    return sockets;
-}
-
-// An X server reached over TCP (ssh's forwarding, a remote DISPLAY): an
-// established connection to port 6000 + n.
-bool HasTcpX11Connection(const std::set<unsigned long> &own)
-{
-    for (const char *table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
-        std::ifstream file(table);
-        std::string line;
-        std::getline(file, line); // the column names
-        while (std::getline(file, line)) {
-            std::istringstream fields(line);
-            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
-            unsigned long inode = 0;
-            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-            const size_t colon = remote.rfind(':');
-            if (!fields || state != "01" || colon == std::string::npos || !own.count(inode))
-                continue;
-            const unsigned long port = std::strtoul(remote.c_str() + colon + 1, nullptr, 16);
-            if (port >= 6000 && port < 6100)
-                return true;
-        }
-    }
-    return false;
+    // An X server over TCP (ssh's forwarding, a remote DISPLAY) listens on
+    // port 6000 + n.
+    unsigned port = 0;
+    if (peer.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<const sockaddr_in &>(peer).sin_port);
+    else if (peer.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<const sockaddr_in6 &>(peer).sin6_port);
+    return port >= 6000 && port < 6100 ? HostWindowing::X11 : HostWindowing::None;
 }
 
 } // namespace
@@ -290,29 +217,22 @@ DisplayFacts ReadDisplayFacts()
 
 HostWindowing FindHostWindowing()
 {
-    const std::set<unsigned long> own = OwnSockets();
-    if (own.empty())
-        return HostWindowing::None;
     std::string unused;
     const std::string waylandPath = WaylandSocketPath(unused);
-    bool wayland = false;
-    const std::map<unsigned long, UnixSocket> sockets = UnixSockets();
-    for (const unsigned long inode : own) {
-        const auto mine = sockets.find(inode);
-        if (mine == sockets.end() || !mine->second.peer)
-            continue;
-        const auto peer = sockets.find(mine->second.peer);
-        if (peer == sockets.end())
-            continue;
-        const std::string &name = peer->second.name;
-        if (name.rfind("/tmp/.X11-unix/X", 0) == 0)
-            return HostWindowing::X11;
-        const std::string base = name.substr(name.rfind('/') + 1);
-        if (!name.empty() && (name == waylandPath || base.rfind("wayland-", 0) == 0))
-            wayland = true;
+    std::vector<int> fds;
+    if (DIR *listing = opendir("/proc/self/fd")) {
+        while (const dirent *entry = readdir(listing))
+            if (entry->d_name[0] != '.')
+                fds.push_back(std::atoi(entry->d_name));
+        closedir(listing);
     }
-    if (HasTcpX11Connection(own))
-        return HostWindowing::X11;
+    bool wayland = false;
+    for (const int fd : fds) {
+        const HostWindowing server = ServerAt(fd, waylandPath);
+        if (server == HostWindowing::X11)
+            return server;
+        wayland = wayland || server == HostWindowing::Wayland;
+    }
     return wayland ? HostWindowing::Wayland : HostWindowing::None;
 }
 

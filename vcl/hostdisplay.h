@@ -36,8 +36,9 @@ PlatformChoice ChoosePlatform(const DisplayFacts &facts);
 // problem that reaches for the display and loads the platform plugin.
 DisplayFacts ReadDisplayFacts();
 
-// The first open connection of this process to an X server or a Wayland
-// compositor, found among its sockets.
+// What this process's open sockets are connected to: an X server (a Unix
+// socket under /tmp/.X11-unix, or TCP port 6000 + n) before a Wayland
+// compositor. Only connections count, not servers the process runs.
 HostWindowing FindHostWindowing();
 
 // Why `platform` cannot start: its display cannot be reached (X11, Wayland)
