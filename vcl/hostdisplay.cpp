@@ -225,6 +225,10 @@ HostWindowing FindHostWindowing()
             if (entry->d_name[0] != '.')
                 fds.push_back(std::atoi(entry->d_name));
         closedir(listing);
+    } else {
+        // No /proc: a toolkit opens its display early, among the first files.
+        for (int fd = 0; fd < 1024; ++fd)
+            fds.push_back(fd);
     }
     bool wayland = false;
     for (const int fd : fds) {
