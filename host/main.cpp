@@ -25,10 +25,6 @@ constexpr int kAnswered = 0; // --help, --version
 constexpr int kNoGlyph = 1;
 constexpr int kError = 2;
 
-#ifndef PICTAVO_VERSION
-#define PICTAVO_VERSION "unknown"
-#endif
-
 const char kUsage[] = "usage: pictavo [GLYPH.bmp] [-o OUT.bmp]";
 
 const char kHelp[] =
@@ -211,7 +207,7 @@ int main(int argc, char **argv)
         return kAnswered;
     }
     if (args.version) {
-        std::printf("pictavo %s\n", PICTAVO_VERSION);
+        std::printf("pictavo %s\n", PICTAVO_VERSION_STR);
         return kAnswered;
     }
     const std::string target = args.out.empty() ? args.glyph : args.out;
