@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +45,12 @@ std::vector<std::string> Split(const std::string &text, char separator)
     return parts;
 }
 
-// "xcb:option=value" names the plugin "xcb".
+// "xcb:option=value" names the plugin "xcb"; Qt matches the name in any case.
 std::string PluginKey(const std::string &platform)
 {
-    return platform.substr(0, platform.find(':'));
+    std::string key = platform.substr(0, platform.find(':'));
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return key;
 }
 
 bool IsWaylandKey(const std::string &key)

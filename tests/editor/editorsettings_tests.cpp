@@ -114,8 +114,9 @@ TEST_F(EditorSettingsTest, AKeptPlaceStaysInTheFileAsItWas)
         EXPECT_EQ(text.find("Left Pos=0x7b") != std::string::npos, keep) << text;
         EXPECT_EQ(text.find("Top Pos=") == std::string::npos, keep) << text;
         EXPECT_NE(text.find("Zoom1=3"), std::string::npos) << text;
-        if (!keep)
+        if (!keep) {
             EXPECT_NE(text.find("Left Pos=40"), std::string::npos) << text;
+        }
     }
 }
 

@@ -51,10 +51,11 @@ TEST_F(HostRulesTest, ExistsTellsRefusedFromCancelled)
         testing::internal::CaptureStderr();
         const uint16_t result = outcome.call(passed);
         const std::string said = testing::internal::GetCapturedStderr();
-        if (outcome.says.empty())
+        if (outcome.says.empty()) {
             EXPECT_EQ(said.find("the editor is not opened"), std::string::npos) << said;
-        else
+        } else {
             EXPECT_EQ(said, outcome.says);
+        }
         EXPECT_EQ(result != 0, outcome.newGlyph);
         EXPECT_EQ(gdi_bitmap_exists(passed) == 1, outcome.stillTheHosts);
         if (result) {

@@ -132,6 +132,7 @@ TEST(PlatformProblem, NamesTheDisplayOrPluginThatIsMissing)
         {"no-such-platform", nullptr, nullptr, false, "no Qt platform plugin \"no-such-platform\" is installed"},
         {"xcb", nullptr, nullptr, false, "no X server, DISPLAY is not set"},
         {"xcb", ":37251", nullptr, false, "no X server answers at DISPLAY=:37251"},
+        {"XCB:nomitshm", nullptr, nullptr, false, "no X server, DISPLAY is not set"},
         {"wayland", nullptr, nullptr, false, "no Wayland compositor, XDG_RUNTIME_DIR is not set"},
         {"wayland", nullptr, "wayland-nothing", true, "no Wayland compositor at " + runtimeDir + "/wayland-nothing"},
         {"wayland-egl", nullptr, "/no/such/socket", false, "no Wayland compositor at /no/such/socket"},
