@@ -5,6 +5,7 @@
 #include "editor/painteditorpage.h"
 #include "editor/wbpictavo.h"
 #include "platform/rtl/errors.h"
+#include "vcl/hostwindow.h"
 
 void TwbPictavo::LoadSettings()
 {
@@ -52,7 +53,10 @@ void TwbPictavo::ApplySettings(const EditorSettings &settings)
     DllLoadMode = settings.Options.DllLoadMode;
     call_.GlyphDir = settings.Dir;
     PaintEditor->ApplySettings(settings);
-    SetPlace(settings.LeftPos, settings.TopPos);
+    // Where the compositor places windows (Wayland) a stored place means
+    // nothing, and it stays in the file for the next call on X11.
+    if (!vcl::CompositorPlacesWindows())
+        SetPlace(settings.LeftPos, settings.TopPos);
     PlaceStored = settings.PlaceStored;
     StartPage = static_cast<int16_t>(settings.Page);
 }
@@ -67,6 +71,7 @@ EditorSettings TwbPictavo::TakeSettings() const
     PaintEditor->TakeSettings(settings);
     settings.LeftPos = Left();
     settings.TopPos = Top();
+    settings.KeepStoredPlace = vcl::CompositorPlacesWindows();
     settings.Page = NBook->PageIndex();
     return settings;
 }

@@ -8,13 +8,16 @@ fail() {
 }
 
 # make_work: a scratch folder in $work, removed on exit together with the
-# display and window manager a run may start.
+# display, window manager and compositor a run may start.
 make_work() {
   work=$(mktemp -d)
   trap cleanup EXIT
 }
 
 cleanup() {
+  if declare -F stop_weston >/dev/null; then
+    stop_weston
+  fi
   if declare -F stop_xvfb >/dev/null; then
     stop_xvfb
   fi
