@@ -12,9 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace gdi {
@@ -114,9 +112,12 @@ struct LengthsHash {
         return std::hash<int64_t>()(key.first * 1000003 + key.second);
     }
 };
-const std::vector<int> &KeptSteps(int64_t dLength, int64_t sLength)
+using KeptStepsCache = rtl::RecentCache<std::pair<int64_t, int64_t>, std::vector<int>, LengthsHash>;
+// Steps kept per canvas: a grid's or a painter's few sizes.
+constexpr size_t kKeptStepsBudget = 1 << 17;
+
+const std::vector<int> &KeptSteps(KeptStepsCache &kept, int64_t dLength, int64_t sLength)
 {
-    thread_local rtl::RecentCache<std::pair<int64_t, int64_t>, std::vector<int>, LengthsHash> kept(1 << 18);
     const std::pair<int64_t, int64_t> key{dLength, sLength};
     if (const std::vector<int> *steps = kept.Find(key))
         return *steps;
@@ -128,7 +129,7 @@ const std::vector<int> &KeptSteps(int64_t dLength, int64_t sLength)
 }
 
 void MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit, int sourceLimit,
-             AxisMap &map)
+             KeptStepsCache &kept, AxisMap &map)
 {
     map.first = 0;
     map.source.clear();
@@ -145,9 +146,12 @@ void MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destL
         return;
     const int64_t lo = std::max<int64_t>(d0, 0), hi = std::min<int64_t>(d0 + dLength, destLimit);
     map.first = int(lo);
-    const std::vector<int> *steps = dLength <= kKeptStepsLimit ? &KeptSteps(dLength, sLength) : nullptr;
+    // One to one, each pixel is its own step.
+    const bool same = dLength == sLength;
+    const std::vector<int> *steps =
+        !same && dLength <= kKeptStepsLimit ? &KeptSteps(kept, dLength, sLength) : nullptr;
     for (int64_t j = lo - d0; j < hi - d0; ++j) {
-        int64_t k = steps ? (*steps)[size_t(j)] : StepOf(j, dLength, sLength);
+        int64_t k = same ? j : steps ? (*steps)[size_t(j)] : StepOf(j, dLength, sLength);
         if (mirror)
             k = sLength - 1 - k;
         const int64_t s = s0 + k;
@@ -207,6 +211,22 @@ void DottedOutline(const Pixels &pixels, const TRect &box, QRgb color, TPenMode 
 }
 
 } // namespace
+
+// What copies and line batches use from one call to the next.
+struct TCanvas::Scratch {
+    KeptStepsCache steps{kKeptStepsBudget};
+    AxisMap columns, rows;
+    std::vector<ColumnRun> runs;
+    std::vector<ColumnLine> columnLines;
+    std::vector<int> columnXs;
+};
+
+TCanvas::Scratch &TCanvas::TheScratch()
+{
+    if (!scratch_)
+        scratch_ = std::make_unique<Scratch>();
+    return *scratch_;
+}
 
 void TBrush::SetColor(TColor color)
 {
@@ -295,7 +315,7 @@ void TCanvas::PolyPolyline(const TPoint *points, const int *counts, int lineCoun
 {
     // Lines with one pen mix the same way in any order, so the column lines
     // of a grid are drawn together, row by row.
-    thread_local std::vector<ColumnLine> columns;
+    std::vector<ColumnLine> &columns = TheScratch().columnLines;
     columns.clear();
     const bool plain = Pen.Style == psSolid && PenWidth() <= 1;
     const int height = target_.Height();
@@ -337,7 +357,7 @@ void TCanvas::ColumnLines(const std::vector<ColumnLine> &lines)
     const int width = pixels.Bounds().Right;
     const bool notXor = Pen.Mode == pmNotXor;
     // A grid's lines all span the same rows: only their places are left to walk.
-    thread_local std::vector<int> xs;
+    std::vector<int> &xs = TheScratch().columnXs;
     xs.clear();
     bool sameRows = true;
     for (const ColumnLine &line : lines) {
@@ -552,12 +572,13 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
     if (!source.isNull()) {
         QImage &image = target_.MutableImage();
         Pixels pixels(image);
-        thread_local AxisMap columns, rows;
-        thread_local std::vector<ColumnRun> runs;
+        Scratch &scratch = TheScratch();
+        AxisMap &columns = scratch.columns, &rows = scratch.rows;
+        std::vector<ColumnRun> &runs = scratch.runs;
         MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left, int64_t(from.Right) - from.Left,
-                image.width(), source.width(), columns);
+                image.width(), source.width(), scratch.steps, columns);
         MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top, int64_t(from.Bottom) - from.Top,
-                image.height(), source.height(), rows);
+                image.height(), source.height(), scratch.steps, rows);
         RunsOf(columns, runs);
         const bool showBrush = Brush.Style() == bsSolid;
         const QRgb brush = ToQRgb(Brush.Color());
@@ -600,9 +621,20 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
                     continue;
                 }
                 const uint32_t key = *transparent;
-                for (int i = 0; i < length; ++i) {
-                    const uint32_t pixel = runIn[run.repeat ? 0 : i];
-                    runOut[i] = pixel != key ? pixel : showBrush ? brush : runOut[i];
+                if (run.repeat) {
+                    if (*runIn != key)
+                        std::fill(runOut, runOut + length, *runIn);
+                    else if (showBrush)
+                        std::fill(runOut, runOut + length, brush);
+                    continue;
+                }
+                if (showBrush) {
+                    for (int i = 0; i < length; ++i)
+                        runOut[i] = runIn[i] != key ? runIn[i] : brush;
+                } else {
+                    for (int i = 0; i < length; ++i)
+                        if (runIn[i] != key)
+                            runOut[i] = runIn[i];
                 }
             }
             shown = out;
@@ -751,22 +783,16 @@ namespace {
 // text, so its pixels follow from the text, the font, both colours and the
 // text's place in the rectangle; the font's whole pixels are the same
 // wherever the rectangle lies. A grid draws the same names at every repaint:
-// their rectangles are kept, the most recent within a budget, and copied.
-struct KeptText {
-    std::string key;
-    QImage pixels;
-};
+// their rectangles are kept, the most recent within a budget (a page of a
+// grid's names or two), and copied.
+constexpr size_t kKeptTextBudget = 256 << 10;
 struct KeptTexts {
-    std::list<KeptText> recent; // most recently drawn first
-    std::unordered_map<std::string, std::list<KeptText>::iterator> index;
-    size_t bytes = 0;
+    rtl::RecentCache<std::string, QImage> recent{kKeptTextBudget};
     std::string key; // of the text being drawn
     // Keys drawn lately, by their hashes: a text is kept when it is drawn
     // again, so that paging through names seen once copies none of them.
     std::array<size_t, 1024> seen{};
 };
-// A page of a grid's names or two.
-constexpr size_t kKeptTextBudget = 256 << 10;
 
 KeptTexts &TheKeptTexts()
 {
@@ -774,8 +800,6 @@ KeptTexts &TheKeptTexts()
     thread_local KeptTexts &texts = *new KeptTexts;
     return texts;
 }
-
-size_t BytesOf(const KeptText &kept) { return size_t(kept.pixels.sizeInBytes()) + kept.key.size(); }
 
 } // namespace
 
@@ -805,15 +829,13 @@ bool TCanvas::KeptTextKey(const TRect &clip, int x, int y, const std::string &te
 bool TCanvas::DrawKeptText(const TRect &area)
 {
     KeptTexts &texts = TheKeptTexts();
-    const auto found = texts.index.find(texts.key);
-    if (found == texts.index.end())
+    const QImage *pixels = texts.recent.Find(texts.key);
+    if (!pixels)
         return false;
-    texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
-    const QImage &pixels = found->second->pixels;
     QImage &image = target_.MutableImage();
     const size_t rowBytes = size_t(area.Width()) * sizeof(QRgb);
     for (int row = 0; row < area.Height(); ++row)
-        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels.constScanLine(row),
+        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels->constScanLine(row),
                     rowBytes);
     return true;
 }
@@ -831,33 +853,18 @@ void TCanvas::KeepText(const TRect &area)
     KeptTexts &texts = TheKeptTexts();
     const QImage &image = target_.Image();
     const QSize size(area.Width(), area.Height());
-    const size_t need = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
-    while (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget &&
-           (texts.recent.back().pixels.size() != size || texts.recent.size() == 1)) {
-        texts.bytes -= BytesOf(texts.recent.back());
-        texts.index.erase(texts.recent.back().key);
-        texts.recent.pop_back();
+    const size_t cost = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
+    QImage &kept = texts.recent.Put(texts.key, cost);
+    if (kept.size() != size || kept.format() != image.format()) {
+        kept = image.copy(area.Left, area.Top, size.width(), size.height());
+        return;
     }
-    if (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget) {
-        // The oldest, of the same size, takes the new text in its place: a
-        // grid's cells are all of one size.
-        const auto oldest = std::prev(texts.recent.end());
-        auto node = texts.index.extract(oldest->key);
-        texts.bytes -= BytesOf(*oldest);
-        oldest->key = texts.key;
-        const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
-        for (int row = 0; row < size.height(); ++row)
-            std::memcpy(oldest->pixels.scanLine(row),
-                        image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), rowBytes);
-        node.key() = texts.key;
-        node.mapped() = oldest;
-        texts.index.insert(std::move(node));
-        texts.recent.splice(texts.recent.begin(), texts.recent, oldest);
-    } else {
-        texts.recent.push_front(KeptText{texts.key, image.copy(area.Left, area.Top, size.width(), size.height())});
-        texts.index.emplace(texts.key, texts.recent.begin());
-    }
-    texts.bytes += BytesOf(texts.recent.front());
+    // A text that went takes the new one in its place: a grid's cells are
+    // all of one size.
+    const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
+    for (int row = 0; row < size.height(); ++row)
+        std::memcpy(kept.scanLine(row), image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb),
+                    rowBytes);
 }
 
 int TCanvas::TextWidth(const std::string &text) const

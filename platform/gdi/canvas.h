@@ -162,9 +162,13 @@ private:
     // The batch's painter over the pixels of image, made again when they moved.
     QPainter &BatchPainter(QImage &image);
 
+    struct Scratch;
+    Scratch &TheScratch();
+
     TBitmap &target_;
     int textBatches_ = 0;
     std::unique_ptr<TextPainter> textPainter_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 } // namespace gdi

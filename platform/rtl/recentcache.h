@@ -1,10 +1,12 @@
 #pragma once
 // Values kept by key within a budget, the least recently used going first:
 // the one shape of every cache that stands in for work done again (decoded
-// pictures, stretch steps), so that none of them grows without bound.
+// pictures, stretch steps, drawn names), so that none of them grows without
+// bound.
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 
@@ -27,24 +29,29 @@ public:
         return &found->second->value;
     }
 
-    // A new value for key, the most recent, for the caller to fill; one
-    // kept for key before is dropped. The least recent values then go as
-    // far as the budget asks, but the `keep` most recent ones (the new one
-    // among them) always stay.
+    // The value for key, now the most recent, for the caller to fill; one
+    // kept for key before is dropped. The least recent values go as far as
+    // the new one's cost asks, but the `keep` most recent ones (the new one
+    // among them) always stay. The new value is a default one or, where one
+    // went, the one that went last, so that its storage can be written over.
     Value &Put(const Key &key, std::size_t cost, std::size_t keep = 1)
     {
         Erase(key);
-        recent_.emplace_front();
+        std::list<Entry> dropped;
+        while (!recent_.empty() && cost_ + cost > budget_ && recent_.size() + 1 > std::max<std::size_t>(keep, 1)) {
+            cost_ -= recent_.back().cost;
+            index_.erase(recent_.back().key);
+            dropped.splice(dropped.begin(), recent_, std::prev(recent_.end()));
+        }
+        if (dropped.empty())
+            recent_.emplace_front();
+        else
+            recent_.splice(recent_.begin(), dropped, dropped.begin());
         Entry &entry = recent_.front();
         entry.key = key;
         entry.cost = cost;
         cost_ += cost;
         index_.emplace(key, recent_.begin());
-        while (cost_ > budget_ && recent_.size() > std::max<std::size_t>(keep, 1)) {
-            cost_ -= recent_.back().cost;
-            index_.erase(recent_.back().key);
-            recent_.pop_back();
-        }
         return entry.value;
     }
 
