@@ -219,6 +219,7 @@ struct TCanvas::Scratch {
     std::vector<ColumnRun> runs;
     std::vector<ColumnLine> columnLines;
     std::vector<int> columnXs;
+    std::vector<TPoint> path;
 };
 
 TCanvas::Scratch &TCanvas::TheScratch()
@@ -316,13 +317,14 @@ void TCanvas::PolyPolyline(const TPoint *points, const int *counts, int lineCoun
     // Lines with one pen mix the same way in any order, so the column lines
     // of a grid are drawn together, row by row.
     std::vector<ColumnLine> &columns = TheScratch().columnLines;
+    std::vector<TPoint> &path = TheScratch().path;
     columns.clear();
     const bool plain = Pen.Style == psSolid && PenWidth() <= 1;
     const int height = target_.Height();
     for (int line = 0; line < lineCount; points += std::max(0, counts[line]), ++line) {
         if (counts[line] < 2)
             continue;
-        std::vector<TPoint> path;
+        path.clear();
         for (int i = 0; i < counts[line]; ++i)
             path.push_back(ClampPoint(points[i].X, points[i].Y));
         if (path.size() == 2 && path[0] == path[1])
