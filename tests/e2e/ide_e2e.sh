@@ -9,8 +9,9 @@
 #             reused while the installed sources and the tools are unchanged
 #   glyph     a two-state glyph (32 x 16) taken with OK from a speed button's
 #             Glyph "...": the saved form has NumGlyphs = 2 and the glyph
-#   delete    the button deleted in the designer while the editor is open:
-#             no access violation, the IDE lives on
+#   delete    Delete on the button in the designer while the editor is open:
+#             the designer takes no keys then, so the button stays and gets
+#             the glyph; no access violation, the IDE lives on
 #   close     closing the IDE while the editor is open is refused; after OK
 #             the glyph is set
 #   stacking  the Source Editor clicked while the editor is open stays below
@@ -217,6 +218,16 @@ sleep 2
 case $case_name in
   glyph)
     take_with_ok
+    # The glyph is transparent in its bottom-left colour (olive here): the
+    # button shows its face there. It sits at 17,17 on the form, 67 x 50
+    # at the display's 100 dpi.
+    sleep 1
+    import -window "$designer" -crop 67x50+17+17 +repage "$work/button.png" 2>/dev/null ||
+      fail "cannot take a picture of the designer"
+    cp "$work/button.png" "$out_dir/ide-button.png"
+    [ "$(convert "$work/button.png" -format %k info:)" -gt 3 ] || fail "the button shows no glyph"
+    ! convert "$work/button.png" txt:- | grep -qi '#808000' ||
+      fail "the button shows the glyph's transparent colour"
     ;;
   delete)
     # The designer is the active window and the button is selected: Delete
@@ -228,7 +239,7 @@ case $case_name in
     sleep 2
     take_with_ok
     sleep 2
-    ide_alive || fail "the IDE ended after OK on a deleted button"
+    ide_alive || fail "the IDE ended after OK"
     no_error_in_ide || fail "the IDE reported an error after OK: $(grep -i violation "$work/ide.log" | head -3)"
     ;;
   close)
@@ -266,12 +277,11 @@ case $case_name in
     saved 'Glyph.Data' || fail "the saved form has no glyph"
     ;;
   delete)
-    # Either the designer kept the button (its keys were off during the
-    # call) and it has the glyph, or it is gone and nothing was set.
+    # The IDE's forms take no input during the call: the button is still
+    # there and has the new glyph.
     within 20 saved 'LCLVersion' || fail "the form was not saved"
-    if saved GlyphButton; then
-      saved 'NumGlyphs = 2' || fail "the kept button did not get the glyph"
-    fi
+    saved GlyphButton || fail "the designer deleted the button during the call"
+    saved 'NumGlyphs = 2' || fail "the button did not get the glyph"
     ;;
 esac
 no_error_in_ide || fail "the IDE reported an error: $(grep -i violation "$work/ide.log" | head -3)"
