@@ -52,6 +52,9 @@ if [ "$case_name" = build ]; then
     stage=${TMPDIR:-/tmp}/pictavo-ide-$(printf '%s' "$ide_dir" | sha1sum | cut -c1-12)
     mkdir -p "$stage"
     chmod 755 "$stage"
+    ln -sfn "$stage" "$ide_dir/stage"
+  else
+    rm -f "$ide_dir/stage"
   fi
   prefix=$stage/prefix
   rm -rf "$prefix.new"
@@ -61,12 +64,12 @@ if [ "$case_name" = build ]; then
   [ -f "$prefix.new/$package" ] || fail "the installed tree has no $package"
   stamp=$( (cd "$prefix.new" && find . -type f -print0 | sort -z | xargs -0 sha1sum
     lazbuild --version; fpc -iV) | sha1sum | cut -d' ' -f1)
-  if [ "$(cat "$ide_dir/stamp" 2>/dev/null)" = "$stamp" ] && [ -x "$stage/config/bin/lazarus" ]; then
+  if [ "$(cat "$stage/stamp" 2>/dev/null)" = "$stamp" ] && [ -x "$stage/config/bin/lazarus" ]; then
     rm -rf "$prefix.new"
     echo "ok ($case_name): the IDE built with these sources is reused"
     exit 0
   fi
-  rm -f "$ide_dir/stamp"
+  rm -f "$stage/stamp"
   [ ! -d "$prefix" ] || chmod -R u+w "$prefix"
   rm -rf "$prefix" "$stage/config" "$stage/home"
   mv "$prefix.new" "$prefix"
@@ -89,8 +92,7 @@ if [ "$case_name" = build ]; then
   # The configuration names the IDE's own version, so that the IDE does not
   # ask to convert it when it starts.
   sed -i "s/Lazarus=\"[^\"]*\"/Lazarus=\"$(lazbuild --version)\"/" "$stage/config/environmentoptions.xml"
-  [ "$stage" = "$ide_dir" ] || ln -sfn "$stage" "$ide_dir/stage"
-  echo "$stamp" >"$ide_dir/stamp"
+  echo "$stamp" >"$stage/stamp"
   echo "ok ($case_name)"
   exit 0
 fi
@@ -103,8 +105,9 @@ ide=$stage/config/bin/lazarus
 work=$(mktemp -d)
 chmod 755 "$work"
 cleanup() {
-  [ -n "${ide_pid:-}" ] && kill "$ide_pid" 2>/dev/null
+  [ -z "${ide_pid:-}" ] || kill "$ide_pid" 2>/dev/null || true
   stop_xvfb
+  cp "$work/ide.log" "$out_dir/ide-$case_name.log" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -133,18 +136,27 @@ run_as_user HOME="$home" fpcmkcfg -3 -p -d LocalRepository="$home/.fppkg/" \
 run_as_user HOME="$home" fpcmkcfg -4 -p -d fpcbin="$(command -v fpc)" -o "$home/.fppkg/config/default" >/dev/null
 
 libraries=$build_dir/platform:$build_dir/editor
-[ "$case_name" = nolib ] && libraries=$work/nowhere
+if [ "$case_name" = nolib ]; then
+  libraries=$work/nowhere
+elif [ "$(id -u)" -eq 0 ] && ! "${as_user[@]}" test -r "$build_dir/editor/libpictavo.so.1"; then
+  # A build tree the IDE's user cannot read: the two libraries beside it.
+  mkdir "$work/lib"
+  cp -L "$build_dir/platform/libpictavo-gdi.so.1" "$build_dir/editor/libpictavo.so.1" "$work/lib/"
+  libraries=$work/lib
+fi
 
 start_xvfb
 start_wm || fail "openbox did not start"
+# A new instance even when another IDE of the same user runs (a test in
+# another build tree): else this one hands its project over and ends.
 (cd "$project" && exec "${as_user[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
   XDG_RUNTIME_DIR="$work/runtime" PICTAVO_WINDIR="$windir" LD_LIBRARY_PATH="$libraries" \
-  "$ide" --pcp="$pcp" "$project/glyphform.lpi") >"$work/ide.log" 2>&1 &
+  "$ide" --pcp="$pcp" --force-new-instance "$project/glyphform.lpi") >"$work/ide.log" 2>&1 &
 ide_pid=$!
 
 window() { wait_for_window "$1" "${2:-90}" "$ide_pid"; }
 ide_alive() { kill -0 "$ide_pid" 2>/dev/null; }
-designer=$(window ButtonForm) || fail "the IDE did not open the project's form: $(tail -5 "$work/ide.log")"
+designer=$(window ButtonForm) || fail "the IDE did not open the project's form: $(tail -5 "$work/ide.log" | cut -c1-300)"
 source_editor=$(window 'Source Editor') || fail "the IDE shows no Source Editor"
 sleep 2
 
