@@ -242,23 +242,28 @@ case $case_name in
       fail "the button shows the glyph's transparent colour"
     ;;
   delete)
-    # The designer is the active window and the button is selected: Delete
-    # would remove it if the designer took keys during the call.
-    timeout 5 xdotool windowactivate --sync "$designer" >/dev/null 2>&1 || true
+    # A click on the button and Delete sent to the designer's window itself
+    # (the window manager keeps the focus on the editor): the designer would
+    # remove the button if it took input during the call.
     xdotool mousemove --window "$designer" 40 40 click 1
     sleep 0.5
-    xdotool key --clearmodifiers Delete
+    xdotool key --window "$designer" Delete
     sleep 2
     take_with_ok
     sleep 2
     ide_alive || fail "the IDE ended after OK"
+    [ -z "$(xdotool search --onlyvisible --name 'PICTAVO glyph editor' 2>/dev/null)" ] ||
+      fail "the designer took input during the call: the button went, the glyph was not set"
     no_error_in_ide || fail "the IDE reported an error after OK: $(grep -i violation "$work/ide.log" | head -3)"
     ;;
   close)
-    # The main window's close button (the window manager's Alt+F4).
+    # A click on the close button in the main window's title bar, at its
+    # right end; the window manager asks the IDE to close. (Keys would go to
+    # the editor, which keeps the focus.)
     main=$(xdotool search --onlyvisible --name '^Lazarus IDE' | head -n 1)
-    timeout 5 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt+F4
+    IFS=', ' read -r _ frame_right frame_top _ < <(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print "ax=" $4} /Absolute upper-left Y/ {print "ay=" $4} /Width:/ {print "aw=" $2}')"
+    xdotool mousemove $((ax + aw + frame_right - 10)) $((ay - frame_top / 2)) click 1
     sleep 3
     ide_alive || fail "the IDE closed while the editor was open"
     [ -n "$(xdotool search --onlyvisible --name 'Source Editor' 2>/dev/null)" ] ||
