@@ -148,8 +148,10 @@ fi
 start_xvfb
 start_wm || fail "openbox did not start"
 # A new instance even when another IDE of the same user runs (a test in
-# another build tree): else this one hands its project over and ends.
-(cd "$project" && exec "${as_user[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+# another build tree): else this one hands its project over and ends. The
+# IDE is started as a user starts it, without the suite's Qt platform: the
+# editor follows the IDE's windowing system.
+(cd "$project" && exec "${as_user[@]}" env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" \
   XDG_RUNTIME_DIR="$work/runtime" PICTAVO_WINDIR="$windir" LD_LIBRARY_PATH="$libraries" \
   "$ide" --pcp="$pcp" --force-new-instance "$project/glyphform.lpi") >"$work/ide.log" 2>&1 &
 ide_pid=$!
