@@ -1,6 +1,7 @@
 #include "platform/gdi/bmpfile.h"
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/pixelrows.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/hostfile.h"
 
@@ -325,10 +326,7 @@ private:
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
             case 8: seen &= IndexedRow<8>(src, dst, w, layout_.lut); break;
-            case 24:
-                for (int64_t x = 0; x < w; ++x)
-                    dst[x] = kOpaque | uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
-                break;
+            case 24: BgrToXrgb(src, dst, w); break;
             case 32:
                 if (layout_.compression == BI_RGB) {
                     std::memcpy(dst, src, size_t(w) * 4);
