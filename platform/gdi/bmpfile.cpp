@@ -20,6 +20,10 @@ namespace gdi {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
+// The file header and the longest bitmap header (V5).
+constexpr size_t kMaxHeadersSize = kBmpHeadBytes;
+// The most that may follow the headers before the pixels: masks and a full table.
+constexpr size_t kMaxTableSize = 12 + 256 * 4;
 constexpr uint32_t kOpaque = 0xff000000u;
 
 enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
@@ -51,6 +55,24 @@ public:
         return Whole();
     }
 
+    // How many of a file's first bytes decoding can use, from its first
+    // bytes (data_, at least kMaxHeadersSize of them unless the file is
+    // shorter). Headers that already fail: just those, which fail the same
+    // way. An uncompressed picture: up to the end of its pixels, where the
+    // headers and colour table are sure to lie within. Anything else: all.
+    uint64_t UsefulLength(uint64_t fileSize)
+    {
+        try {
+            ReadFrame();
+        } catch (const rtl::EInvalidGraphic &) {
+            return size_; // decoding these bytes raises it again, for the caller
+        }
+        if (Rle())
+            return fileSize;
+        const uint64_t pixels = uint64_t(Stride() * layout_.height);
+        return std::min(fileSize, std::max<uint64_t>(offset_, kMaxHeadersSize + kMaxTableSize) + pixels);
+    }
+
     BmpPart RunPart(int maxWidth, int maxHeight)
     {
         ReadHeaders();
@@ -63,11 +85,12 @@ public:
             part.pixels = Whole();
             part.bottomLeft = part.pixels.pixel(0, part.height - 1);
         } else if (Rle()) {
-            // A stream can only be followed from its start; the whole picture
-            // is made once and the part kept.
-            const QImage whole = Whole();
-            part.pixels = whole.copy(0, 0, int(width), int(height));
-            part.bottomLeft = whole.pixel(0, part.height - 1);
+            // The stream is followed from its start, keeping only what falls
+            // inside the part.
+            part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
+            if (part.pixels.isNull())
+                Fail("not enough memory for the picture");
+            part.bottomLeft = DecodeRle(data_ + offset_, size_ - offset_, part.pixels);
         } else {
             if (uint64_t(Stride() * layout_.height) > size_ - offset_)
                 Fail("pixel data truncated");
@@ -105,7 +128,9 @@ private:
             Fail(what);
     }
 
-    void ReadHeaders()
+    // The file and bitmap headers: kind, size within the limits, depth and
+    // compression. Needs no more than the first kMaxHeadersSize bytes.
+    void ReadFrame()
     {
         Need(kFileHeaderSize + 4, "file too short for a bitmap header");
         if (data_[0] != 'B' || data_[1] != 'M')
@@ -124,7 +149,6 @@ private:
         Need(kFileHeaderSize + headerSize, "bitmap header truncated");
 
         unsigned planes;
-        uint32_t clrUsed = 0;
         if (core) {
             layout_.width = Word(h + 4);
             layout_.height = Word(h + 6);
@@ -138,7 +162,7 @@ private:
             planes = Word(info + 12);
             layout_.bpp = Word(info + 14);
             layout_.compression = Dword(info + 16);
-            clrUsed = Dword(info + 32);
+            clrUsed_ = Dword(info + 32);
         }
         if (layout_.height < 0) {
             layout_.topDown = true;
@@ -151,12 +175,19 @@ private:
         if (!WithinBitmapLimits(layout_.width, layout_.height))
             Fail("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
         CheckFormat(core, os2);
+        headerSize_ = headerSize;
+        core_ = core;
+    }
 
-        size_t table = kFileHeaderSize + headerSize;
+    void ReadHeaders()
+    {
+        ReadFrame();
+        const bool core = core_;
+        size_t table = kFileHeaderSize + headerSize_;
         if (layout_.compression == BI_BITFIELDS) {
             // After a 40-byte header the masks follow it; longer headers hold them.
             const size_t at = kFileHeaderSize + 40;
-            if (headerSize == 40)
+            if (headerSize_ == 40)
                 table += 12;
             Need(at + 12, "colour masks truncated");
             for (int i = 0; i < 3; ++i)
@@ -169,7 +200,7 @@ private:
         if (layout_.bpp <= 8) {
             // Entries past what the depth can index are never used: not read.
             const unsigned full = 1u << layout_.bpp;
-            layout_.colours = clrUsed && clrUsed < full ? clrUsed : full;
+            layout_.colours = clrUsed_ && clrUsed_ < full ? clrUsed_ : full;
             const size_t entry = core ? 3 : 4;
             Need(table + layout_.colours * entry, "colour table truncated");
             for (unsigned i = 0; i < layout_.colours; ++i) {
@@ -348,13 +379,16 @@ private:
         return seen;
     }
 
-    void DecodeRle(const uint8_t *src, size_t available, QImage &image) const
+    // Into `image`, the picture or its top-left part: pixels outside it are
+    // decoded and checked but dropped. Returns the picture's bottom-left pixel.
+    uint32_t DecodeRle(const uint8_t *src, size_t available, QImage &image) const
     {
         const bool rle4 = layout_.compression == BI_RLE4;
         const int64_t w = layout_.width, h = layout_.height;
         const uint32_t *lut = layout_.lut;
         // Pixels that the stream skips (delta, end of line, early end) are index 0.
         image.fill(lut[0]);
+        uint32_t bottomLeft = lut[0];
         uint32_t seen = kOpaque;
         const uint8_t *p = src;
         const uint8_t *end = src + available;
@@ -370,6 +404,12 @@ private:
                 Fail("RLE run goes past the end of a row");
             return unsigned(std::clamp<int64_t>(w - x, 0, n));
         };
+        // Where the next pixels of the row go, and how many of `shown` fit.
+        auto target = [&](unsigned shown, unsigned &kept) -> uint32_t * {
+            const bool inside = h - 1 - row < image.height();
+            kept = inside ? unsigned(std::clamp<int64_t>(image.width() - x, 0, shown)) : 0;
+            return kept ? Line(image, row) + x : nullptr;
+        };
         for (;;) {
             if (end - p < 2)
                 Fail("RLE data truncated (no end-of-bitmap mark)");
@@ -377,12 +417,15 @@ private:
             p += 2;
             if (n > 0) {
                 const unsigned shown = visible(n);
-                uint32_t *dst = Line(image, row) + x;
+                unsigned kept;
+                uint32_t *dst = target(shown, kept);
                 const uint32_t hi = lut[rle4 ? c >> 4 : c], lo = lut[rle4 ? c & 15 : c];
-                for (unsigned i = 0; i < shown; ++i)
+                for (unsigned i = 0; i < kept; ++i)
                     dst[i] = (i & 1) ? lo : hi;
                 if (shown)
                     seen &= hi & (shown > 1 ? lo : kOpaque);
+                if (shown && row == 0 && x == 0)
+                    bottomLeft = hi;
                 x += n;
             } else if (c == 0) {
                 x = 0;
@@ -403,24 +446,32 @@ private:
                 if (size_t(end - p) < padded)
                     Fail("RLE data truncated (literal run)");
                 const unsigned shown = visible(c);
-                uint32_t *dst = Line(image, row) + x;
+                unsigned kept;
+                uint32_t *dst = target(shown, kept);
                 for (unsigned i = 0; i < shown; ++i) {
                     const unsigned index = rle4 ? (i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i];
-                    dst[i] = lut[index];
-                    seen &= dst[i];
+                    if (i < kept)
+                        dst[i] = lut[index];
+                    seen &= lut[index];
                 }
+                if (shown && row == 0 && x == 0)
+                    bottomLeft = lut[rle4 ? p[0] >> 4 : p[0]];
                 x += c;
                 p += padded;
             }
         }
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
+        return bottomLeft;
     }
 
     const uint8_t *data_;
     size_t size_;
     const std::string &name_;
     size_t offset_ = 0;
+    uint32_t headerSize_ = 0;
+    uint32_t clrUsed_ = 0;
+    bool core_ = false;
     Layout layout_;
 };
 
@@ -469,6 +520,14 @@ QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
 BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight)
 {
     return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
+}
+
+uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize)
+{
+    if (headSize < std::min<uint64_t>(kBmpHeadBytes, fileSize))
+        return fileSize; // too little to judge by
+    const std::string unused;
+    return Decoder(head, std::min<uint64_t>(headSize, fileSize), unused).UsefulLength(fileSize);
 }
 
 // A picture of at most 16 colours is written with 4 bits per pixel, of at most
@@ -551,6 +610,23 @@ FileVersion VersionOf(const struct stat &info)
                        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+// Fills bytes from `done` on; returns how far it got (less when the file
+// shrank while it was read).
+size_t ReadInto(int fd, const std::string &hostPath, std::vector<uint8_t> &bytes, size_t done)
+{
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            FailIo(hostPath, std::string("read failed: ") + std::strerror(errno));
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return done;
+}
+
 } // namespace
 
 bool BmpFileVersion(const std::string &hostPath, FileVersion &version)
@@ -589,17 +665,12 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &versi
     if (info.st_size > (int64_t(1) << 30))
         FailIo(hostPath, "file too large for a bitmap");
     version = VersionOf(info);
-    std::vector<uint8_t> bytes(size_t(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            FailIo(hostPath, std::string("read failed: ") + std::strerror(errno));
-        if (got == 0)
-            break; // the file shrank while we read it
-        done += size_t(got);
+    // The headers first: the pixels are read only as far as they can be used.
+    std::vector<uint8_t> bytes(std::min<size_t>(size_t(info.st_size), kBmpHeadBytes));
+    size_t done = ReadInto(fd, hostPath, bytes, 0);
+    if (done == bytes.size() && bytes.size() < size_t(info.st_size)) {
+        bytes.resize(size_t(BmpBytesToRead(bytes.data(), bytes.size(), uint64_t(info.st_size))));
+        done = ReadInto(fd, hostPath, bytes, done);
     }
     bytes.resize(done);
     return bytes;
