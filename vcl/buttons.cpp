@@ -48,7 +48,10 @@ void TBitBtn::SetMargin(int margin)
 
 void TBitBtn::paintEvent(QPaintEvent *event)
 {
-    if (margin_ < 0) {
+    // A glyph wider and taller than the button is placed as the style
+    // centres it, but drawn here, where only the part the button shows is made.
+    const bool glyphCoversButton = iconSize().width() > width() && iconSize().height() > height();
+    if (margin_ < 0 && (!glyphCoversButton || icon().isNull())) {
         QPushButton::paintEvent(event);
         return;
     }
@@ -67,6 +70,10 @@ void TBitBtn::paintEvent(QPaintEvent *event)
         contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     const QSize glyph = icon.isNull() ? QSize(0, 0) : iconSize();
+    if (margin_ < 0) {
+        PaintCentredLabel(painter, option, icon, caption);
+        return;
+    }
     const QRect glyphRect(QPoint(contents.left() + margin_, contents.top() + (contents.height() - glyph.height()) / 2),
                           glyph);
     if (!icon.isNull())
@@ -74,6 +81,35 @@ void TBitBtn::paintEvent(QPaintEvent *event)
     const int captionLeft = glyphRect.right() + 1 + (icon.isNull() ? 0 : kGlyphSpacing);
     style()->drawItemText(&painter, contents.adjusted(captionLeft - contents.left(), 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
+                          QPalette::ButtonText);
+}
+
+// Glyph and caption centred together in the contents, where the style's
+// push button label puts them, shifted as it shifts them while down.
+void TBitBtn::PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
+                                const QString &caption)
+{
+    QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    int flags = Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    const QSize glyph = iconSize();
+    int labelWidth = glyph.width();
+    if (!caption.isEmpty())
+        labelWidth += option.fontMetrics.boundingRect(option.rect, flags, caption).width() + kGlyphSpacing;
+    QRect glyphRect(textRect.x() + (textRect.width() - labelWidth) / 2,
+                    textRect.y() + (textRect.height() - glyph.height()) / 2, glyph.width(), glyph.height());
+    textRect.setLeft(glyphRect.right() + 1 + kGlyphSpacing);
+    if (option.state & (QStyle::State_On | QStyle::State_Sunken)) {
+        const QPoint shift(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        glyphRect.translate(shift);
+        textRect.translate(shift);
+    }
+    const bool focused = isEnabled() && (option.state & QStyle::State_HasFocus);
+    icon.paint(&painter, glyphRect, Qt::AlignCenter, !isEnabled() ? QIcon::Disabled : focused ? QIcon::Active : QIcon::Normal,
+               option.state & QStyle::State_On ? QIcon::On : QIcon::Off);
+    style()->drawItemText(&painter, textRect, flags | Qt::AlignLeft, option.palette, isEnabled(), caption,
                           QPalette::ButtonText);
 }
 
