@@ -48,10 +48,7 @@ void TBitBtn::SetMargin(int margin)
 
 void TBitBtn::paintEvent(QPaintEvent *event)
 {
-    // A glyph wider and taller than the button is placed as the style
-    // centres it, but drawn here, where only the part the button shows is made.
-    const bool glyphCoversButton = iconSize().width() > width() && iconSize().height() > height();
-    if (margin_ < 0 && (!glyphCoversButton || icon().isNull())) {
+    if (margin_ < 0 && !GlyphHidesCaption()) {
         QPushButton::paintEvent(event);
         return;
     }
@@ -84,12 +81,26 @@ void TBitBtn::paintEvent(QPaintEvent *event)
                           QPalette::ButtonText);
 }
 
-// Glyph and caption centred together in the contents, where the style's
-// push button label puts them, shifted as it shifts them while down.
+// A glyph taller than the button and so much wider that the caption beside
+// it lies past the button's right edge, wherever the style puts it (it may
+// centre the caption in what is left of the contents, however narrow). Only
+// the glyph shows then, so such a button is painted here, where only the
+// part of the glyph it shows is made.
+bool TBitBtn::GlyphHidesCaption() const
+{
+    if (icon().isNull())
+        return false;
+    const int caption = fontMetrics().horizontalAdvance(text());
+    return iconSize().height() > height() && iconSize().width() > width() + 4 * (caption + kGlyphSpacing);
+}
+
+// The glyph centred in the contents with its caption, where the style's push
+// button label puts it, shifted as it shifts it while down; the caption
+// lies out of sight.
 void TBitBtn::PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
                                 const QString &caption)
 {
-    QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     int flags = Qt::AlignVCenter | Qt::TextShowMnemonic;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
@@ -99,18 +110,12 @@ void TBitBtn::PaintCentredLabel(QPainter &painter, const QStyleOptionButton &opt
         labelWidth += option.fontMetrics.boundingRect(option.rect, flags, caption).width() + kGlyphSpacing;
     QRect glyphRect(textRect.x() + (textRect.width() - labelWidth) / 2,
                     textRect.y() + (textRect.height() - glyph.height()) / 2, glyph.width(), glyph.height());
-    textRect.setLeft(glyphRect.right() + 1 + kGlyphSpacing);
-    if (option.state & (QStyle::State_On | QStyle::State_Sunken)) {
-        const QPoint shift(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
-                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-        glyphRect.translate(shift);
-        textRect.translate(shift);
-    }
+    if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+        glyphRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     const bool focused = isEnabled() && (option.state & QStyle::State_HasFocus);
     icon.paint(&painter, glyphRect, Qt::AlignCenter, !isEnabled() ? QIcon::Disabled : focused ? QIcon::Active : QIcon::Normal,
                option.state & QStyle::State_On ? QIcon::On : QIcon::Off);
-    style()->drawItemText(&painter, textRect, flags | Qt::AlignLeft, option.palette, isEnabled(), caption,
-                          QPalette::ButtonText);
 }
 
 TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)

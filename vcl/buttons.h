@@ -81,6 +81,7 @@ protected:
 
 private:
     void Clicked();
+    bool GlyphHidesCaption() const;
     void PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
                            const QString &caption);
 

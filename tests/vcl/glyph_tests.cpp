@@ -40,8 +40,8 @@ QIcon QtIconOf(const TButtonGlyph &glyph)
 
 // A bit button shows the same pixels as Qt's own icon in the style's own
 // push button (centred) or in the button's margin layout: for glyphs that
-// fit and glyphs far larger than the button, enabled and disabled (the
-// style's rendering or the glyph's own disabled image).
+// fit and glyphs far larger than the button, enabled, disabled (the
+// style's rendering or the glyph's own disabled image) and held down.
 TEST(ButtonGlyph, ShowsWhatQtsOwnIconShowsAtEverySize)
 {
     const struct Case {
@@ -54,6 +54,9 @@ TEST(ButtonGlyph, ShowsWhatQtsOwnIconShowsAtEverySize)
         {"larger, centred, disabled", 300, 200, 1, -1, false},
         {"larger, own disabled image", 600, 200, 2, -1, false},
         {"slightly wider than the button", 70, 20, 1, -1, true},
+        {"slightly taller than the button", 20, 70, 1, -1, true},
+        {"larger, caption just in sight", 90, 60, 1, -1, true},
+        {"larger, caption barely out of sight", 190, 60, 1, -1, true},
         {"larger, margin 4", 300, 200, 1, 4, true},
         {"larger, margin 4, disabled", 300, 200, 1, 4, false},
     };
@@ -80,6 +83,9 @@ TEST(ButtonGlyph, ShowsWhatQtsOwnIconShowsAtEverySize)
         qts->move(100, 0);
         window.show();
         EXPECT_TRUE(ours->grab().toImage() == qts->grab().toImage());
+        ours->setDown(true);
+        qts->setDown(true);
+        EXPECT_TRUE(ours->grab().toImage() == qts->grab().toImage()) << "held down";
     }
 }
 
