@@ -3,7 +3,9 @@
 // stb_image has no RLE support, so the RLE glyph is compared with Qt only.
 // BM_DecodeFromFile reads and decodes the 1024 x 1024 24-bit file from disk
 // beside the least that can cost: reading the file and converting its rows
-// with SSSE3 into a new image, each iteration running both in turn.
+// with SSSE3 into a new image, each iteration running all in turn: the
+// file's bytes decoded ("ours"), and the rows read straight into the
+// picture as loading a bitmap does ("streamed").
 #include "platform/gdi/bmpfile.h"
 
 #include <QBuffer>
@@ -197,12 +199,13 @@ void BM_DecodeFromFile(benchmark::State &state)
         std::fwrite(file.data(), 1, file.size(), out);
         std::fclose(out);
     }
-    if (Floor(path) != gdi::DecodeBmp(gdi::ReadBmpFile(path), path)) {
+    gdi::FileVersion checked;
+    if (Floor(path) != gdi::DecodeBmp(gdi::ReadBmpFile(path), path) || Floor(path) != gdi::ReadBmp(path, path, checked)) {
         state.SkipWithError("the floor and the reader disagree");
         return;
     }
     // Which runs first alternates, so neither inherits the other's freed memory.
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, streamed;
     const auto timed = [](auto decode) {
         const Clock::time_point start = Clock::now();
         QImage image = decode();
@@ -211,12 +214,16 @@ void BM_DecodeFromFile(benchmark::State &state)
     };
     const auto ourRun = [&] { ours.push_back(timed([&] { return gdi::DecodeBmp(gdi::ReadBmpFile(path), path); })); };
     const auto floorRun = [&] { floor.push_back(timed([&] { return Floor(path); })); };
+    gdi::FileVersion version;
+    const auto streamedRun = [&] { streamed.push_back(timed([&] { return gdi::ReadBmp(path, path, version); })); };
     for (auto _ : state) {
         if (ours.size() % 2) {
             ourRun();
+            streamedRun();
             floorRun();
         } else {
             floorRun();
+            streamedRun();
             ourRun();
         }
         state.SetIterationTime(1e-3 * ours.back());
@@ -224,6 +231,8 @@ void BM_DecodeFromFile(benchmark::State &state)
     state.counters["ours_ms"] = Median(ours);
     state.counters["floor_ms"] = Median(floor);
     state.counters["ratio"] = Median(ours) / Median(floor);
+    state.counters["streamed_ms"] = Median(streamed);
+    state.counters["ratio_streamed"] = Median(streamed) / Median(floor);
     state.SetLabel("1024x1024 24-bit from file");
 }
 

@@ -201,7 +201,7 @@ void TBitmap::LoadFromFile(const std::string &path)
         return;
     }
     FileVersion version;
-    SetImage(DecodeBmp(ReadBmpFile(hostPath, version), path));
+    SetImage(ReadBmp(hostPath, path, version));
     RememberLoad(hostPath, version, image_->picture);
 }
 

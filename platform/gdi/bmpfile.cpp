@@ -45,6 +45,8 @@ struct Layout {
     unsigned colours = 0;
 };
 
+size_t ReadAt(int fd, const std::string &hostPath, uint8_t *into, size_t size, off_t at);
+
 class Decoder {
 public:
     Decoder(const uint8_t *data, size_t size, const std::string &name) : data_(data), size_(size), name_(name) {}
@@ -71,6 +73,40 @@ public:
             return fileSize;
         const uint64_t pixels = uint64_t(Stride() * layout_.height);
         return std::min(fileSize, std::max<uint64_t>(offset_, kMaxHeadersSize + kMaxTableSize) + pixels);
+    }
+
+    // The whole picture, with data_ holding the file's first bytes (at least
+    // kMaxHeadersSize + kMaxTableSize unless the file is shorter) and size_
+    // the file's size: an uncompressed picture's rows are read from fd
+    // straight into the picture, a chunk at a time; null for a compressed
+    // one, which needs the file's bytes.
+    QImage RunStreamed(int fd, const std::string &hostPath)
+    {
+        ReadHeaders();
+        if (Rle())
+            return QImage();
+        if (uint64_t(Stride() * layout_.height) > size_ - offset_)
+            Fail("pixel data truncated");
+        QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
+        if (image.isNull())
+            Fail("not enough memory for the picture");
+        const int64_t stride = Stride();
+        const int64_t chunkRows = std::max<int64_t>(1, (int64_t(1) << 20) / stride);
+        std::vector<uint8_t> chunk(size_t(std::min(chunkRows, layout_.height) * stride));
+        int64_t first = 0, count = 0; // the rows in chunk
+        DecodeRows(
+            [&](int64_t row) {
+                if (row >= first + count) {
+                    first = row;
+                    count = std::min(chunkRows, layout_.height - row);
+                    const size_t bytes = size_t(count * stride);
+                    if (ReadAt(fd, hostPath, chunk.data(), bytes, off_t(offset_ + uint64_t(row * stride))) < bytes)
+                        Fail("pixel data truncated"); // the file shrank while we read it
+                }
+                return chunk.data() + (row - first) * stride;
+            },
+            image);
+        return image;
     }
 
     BmpPart RunPart(int maxWidth, int maxHeight)
@@ -116,7 +152,7 @@ private:
         if (Rle())
             DecodeRle(pixels, available, image);
         else
-            DecodeRows(pixels, image);
+            DecodeRows(RowsFrom(pixels), image);
         return image;
     }
 
@@ -295,10 +331,19 @@ private:
     int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
     bool Rle() const { return layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4; }
 
-    void DecodeRows(const uint8_t *src, QImage &image) const
+    // The rows of an uncompressed picture lying in memory from src on.
+    struct MemoryRows {
+        const uint8_t *src;
+        int64_t stride;
+        const uint8_t *operator()(int64_t row) const { return src + row * stride; }
+    };
+    MemoryRows RowsFrom(const uint8_t *src) const { return MemoryRows{src, Stride()}; }
+
+    template <class Rows>
+    void DecodeRows(Rows rows, QImage &image) const
     {
         const uint32_t seen = DecodeRowsTo(
-            src, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
+            rows, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
     }
@@ -314,7 +359,7 @@ private:
         uint32_t bottomLeft = 0;
         const auto y = [&](int64_t row) { return layout_.topDown ? row : layout_.height - 1 - row; };
         const uint32_t seen = DecodeRowsTo(
-            src,
+            RowsFrom(src),
             [&](int64_t row, int64_t &width) -> uint32_t * {
                 const bool shown = y(row) < part.height();
                 if (!shown && y(row) != layout_.height - 1 && !indexed)
@@ -333,14 +378,14 @@ private:
         return bottomLeft;
     }
 
-    // Decodes the file's rows in file order: `out(row, width)` gives where
+    // Decodes the file's rows in file order, `rows(row)` giving each one's
+    // bytes: `out(row, width)` gives where
     // the row's first `width` pixels go (width starts as the picture's), or
     // null to skip the row; `done(row)` follows each decoded row. The result
     // has kOpaque clear when a palette index was past the table.
-    template <class Out, class Done>
-    uint32_t DecodeRowsTo(const uint8_t *src, Out out, Done done) const
+    template <class Rows, class Out, class Done>
+    uint32_t DecodeRowsTo(Rows rows, Out out, Done done) const
     {
-        const int64_t stride = Stride();
         Channel r, g, b;
         if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
             r = MakeChannel(layout_.masks[0]);
@@ -348,11 +393,12 @@ private:
             b = MakeChannel(layout_.masks[2]);
         }
         uint32_t seen = kOpaque;
-        for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
+        for (int64_t row = 0; row < layout_.height; ++row) {
             int64_t w = layout_.width;
             uint32_t *dst = out(row, w);
             if (!dst)
                 continue;
+            const uint8_t *src = rows(row);
             switch (layout_.bpp) {
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
@@ -610,12 +656,12 @@ FileVersion VersionOf(const struct stat &info)
                        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-// Fills bytes from `done` on; returns how far it got (less when the file
-// shrank while it was read).
-size_t ReadInto(int fd, const std::string &hostPath, std::vector<uint8_t> &bytes, size_t done)
+// Reads up to `size` bytes at `at`; returns how many there were.
+size_t ReadAt(int fd, const std::string &hostPath, uint8_t *into, size_t size, off_t at)
 {
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, at + off_t(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -626,6 +672,7 @@ size_t ReadInto(int fd, const std::string &hostPath, std::vector<uint8_t> &bytes
     }
     return done;
 }
+
 
 } // namespace
 
@@ -644,36 +691,89 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
     return ReadBmpFile(hostPath, version);
 }
 
+namespace {
+
+// A bitmap file opened for reading, closed with the object.
+class OpenedFile {
+public:
+    OpenedFile(const std::string &hostPath, FileVersion &version)
+        // Non-blocking so that a pipe named like a bitmap cannot hang the open.
+        : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+        if (fd_ < 0)
+            FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
+        struct stat info;
+        if (::fstat(fd_, &info) != 0)
+            FailIo(hostPath, std::strerror(errno));
+        if (S_ISDIR(info.st_mode))
+            FailIo(hostPath, "is a directory, not a file");
+        if (!S_ISREG(info.st_mode))
+            FailIo(hostPath, "is not a regular file");
+        // No bitmap within the decoder's size limit is anywhere near this large.
+        if (info.st_size > (int64_t(1) << 30))
+            FailIo(hostPath, "file too large for a bitmap");
+        version = VersionOf(info);
+        size_ = size_t(info.st_size);
+    }
+    ~OpenedFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // read only: a failed close loses nothing
+    }
+    OpenedFile(const OpenedFile &) = delete;
+    OpenedFile &operator=(const OpenedFile &) = delete;
+
+    int Fd() const { return fd_; }
+    size_t Size() const { return size_; }
+
+private:
+    int fd_;
+    size_t size_ = 0;
+};
+
+// The file's first `size` bytes at most: fewer when it is shorter or shrank.
+std::vector<uint8_t> FirstBytes(const OpenedFile &file, const std::string &hostPath, size_t size)
+{
+    std::vector<uint8_t> bytes(std::min(size, file.Size()));
+    bytes.resize(ReadAt(file.Fd(), hostPath, bytes.data(), bytes.size(), 0));
+    return bytes;
+}
+
+// Reads on after `bytes`, the file's first bytes, as far as decoding can use.
+void ReadRest(const OpenedFile &file, const std::string &hostPath, std::vector<uint8_t> &bytes)
+{
+    if (bytes.size() < std::min(file.Size(), kBmpHeadBytes) || bytes.size() == file.Size())
+        return;
+    const size_t done = bytes.size();
+    bytes.resize(size_t(std::max<uint64_t>(done, BmpBytesToRead(bytes.data(), done, file.Size()))));
+    bytes.resize(done + ReadAt(file.Fd(), hostPath, bytes.data() + done, bytes.size() - done, off_t(done)));
+}
+
+} // namespace
+
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version)
 {
-    // Non-blocking so that a pipe named like a bitmap cannot hang the open.
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); } // read only: a failed close loses nothing
-    } closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        FailIo(hostPath, std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        FailIo(hostPath, "is a directory, not a file");
-    if (!S_ISREG(info.st_mode))
-        FailIo(hostPath, "is not a regular file");
-    // No bitmap within the decoder's size limit is anywhere near this large.
-    if (info.st_size > (int64_t(1) << 30))
-        FailIo(hostPath, "file too large for a bitmap");
-    version = VersionOf(info);
+    const OpenedFile file(hostPath, version);
     // The headers first: the pixels are read only as far as they can be used.
-    std::vector<uint8_t> bytes(std::min<size_t>(size_t(info.st_size), kBmpHeadBytes));
-    size_t done = ReadInto(fd, hostPath, bytes, 0);
-    if (done == bytes.size() && bytes.size() < size_t(info.st_size)) {
-        bytes.resize(size_t(BmpBytesToRead(bytes.data(), bytes.size(), uint64_t(info.st_size))));
-        done = ReadInto(fd, hostPath, bytes, done);
-    }
-    bytes.resize(done);
+    std::vector<uint8_t> bytes = FirstBytes(file, hostPath, kBmpHeadBytes);
+    ReadRest(file, hostPath, bytes);
     return bytes;
+}
+
+QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion &version)
+{
+    const OpenedFile file(hostPath, version);
+    std::vector<uint8_t> bytes = FirstBytes(file, hostPath, kMaxHeadersSize + kMaxTableSize);
+    // Headers that fail fail alike on these bytes; a short read is a file
+    // that shrank, which decoding its bytes reports.
+    if (bytes.size() == std::min(file.Size(), kMaxHeadersSize + kMaxTableSize) &&
+        BmpBytesToRead(bytes.data(), bytes.size(), file.Size()) > bytes.size()) {
+        QImage image = Decoder(bytes.data(), file.Size(), name).RunStreamed(file.Fd(), hostPath);
+        if (!image.isNull())
+            return image;
+        ReadRest(file, hostPath, bytes);
+    }
+    return DecodeBmp(bytes, name);
 }
 
 void WriteBmpFile(const std::string &hostPath, const QImage &image)

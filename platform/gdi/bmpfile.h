@@ -68,6 +68,10 @@ struct FileVersion {
     }
 };
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version);
+// Reads and decodes a file as DecodeBmp(ReadBmpFile(hostPath), name) does:
+// the same picture, the same failures. An uncompressed picture's rows go
+// from the file straight into the picture, so no copy of the file is held.
+PICTAVO_PLATFORM_API QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion &version);
 // The version of the regular file at the path now; false when there is none.
 PICTAVO_PLATFORM_API bool BmpFileVersion(const std::string &hostPath, FileVersion &version);
 PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);

@@ -34,7 +34,8 @@ uint16_t gdi_load_bitmap_file(const char *path)
     if (!path)
         return 0;
     try {
-        return Register(gdi::DecodeBmp(gdi::ReadBmpFile(path), path));
+        gdi::FileVersion version;
+        return Register(gdi::ReadBmp(path, path, version));
     } catch (...) {
         return 0; // the C face reports an unreadable or malformed file as 0
     }

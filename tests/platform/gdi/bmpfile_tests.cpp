@@ -698,3 +698,50 @@ TEST_F(BmpFileTest, ReadsNoMoreThanDecodingUses)
 }
 
 } // namespace
+
+namespace {
+
+// Reading a file straight into its picture gives exactly what decoding the
+// file's bytes gives: every variant, pictures of several read chunks, pixels
+// far after the headers, and each kind of failure with its message.
+TEST_F(BmpFileTest, ReadBmpDecodesAsTheFilesBytesDo)
+{
+    std::vector<HandMade> files = HandMadeFiles();
+    const Bytes big = gdi::EncodeBmp(Colourful(1000, 700, 5000)); // 2.1 MB: three chunks of rows
+    const Bytes palette = gdi::EncodeBmp(Colourful(300, 200, 200));
+    const size_t offBits = 10;
+    files.push_back({"24-bit, 1000 x 700", big, ""});
+    files.push_back({"8-bit, 300 x 200", palette, ""});
+    files.push_back({"pixels 3000 bytes after the headers",
+                     BmpFile(InfoHeader(2, 2, 24, 0), Bytes(16, 7), 3000), ""});
+    files.push_back({"offset inside the colour table", With32(palette, offBits, 60), ""});
+    files.push_back({"last row cut short", Bytes(big.begin(), big.end() - 1), ""});
+    files.push_back({"header size 200", With32(big, 14, 200), ""});
+    files.push_back({"index past a short table",
+                     BmpFile(Cat({InfoHeader(3, 1, 8, 0, 2), Palette(2)}), {0, 1, 2, 0}), ""});
+    files.push_back({"RLE8", BmpFile(Cat({InfoHeader(4, 2, 8, 1, 4), Palette(4)}), {4, 1, 0, 0, 4, 2, 0, 1}), ""});
+    files.push_back({"empty", {}, ""});
+    const auto outcome = [](const std::function<QImage()> &decode) {
+        try {
+            const QImage image = decode();
+            return "picture " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+        } catch (const rtl::Exception &e) {
+            return std::string(e.what());
+        }
+    };
+    for (const HandMade &c : files) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("r.bmp");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(c.file.data()), std::streamsize(c.file.size()));
+        gdi::FileVersion version;
+        const std::string read = outcome([&] { return gdi::ReadBmp(path, "C:\\r.bmp", version); });
+        EXPECT_EQ(read, outcome([&] { return gdi::DecodeBmp(c.file, "C:\\r.bmp"); }));
+        if (read.rfind("picture", 0) == 0) {
+            EXPECT_TRUE(gdi::ReadBmp(path, "C:\\r.bmp", version) == gdi::DecodeBmp(c.file, "C:\\r.bmp"));
+        }
+        EXPECT_EQ(version.size, int64_t(c.file.size()));
+    }
+}
+
+} // namespace
