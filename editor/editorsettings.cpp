@@ -200,7 +200,8 @@ std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, con
     // two closes at once the later one is kept whole.
     rtl::TMemIniFile ini(iniFileName);
     for (const Key &key : kKeys)
-        Write(ini, key, key.write(settings));
+        if (!(settings.KeepStoredPlace && IsPlaceKey(key)))
+            Write(ini, key, key.write(settings));
 
     for (int bar = 0; bar < kDockBarCount; ++bar)
         ini.WriteInteger(kDockBarSections[bar], kDockModeKey, settings.DockModes[bar]);

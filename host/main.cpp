@@ -2,9 +2,12 @@
 // property editor. It loads the editor library, hands it GLYPH as a bitmap
 // handle (or none), and saves the glyph the editor returns to OUT, else over
 // GLYPH once the user agrees. Exit status: 0 a new glyph was saved (or
-// --help, --version), 1 none was chosen or the file was kept, 2 an error.
+// --help, --version), 1 none was chosen or the file was kept, 2 an error (the
+// editor refused to open, with no display, say).
 #include "host/replacequestion.h"
 #include "pictavo/gdi.h"
+
+#include <QCoreApplication>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -22,10 +25,6 @@ constexpr int kAnswered = 0; // --help, --version
 constexpr int kNoGlyph = 1;
 constexpr int kError = 2;
 
-#ifndef PICTAVO_VERSION
-#define PICTAVO_VERSION "unknown"
-#endif
-
 const char kUsage[] = "usage: pictavo [GLYPH.bmp] [-o OUT.bmp]";
 
 const char kHelp[] =
@@ -40,9 +39,9 @@ const char kHelp[] =
     "  --version    show the version and exit\n"
     "\n"
     "Exit status: 0 a new glyph was saved, 1 no new glyph (cancelled, or\n"
-    "GLYPH.bmp kept), 2 an error. The editor's settings are in\n"
-    "$PICTAVO_WINDIR/DELPHI.INI, else in $XDG_CONFIG_HOME/pictavo (default\n"
-    "~/.config/pictavo).\n";
+    "GLYPH.bmp kept), 2 an error, also when the editor cannot open (no\n"
+    "display). The editor's settings are in $PICTAVO_WINDIR/DELPHI.INI, else in\n"
+    "$XDG_CONFIG_HOME/pictavo (default ~/.config/pictavo).\n";
 
 using EntryFunction = uint16_t (*)(uint16_t);
 
@@ -143,6 +142,17 @@ std::string TargetProblem(const std::string &path)
     return std::string();
 }
 
+// Whether the editor refused the call and showed nothing (no display, the
+// window could not be made). A refused call leaves the handle passed to it
+// alive; with no handle passed, a call that ran has made the process's
+// QApplication, which the library keeps, and a refused one has not.
+bool Refused(uint16_t incoming)
+{
+    if (incoming)
+        return gdi_bitmap_exists(incoming) == 1;
+    return QCoreApplication::instance() == nullptr;
+}
+
 int SaveGlyph(uint16_t glyph, const std::string &target)
 {
     if (gdi_save_bitmap_file(glyph, target.c_str()) != 1)
@@ -197,7 +207,7 @@ int main(int argc, char **argv)
         return kAnswered;
     }
     if (args.version) {
-        std::printf("pictavo %s\n", PICTAVO_VERSION);
+        std::printf("pictavo %s\n", PICTAVO_VERSION_STR);
         return kAnswered;
     }
     const std::string target = args.out.empty() ? args.glyph : args.out;
@@ -223,11 +233,12 @@ int main(int argc, char **argv)
     }
 
     const uint16_t result = entry(incoming);
-    // The entry consumes its argument unless it failed to start; then it is ours.
-    int width = 0, height = 0;
-    if (incoming && gdi_get_bitmap_size(incoming, &width, &height))
-        gdi_delete_object(incoming);
-
+    if (!result && Refused(incoming)) {
+        // The library said why on stderr; its handle is ours again.
+        if (incoming)
+            gdi_delete_object(incoming);
+        return kError;
+    }
     if (!result) {
         std::printf("pictavo: no new glyph\n");
         return kNoGlyph;

@@ -89,7 +89,7 @@ public:
             Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
-            Fail("not enough memory for the picture");
+            Fail<EBmpNoMemory>("not enough memory for the picture");
         const int64_t stride = Stride();
         const int64_t chunkRows = std::max<int64_t>(1, (int64_t(1) << 20) / stride);
         std::vector<uint8_t> chunk(size_t(std::min(chunkRows, layout_.height) * stride));
@@ -125,14 +125,14 @@ public:
             // inside the part.
             part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
             if (part.pixels.isNull())
-                Fail("not enough memory for the picture");
+                Fail<EBmpNoMemory>("not enough memory for the picture");
             part.bottomLeft = DecodeRle(data_ + offset_, size_ - offset_, part.pixels);
         } else {
             if (uint64_t(Stride() * layout_.height) > size_ - offset_)
                 Fail("pixel data truncated");
             part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
             if (part.pixels.isNull())
-                Fail("not enough memory for the picture");
+                Fail<EBmpNoMemory>("not enough memory for the picture");
             part.bottomLeft = DecodePartRows(data_ + offset_, part.pixels);
         }
         return part;
@@ -148,7 +148,7 @@ private:
             Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
-            Fail("not enough memory for the picture");
+            Fail<EBmpNoMemory>("not enough memory for the picture");
         if (Rle())
             DecodeRle(pixels, available, image);
         else
@@ -156,7 +156,8 @@ private:
         return image;
     }
 
-    [[noreturn]] void Fail(const std::string &what) const { throw rtl::EInvalidGraphic(name_ + ": " + what); }
+    template <class Error = rtl::EInvalidGraphic>
+    [[noreturn]] void Fail(const std::string &what) const { throw Error(name_ + ": " + what); }
 
     void Need(size_t end, const char *what) const
     {
@@ -209,7 +210,7 @@ private:
         if (layout_.width <= 0 || layout_.height == 0)
             Fail("width or height is zero or negative");
         if (!WithinBitmapLimits(layout_.width, layout_.height))
-            Fail("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
+            Fail<EBmpTooLarge>("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
         CheckFormat(core, os2);
         headerSize_ = headerSize;
         core_ = core;
@@ -551,9 +552,10 @@ std::vector<uint32_t> Palette(const QImage &image)
     return colours;
 }
 
+template <class Error = rtl::EInOutError>
 [[noreturn]] void FailIo(const std::string &path, const std::string &what)
 {
-    throw rtl::EInOutError(path + ": " + what);
+    throw Error(path + ": " + what);
 }
 
 } // namespace
@@ -700,8 +702,10 @@ public:
         // Non-blocking so that a pipe named like a bitmap cannot hang the open.
         : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
+        if (fd_ < 0 && (errno == ENOENT || errno == ENOTDIR))
+            FailIo<EBmpFileNotFound>(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
         if (fd_ < 0)
-            FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
+            FailIo(hostPath, std::strerror(errno));
         struct stat info;
         if (::fstat(fd_, &info) != 0)
             FailIo(hostPath, std::strerror(errno));
@@ -711,7 +715,7 @@ public:
             FailIo(hostPath, "is not a regular file");
         // No bitmap within the decoder's size limit is anywhere near this large.
         if (info.st_size > (int64_t(1) << 30))
-            FailIo(hostPath, "file too large for a bitmap");
+            FailIo<EBmpTooLarge>(hostPath, "file too large for a bitmap");
         version = VersionOf(info);
         size_ = size_t(info.st_size);
     }

@@ -2,12 +2,21 @@
 #include "platform/api.h"
 // Windows bitmap files: our own reader (every common variant, every size and
 // run checked) and a writer of standard uncompressed files.
+#include "platform/rtl/errors.h"
+
 #include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace gdi {
+
+// The failures below that a host program is told apart from the rest
+// (gdi_last_error): no file at the path, a picture beyond the size limits,
+// no memory for its pixels.
+class PICTAVO_PLATFORM_API EBmpFileNotFound : public rtl::EInOutError { using EInOutError::EInOutError; };
+class PICTAVO_PLATFORM_API EBmpTooLarge : public rtl::EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+class PICTAVO_PLATFORM_API EBmpNoMemory : public rtl::EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
 
 // Decodes a BMP file's bytes into a Format_RGB32 image: core, info, V2-V5 and
 // OS/2 2.x headers; 1/4/8/16/24/32 bits; RLE4, RLE8, bit fields; top-down.
@@ -46,8 +55,9 @@ inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::strin
 PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 
 // Host-path file helpers: read a file's bytes for decoding (rtl::EInOutError
-// on failure) and replace a file as rtl::ReplaceHostFile does (it stays the
-// user's file: owner, mode and links kept; never half-written by a full disk).
+// on failure, EBmpFileNotFound when there is no file, EBmpTooLarge past
+// 1 GiB) and replace a file as rtl::ReplaceHostFile does (it stays the user's
+// file: owner, mode and links kept; never half-written by a full disk).
 // The headers are read first and the rest only as far as decoding can use
 // it: nothing more when they already show the file cannot be decoded (the
 // bytes read fail to decode as the whole file would), nothing past an

@@ -5,9 +5,14 @@
 //   mirror   return a new glyph: the incoming one mirrored left to right
 //   same     return a new glyph with the incoming one's pixels
 //   bogus    return a number that names no bitmap
+// Every mode but refuse makes the process's application, as the editor does
+// for every call it runs; that is how a host tells a refused call with no
+// glyph.
 // At exit it reports the handles still alive, so a test sees a host leak.
 #include "pictavo/gdi.h"
 #include "pictavo/pictavo.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +47,12 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     const std::string mode = env ? env : "";
     if (mode == "refuse")
         return 0;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fake_editor";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
     uint16_t result = 0;
     if (mode == "mirror" || mode == "same")
         result = Copied(bitmap, mode == "mirror");

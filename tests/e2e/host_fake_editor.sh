@@ -40,8 +40,12 @@ case $case_name in
     unchanged
     ;;
   refuse)
-    run refuse 1 "$work/glyph.bmp"
+    run refuse 2 "$work/glyph.bmp"
     unchanged
+    ;;
+  refuse-no-glyph)
+    run refuse 2 -o "$work/result.bmp"
+    [ ! -e "$work/result.bmp" ] || fail "a result was written"
     ;;
   new-glyph)
     run mirror 0 "$work/glyph.bmp" -o "$work/result.bmp"
