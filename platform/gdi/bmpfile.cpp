@@ -452,10 +452,12 @@ private:
             return unsigned(std::clamp<int64_t>(w - x, 0, n));
         };
         // Where the next pixels of the row go, and how many of `shown` fit.
+        uint8_t *const bits = image.bits();
+        const int64_t bytesPerLine = image.bytesPerLine(), keptWidth = image.width(), keptHeight = image.height();
         auto target = [&](unsigned shown, unsigned &kept) -> uint32_t * {
-            const bool inside = h - 1 - row < image.height();
-            kept = inside ? unsigned(std::clamp<int64_t>(image.width() - x, 0, shown)) : 0;
-            return kept ? Line(image, row) + x : nullptr;
+            const int64_t y = h - 1 - row;
+            kept = y < keptHeight ? unsigned(std::clamp<int64_t>(keptWidth - x, 0, shown)) : 0;
+            return kept ? reinterpret_cast<uint32_t *>(bits + y * bytesPerLine) + x : nullptr;
         };
         for (;;) {
             if (end - p < 2)
