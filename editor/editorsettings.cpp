@@ -210,8 +210,16 @@ std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, con
     // holds exactly the current list.
     ini.ReplaceSectionList(kFavouriteSection, settings.Favourites);
 
+    std::vector<rtl::SkippedEntry> skipped;
+    try {
+        skipped = ini.UpdateFile();
+    } catch (const rtl::EInOutError &error) {
+        // One transaction: a failure (a read-only file, another program's
+        // lock held too long) wrote nothing at all.
+        throw rtl::EInOutError(std::string(error.what()) + "\nThe settings were not saved.");
+    }
     std::vector<std::string> leftOut;
-    for (const rtl::SkippedEntry &entry : ini.UpdateFile())
+    for (const rtl::SkippedEntry &entry : skipped)
         leftOut.push_back(entry.message);
     return leftOut;
 }

@@ -6,6 +6,7 @@
 #include "vcl/glyph.h"
 
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <string>
 
@@ -80,6 +81,9 @@ protected:
 
 private:
     void Clicked();
+    bool GlyphHidesCaption() const;
+    void PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
+                           const QString &caption);
 
     bool default_ = false;
     bool cancel_ = false;
