@@ -89,8 +89,9 @@ if [ "$case_name" = build ]; then
   find "$stage/config/lib" -name pictavoglyphedit.ppu | grep -q . ||
     fail "the package's units are not below the configuration folder"
   [ -z "$(find "$prefix" -newer "$ide_dir/install.log" -print -quit)" ] || fail "the build wrote into the installed sources"
-  # The configuration names the IDE's own version, so that the IDE does not
-  # ask to convert it when it starts.
+  # lazbuild left the configuration with the version of /etc/lazarus; the
+  # IDE would offer to convert it at its first start and then delete itself.
+  # A user's first IDE start writes the IDE's own version; so does this.
   sed -i "s/Lazarus=\"[^\"]*\"/Lazarus=\"$(lazbuild --version)\"/" "$stage/config/environmentoptions.xml"
   echo "$stamp" >"$stage/stamp"
   echo "ok ($case_name)"
