@@ -167,12 +167,19 @@ sleep 2
 # Glyph's "..." from the Object Inspector by keyboard: F11 shows the
 # inspector, Alt+P is its property filter, Tab goes to the grid's first row
 # (Action), one row down is Glyph, Ctrl+Enter is its "...".
-timeout 5 xdotool windowactivate --sync "$designer" >/dev/null 2>&1 || true
+# Keys go to the window that has the focus when they are typed, so each
+# step waits for it.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+activate() {
+  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  within 20 active "$1"
+}
+activate "$designer" || fail "the designer did not get the focus"
 xdotool mousemove --window "$designer" 40 40 click 1
 sleep 1
 xdotool key F11
 inspector=$(window 'Object Inspector' 30) || fail "F11 did not show the Object Inspector"
-timeout 5 xdotool windowactivate --sync "$inspector" >/dev/null 2>&1 || true
+activate "$inspector" || fail "the Object Inspector did not get the focus"
 sleep 1
 xdotool key alt+p
 sleep 0.5
@@ -196,7 +203,7 @@ no_error_in_ide() {
     [ -z "$(xdotool search --onlyvisible --name '^(Error|Access violation)' 2>/dev/null)" ]
 }
 save_form() {
-  timeout 5 xdotool windowactivate --sync "$designer" >/dev/null 2>&1 || true
+  activate "$designer" || fail "the designer did not get the focus to save"
   sleep 0.5
   xdotool key ctrl+s
 }
