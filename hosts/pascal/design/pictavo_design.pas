@@ -8,7 +8,7 @@ unit pictavo_design;
 interface
 
 uses
-  PictavoGlyphEdit, PictavoApi, PictavoLcl, LazarusPackageIntf;
+  PictavoGlyphEdit, PictavoEditWatch, PictavoApi, PictavoLcl, LazarusPackageIntf;
 
 implementation
 

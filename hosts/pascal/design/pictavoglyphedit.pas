@@ -19,7 +19,7 @@ interface
 
 uses
   Classes, SysUtils, Forms, Graphics, Buttons, Dialogs, PropEdits,
-  GraphPropEdits, PictavoApi, PictavoLcl;
+  GraphPropEdits, PictavoApi, PictavoLcl, PictavoEditWatch;
 
 type
   TPictavoGlyphPropertyEditor = class(TGraphicPropertyEditor)
@@ -36,28 +36,6 @@ const
   EditorTitle = 'PICTAVO glyph editor';
 
 type
-  { What the designer does to the edited components during the call. It is
-    not part of the property editor: when the selection changes, the Object
-    Inspector frees its property editors, this one included, while Edit is
-    still running. }
-  TEditWatch = class
-  private
-    FHook: TPropertyEditorHook;
-    FRoot: TPersistent;
-    FEdited: array of TPersistent;
-    FDisturbed: Boolean;
-    procedure PersistentDeleting(APersistent: TPersistent);
-    procedure SelectionSet(const ASelection: TPersistentSelectionList);
-    function IsEdited(APersistent: TPersistent): Boolean;
-    function StillOwned(APersistent: TPersistent): Boolean;
-  public
-    constructor Create(Editor: TPropertyEditor);
-    destructor Destroy; override;
-    { True when every edited component still exists and is still what the
-      property editor edits, so that the editor may still be used. }
-    function Undisturbed: Boolean;
-  end;
-
   { An invisible form that answers the IDE's close query with no: the IDE
     asks every form of the screen before it closes itself or the project. }
   TCloseRefusal = class(TForm)
@@ -66,96 +44,6 @@ type
   public
     constructor Create(AOwner: TComponent); override;
   end;
-
-constructor TEditWatch.Create(Editor: TPropertyEditor);
-var
-  I: Integer;
-begin
-  inherited Create;
-  FHook := Editor.PropertyHook;
-  SetLength(FEdited, Editor.PropCount);
-  for I := 0 to Editor.PropCount - 1 do
-    FEdited[I] := Editor.GetComponent(I);
-  if FHook <> nil then
-  begin
-    FRoot := FHook.LookupRoot;
-    FHook.AddHandlerPersistentDeleting(@PersistentDeleting);
-    FHook.AddHandlerSetSelection(@SelectionSet);
-  end;
-end;
-
-destructor TEditWatch.Destroy;
-begin
-  if FHook <> nil then
-  begin
-    FHook.RemoveHandlerPersistentDeleting(@PersistentDeleting);
-    FHook.RemoveHandlerSetSelection(@SelectionSet);
-  end;
-  inherited Destroy;
-end;
-
-function TEditWatch.IsEdited(APersistent: TPersistent): Boolean;
-var
-  I: Integer;
-begin
-  Result := APersistent = FRoot;
-  for I := 0 to High(FEdited) do
-    if FEdited[I] = APersistent then
-      Result := True;
-end;
-
-procedure TEditWatch.PersistentDeleting(APersistent: TPersistent);
-begin
-  if IsEdited(APersistent) then
-    FDisturbed := True;
-end;
-
-procedure TEditWatch.SelectionSet(const ASelection: TPersistentSelectionList);
-var
-  I: Integer;
-begin
-  if ASelection.Count <> Length(FEdited) then
-    FDisturbed := True
-  else
-    for I := 0 to ASelection.Count - 1 do
-      if not IsEdited(ASelection[I]) then
-        FDisturbed := True;
-end;
-
-{ Only compares pointers with live components: a freed one is never
-  dereferenced. }
-function TEditWatch.StillOwned(APersistent: TPersistent): Boolean;
-
-  function Owns(Owner: TComponent): Boolean;
-  var
-    I: Integer;
-  begin
-    for I := 0 to Owner.ComponentCount - 1 do
-      if (Owner.Components[I] = APersistent) or Owns(Owner.Components[I]) then
-        Exit(True);
-    Result := False;
-  end;
-
-begin
-  if APersistent = FRoot then
-    Exit(True);
-  if not (APersistent is TComponent) then
-    // Not a component (a collection item, say): only its deletion tells.
-    Exit(True);
-  Result := (FRoot is TComponent) and Owns(TComponent(FRoot));
-end;
-
-function TEditWatch.Undisturbed: Boolean;
-var
-  I: Integer;
-begin
-  Result := not FDisturbed and (FHook <> nil) and (FHook.LookupRoot = FRoot) and (FRoot <> nil);
-  if not Result then
-    Exit;
-  for I := 0 to High(FEdited) do
-    if not StillOwned(FEdited[I]) then
-      Exit(False);
-end;
 
 constructor TCloseRefusal.Create(AOwner: TComponent);
 begin
@@ -172,7 +60,9 @@ procedure TPictavoGlyphPropertyEditor.Edit;
 var
   Current: TObject;
   Edited: TBitmap;
-  Watch: TEditWatch;
+  Watch: TPictavoEditWatch;
+  EditedComponents: array of TPersistent;
+  I: Integer;
   Refusal: TCloseRefusal;
   Disabled: TList;
   Taken: Boolean;
@@ -195,7 +85,10 @@ begin
     Current := GetObjectValue(TBitmap);
     if Current <> nil then
       Edited.Assign(TBitmap(Current));
-    Watch := TEditWatch.Create(Self);
+    SetLength(EditedComponents, PropCount);
+    for I := 0 to PropCount - 1 do
+      EditedComponents[I] := GetComponent(I);
+    Watch := TPictavoEditWatch.Create(PropertyHook, EditedComponents);
     try
       Refusal := TCloseRefusal.Create(nil);
       try
