@@ -7,6 +7,7 @@
 #include "editor/favouritelistpage.h"
 #include "editor/formparts.h"
 #include "editor/glyphlistpage.h"
+#include "editor/pagekeys.h"
 #include "editor/painteditorpage.h"
 #include "vcl/application.h"
 
@@ -43,6 +44,8 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
     GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
+    AddZoomKeys(GlyphList, this, GlyphList->btnZoomP1, GlyphList->btnZoomM1);
+    AddZoomKeys(PaintEditor, this, PaintEditor->btnPntZoomP, PaintEditor->btnPntZoomM);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);

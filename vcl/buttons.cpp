@@ -1,8 +1,12 @@
 #include "vcl/buttons.h"
+#include "vcl/focusmark.h"
 #include "vcl/form.h"
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QToolTip>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -21,6 +25,43 @@ QButtonGroup *GroupOf(QWidget *parent, int index)
     auto *group = new QButtonGroup(parent);
     group->setObjectName(name);
     return group;
+}
+
+void PaintFocusRing(QAbstractButton *button)
+{
+    if (!button->hasFocus())
+        return;
+    QPainter painter(button);
+    DrawFocusRing(painter, button->rect().adjusted(1, 1, -1, -1));
+}
+
+bool PictureOnly(const QAbstractButton *button)
+{
+    return button->text().isEmpty() && !button->toolTip().isEmpty();
+}
+
+// A screen reader reads a picture-only button by its hint.
+void NameByHint(QAbstractButton *button, const QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange && button->text().isEmpty())
+        button->setAccessibleName(button->toolTip());
+}
+
+// Reached from the keyboard, a picture says nothing: its hint shows at the
+// button, under it, as it would under the pointer.
+void ShowHintOnFocus(QAbstractButton *button, const QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (byKeyboard && PictureOnly(button) && button->isVisible())
+        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())), button->toolTip(), button);
+}
+
+void HideHint(QAbstractButton *button)
+{
+    if (QToolTip::isVisible() && QToolTip::text() == button->toolTip())
+        QToolTip::hideText();
 }
 
 } // namespace
@@ -48,10 +89,33 @@ void TBitBtn::SetMargin(int margin)
 
 void TBitBtn::paintEvent(QPaintEvent *event)
 {
-    if (margin_ < 0) {
+    if (margin_ < 0)
         QPushButton::paintEvent(event);
-        return;
-    }
+    else
+        PaintGlyphAndCaption();
+    PaintFocusRing(this);
+}
+
+bool TBitBtn::event(QEvent *event)
+{
+    NameByHint(this, event);
+    return TGlyphButton<QPushButton>::event(event);
+}
+
+void TBitBtn::focusInEvent(QFocusEvent *event)
+{
+    TGlyphButton<QPushButton>::focusInEvent(event);
+    ShowHintOnFocus(this, event);
+}
+
+void TBitBtn::focusOutEvent(QFocusEvent *event)
+{
+    TGlyphButton<QPushButton>::focusOutEvent(event);
+    HideHint(this);
+}
+
+void TBitBtn::PaintGlyphAndCaption()
+{
     // The style draws face and focus; glyph and caption go where the margin
     // puts them, shifted while the button is down as the style shifts them.
     QStylePainter painter(this);
@@ -84,6 +148,45 @@ TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)
     setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
+    connect(this, &QAbstractButton::toggled, this, [this] { UpdateGroupTabStop(); });
+}
+
+void TSpeedButton::UpdateGroupTabStop()
+{
+    QButtonGroup *buttonGroup = group();
+    if (!buttonGroup || !buttonGroup->exclusive())
+        return;
+    const QList<QAbstractButton *> members = buttonGroup->buttons();
+    QAbstractButton *stop = buttonGroup->checkedButton();
+    if (!stop || !stop->isEnabled()) {
+        stop = nullptr;
+        for (QAbstractButton *member : members) {
+            if (member->isEnabled()) {
+                stop = member;
+                break;
+            }
+        }
+    }
+    for (QAbstractButton *member : members)
+        member->setFocusPolicy(member == stop || !stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent *event)
+{
+    TGlyphButton<QToolButton>::paintEvent(event);
+    PaintFocusRing(this);
+}
+
+void TSpeedButton::focusInEvent(QFocusEvent *event)
+{
+    TGlyphButton<QToolButton>::focusInEvent(event);
+    ShowHintOnFocus(this, event);
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent *event)
+{
+    TGlyphButton<QToolButton>::focusOutEvent(event);
+    HideHint(this);
 }
 
 void TSpeedButton::SetCaption(const std::string &caption)
@@ -108,9 +211,13 @@ void TSpeedButton::SetAllowAllUp(bool allow)
         return;
     buttonGroup->setExclusive(!allow);
     for (QAbstractButton *member : buttonGroup->buttons()) {
-        if (auto *speedButton = qobject_cast<TSpeedButton *>(member))
+        if (auto *speedButton = qobject_cast<TSpeedButton *>(member)) {
             speedButton->allowAllUp_ = allow;
+            speedButton->setAutoExclusive(!allow);
+            speedButton->setFocusPolicy(Qt::TabFocus);
+        }
     }
+    UpdateGroupTabStop();
 }
 
 void TSpeedButton::JoinGroup()
@@ -121,6 +228,8 @@ void TSpeedButton::JoinGroup()
     if (groupIndex_ == 0 || !parent) {
         setChecked(false);
         setCheckable(false);
+        setAutoExclusive(false);
+        setFocusPolicy(Qt::TabFocus);
         return;
     }
     setCheckable(true);
@@ -136,6 +245,9 @@ void TSpeedButton::JoinGroup()
     }
     buttonGroup->setExclusive(!allowAllUp_);
     buttonGroup->addButton(this);
+    // A screen reader tells the buttons of a one-of group as radio buttons.
+    setAutoExclusive(!allowAllUp_);
+    UpdateGroupTabStop();
 }
 
 void TSpeedButton::RaiseOthers()
@@ -170,6 +282,9 @@ bool TSpeedButton::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
         JoinGroup();
+    if (event->type() == QEvent::EnabledChange)
+        UpdateGroupTabStop();
+    NameByHint(this, event);
     return QToolButton::event(event);
 }
 
