@@ -1,6 +1,7 @@
 #include "vcl/drawgrid.h"
 
 #include "vcl/application.h"
+#include "vcl/focusmark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,6 +80,9 @@ struct TDrawGrid::Axis {
 };
 
 namespace {
+
+// Below this a ring would cover most of what it marks.
+constexpr int kSmallestRingedSide = 6;
 
 int LineWidth(TGridOptions options, TGridOption flag, int width)
 {
@@ -486,29 +490,35 @@ void TDrawGrid::paintEvent(QPaintEvent *)
     Guarded([this, crisp] { PaintSurface(crisp); });
     painter.begin(viewport());
     presenter_.Present(painter, surface_.Image(), QRegion(surface_.Image().rect()), &texts_);
-    DrawRowFocusMark(painter);
+    DrawFocusMark(painter);
 }
 
-// With whole rows selected the focus shows as a dotted frame around the
-// current row's cells on screen, over what the surface holds, so the keyboard
-// user sees which control has the focus.
-void TDrawGrid::DrawRowFocusMark(QPainter &painter) const
+// With whole rows selected the focus shows on screen, over what the surface
+// holds, around the current row's cells: the black and white focus ring,
+// which stands out from the selection's colour and from any picture. A row
+// too low for the ring gets a dotted frame of inverted pixels instead. (A
+// single focused cell has the platform's dotted frame in the surface.)
+void TDrawGrid::DrawFocusMark(QPainter &painter) const
 {
     if (!hasFocus() || !(options_ & goRowSelect))
         return;
-    QRect row;
+    QRect marked;
     for (int32_t col = fixedCols_; col < colCount_; ++col) {
         const gdi::TRect cell = CellRect(col, row_);
         if (cell.Right > cell.Left)
-            row |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+            marked |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
     }
-    if (row.isEmpty())
+    if (marked.width() >= kSmallestRingedSide && marked.height() >= kSmallestRingedSide) {
+        DrawFocusRing(painter, marked);
+        return;
+    }
+    if (marked.isEmpty())
         return;
     // Every other edge pixel, in the pattern of the cell's focus frame.
     QVector<QPoint> dots;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x <= row.right(); ++x) {
-            const bool edge = x == row.left() || x == row.right() || y == row.top() || y == row.bottom();
+    for (int y = marked.top(); y <= marked.bottom(); ++y)
+        for (int x = marked.left(); x <= marked.right(); ++x) {
+            const bool edge = x == marked.left() || x == marked.right() || y == marked.top() || y == marked.bottom();
             if (edge && (x + y) % 2 == 0)
                 dots.append(QPoint(x, y));
         }

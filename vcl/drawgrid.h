@@ -166,7 +166,7 @@ private:
     void PaintSurface(bool keepTexts);
     void DrawLines(const Axis &cols, const Axis &rows);
     void DrawFocusFrame();
-    void DrawRowFocusMark(QPainter &painter) const;
+    void DrawFocusMark(QPainter &painter) const;
 
     int32_t colCount_ = 5;
     int32_t rowCount_ = 5;

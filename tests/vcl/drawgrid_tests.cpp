@@ -1,5 +1,6 @@
 #include "tests/support/ascii_picture.h"
 #include "vcl/drawgrid.h"
+#include "vcl/focusmark.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -193,6 +194,31 @@ TEST(DrawGrid, AFocusedRowGridFramesItsRowOnScreen)
                        "*.*.*.*.*.*.*....\n"
                        ".................\n"
                        ".................\n");
+}
+
+// Rows of a real list's height get the focus ring, whose lines stand out at
+// 3 : 1 or more from the selection inside and the grid outside.
+TEST(DrawGrid, AFocusedRowOfListHeightIsRingedInContrastingColours)
+{
+    RecordingGrid grid;
+    grid.SetOptions(goHorzLine | goDrawFocusSelected | goRowSelect);
+    grid.SetColCount(1);
+    grid.SetDefaultColWidth(60);
+    grid.SetDefaultRowHeight(24);
+    grid.resize(60, 60);
+    grid.SetSelection({0, 1, 0, 1});
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+    const QImage shown = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const gdi::TRect row = grid.CellRect(0, 1);
+    const QColor selection = gdi::ToQColor(kHighlight), outside = gdi::ToQColor(gdi::clSilver);
+    const int middle = (row.Left + row.Right) / 2;
+    // Down through the ring's top edge: outer line against the grid, inner
+    // line against the selection.
+    EXPECT_GE(ContrastRatio(shown.pixelColor(middle, row.Top), outside), 3.0);
+    EXPECT_GE(ContrastRatio(shown.pixelColor(middle, row.Top + 1), selection), 3.0);
+    EXPECT_EQ(shown.pixelColor(middle, row.Top + 5), selection) << "the inside stays selected";
 }
 
 TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
