@@ -9,6 +9,7 @@
 #include "editor/glyphlistpage.h"
 #include "editor/pagekeys.h"
 #include "editor/painteditorpage.h"
+#include "editor/screenreadernames.h"
 #include "vcl/application.h"
 
 #include <string>
@@ -53,6 +54,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->Painter1->SetStatusLine(lbXY);
+    NameForScreenReaders(*this);
 
     vcl::Guarded([this] { FormCreate(); });
 }

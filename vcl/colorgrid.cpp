@@ -1,4 +1,5 @@
 #include "vcl/colorgrid.h"
+#include "vcl/accessible.h"
 #include "vcl/focusmark.h"
 
 #include <QKeyEvent>
@@ -65,6 +66,7 @@ void TColorGrid::Choose(int &choice, int index)
         return;
     choice = index;
     update();
+    AnnounceColorChange(this);
     RaiseEvent(OnChange, this);
 }
 
@@ -126,8 +128,11 @@ void TColorGrid::paintEvent(QPaintEvent *)
 
 void TColorGrid::MoveFocus(int index)
 {
+    const int before = focus_;
     focus_ = std::clamp(index, 0, 15);
     update();
+    if (focus_ != before)
+        AnnounceColorChange(this);
 }
 
 void TColorGrid::keyPressEvent(QKeyEvent *event)

@@ -33,6 +33,8 @@ public:
 
     // Index of the cell under (x, y), or -1.
     int ColorIndexAt(int x, int y) const;
+    // Where colour index lies on the control.
+    QRect CellRect(int index) const;
     // The colour the keyboard's focus mark is on.
     int FocusIndex() const { return focus_; }
     // The name of palette index 0..15 ("Black" ... "White"); empty outside.
@@ -52,7 +54,6 @@ private:
     void Choose(int &choice, int index);
     void MoveFocus(int index);
     QSize Cells() const;
-    QRect CellRect(int index) const;
 
     TGridOrdering ordering_ = go4x4;
     int foreground_ = 0;

@@ -1,5 +1,6 @@
 #include "vcl/drawgrid.h"
 
+#include "vcl/accessible.h"
 #include "vcl/application.h"
 #include "vcl/focusmark.h"
 
@@ -241,11 +242,14 @@ void TDrawGrid::SetBorderNone(bool none)
 
 void TDrawGrid::SetSelection(const TGridRect &selection)
 {
+    const TGridCoord before{col_, row_};
     anchorCol_ = selection.Left;
     anchorRow_ = selection.Top;
     col_ = selection.Right;
     row_ = selection.Bottom;
     ClampCurrent();
+    if (before.X != col_ || before.Y != row_)
+        AnnounceCurrentEntry(this);
 }
 
 void TDrawGrid::SetTopRow(int32_t row)
@@ -295,6 +299,7 @@ TGridCoord TDrawGrid::MouseCoord(int x, int y) const
 
 void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
 {
+    const TGridCoord before{col_, row_};
     col_ = col;
     row_ = row;
     if (!extend || !(options_ & goRangeSelect)) {
@@ -303,6 +308,31 @@ void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
     }
     ClampCurrent();
     ScrollToCurrent();
+    if (before.X != col_ || before.Y != row_)
+        AnnounceCurrentEntry(this);
+}
+
+int32_t TDrawGrid::EntryCount() const
+{
+    return std::max<int32_t>(0, colCount_ - fixedCols_) * std::max<int32_t>(0, rowCount_ - fixedRows_);
+}
+
+std::string TDrawGrid::EntryName(int32_t) const
+{
+    return {};
+}
+
+int32_t TDrawGrid::EntryAt(int32_t col, int32_t row) const
+{
+    if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_)
+        return -1;
+    return (row - fixedRows_) * (colCount_ - fixedCols_) + (col - fixedCols_);
+}
+
+TGridCoord TDrawGrid::CellOfEntry(int32_t entry) const
+{
+    const int32_t columns = std::max<int32_t>(1, colCount_ - fixedCols_);
+    return TGridCoord{fixedCols_ + entry % columns, fixedRows_ + entry / columns};
 }
 
 // Keeps the current cell, the anchor and the first cells on screen within

@@ -1,4 +1,5 @@
 #include "vcl/form.h"
+#include "vcl/accessible.h"
 #include "vcl/buttons.h"
 #include "vcl/framecorner.h"
 
@@ -74,6 +75,7 @@ TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    InstallAccessibility();
 }
 
 TForm::~TForm()

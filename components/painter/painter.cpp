@@ -270,6 +270,7 @@ void TPainter::ApplyLayout()
     horzScrollBar_->SetBounds(2, Height() - 18, std::max(0, Width() - 21), thickness);
     vertScrollBar_->SetBounds(Width() - 18, 2, thickness, std::max(0, Height() - 22));
     paintArea_->SetBounds(3, 3, model_.PaintAreaWidth(), model_.PaintAreaHeight());
+    DescribePicture();
 
     const std::pair<vcl::TScrollBar *, const ScrollState *> bars[] = {
         {horzScrollBar_, &model_.HorzScrollBar()}, {vertScrollBar_, &model_.VertScrollBar()}};
@@ -279,6 +280,16 @@ void TPainter::ApplyLayout()
         bar->SetMax(state->Max);
         bar->SetPosition(state->Position);
     }
+}
+
+// A screen reader hears the picture's size on the surface and the preview.
+void TPainter::DescribePicture()
+{
+    const gdi::TBitmap &picture = model_.WorkBitmap();
+    const QString size = QStringLiteral("%1 x %2 pixels").arg(picture.Width()).arg(picture.Height());
+    paintArea_->setAccessibleDescription(size + QStringLiteral(", zoom %1").arg(Zoomfactor()));
+    if (preView_)
+        preView_->setAccessibleDescription(size);
 }
 
 // The surface and the preview show a redraw when it ends, both in one pass.

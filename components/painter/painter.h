@@ -96,6 +96,7 @@ private:
     QPoint SurfacePointAt(const QPointF &global) const;
     // Scrolls so that bitmap pixel pixel lies under the screen point global.
     void KeepUnder(QPoint pixel, const QPointF &global);
+    void DescribePicture();
     // Keys wait until the gesture of a held button is finished.
     void BlockKeysWhileButtonDown();
     // PainterDisplay
