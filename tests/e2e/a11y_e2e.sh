@@ -7,6 +7,7 @@
 #           and the colour grid list their entries, the pictures say their
 #           sizes, the position read-out is the status text
 #   events  Down in Grid1 announces the next file as selected and focused
+#   keys    the paint editor from the keyboard, its focus mark on the screen
 # Runs itself again under dbus-run-session when no session of its own is
 # given, so it never talks to the user's session.
 set -euo pipefail
@@ -58,7 +59,7 @@ window=$(wait_for_window Pictavo 60 "$pid") || {
   cat "$work/host.log" >&2
   fail "the editor window did not appear"
 }
-timeout 90 /usr/bin/python3 "$source_dir/tests/e2e/a11y_tree.py" "$case_name" "$window" ||
+timeout 120 /usr/bin/python3 "$source_dir/tests/e2e/a11y_tree.py" "$case_name" "$window" "$work" ||
   fail "the accessibility tree falls short (above)"
 press_key "$window" Escape
 within 20 eval '! kill -0 "$pid" 2>/dev/null' || fail "the host did not end after Escape"

@@ -5,6 +5,10 @@ the running host, and the events an arrow key in the glyph list sends.
     a11y_tree.py tree     names, roles and sizes of the controls
     a11y_tree.py events   Down in Grid1 announces the next file as selected
                           and focused
+    a11y_tree.py keys     the paint editor from the keyboard: Tab reaches the
+                          colour grid, whose focus mark shows on the screen,
+                          arrows and Space choose the drawing colour,
+                          Ctrl++ and Ctrl+0 zoom, Ctrl+PgDn turns the page
 
 Exits 0 when all holds, 1 with one line per fault otherwise."""
 import subprocess
@@ -149,6 +153,92 @@ def check_events(app, window):
             fault("Down in Grid1 did not announce b_second.bmp as %s; heard %r" % (kind.split(":")[-1], heard))
 
 
+def keys(window, *names):
+    for name in names:
+        subprocess.run(["xdotool", "key", "--window", window, "--clearmodifiers", name], check=False)
+        time.sleep(0.3)
+
+
+def focused(app):
+    for node, role, name in walk(app):
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node
+        except Exception:
+            pass
+    return None
+
+
+def within(seconds, test):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if test():
+            return True
+        time.sleep(0.3)
+    return False
+
+
+def shot(path):
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
+def changed_pixels(first, second, box):
+    x, y, w, h = box
+    crop = "%dx%d+%d+%d" % (w, h, x, y)
+    result = subprocess.run(["compare", "-metric", "AE", first + "[" + crop + "]", second + "[" + crop + "]",
+                             "null:"], capture_output=True, text=True)
+    try:
+        return int(float(result.stderr.split()[0]))
+    except (IndexError, ValueError):
+        return -1
+
+
+def check_keys(app, window, work):
+    keys(window, "alt+p")
+    nodes = walk(app)
+    colours = one(nodes, "list", "Colors")
+    picture = one(nodes, "image", "Picture")
+    if colours is None or picture is None:
+        return
+    shot(work + "/unfocused.png")
+    for _ in range(30):
+        now = focused(app)
+        if now is not None and (now.name == "Colors" or (now.parent is not None and now.parent.name == "Colors")):
+            break
+        keys(window, "Tab")
+    else:
+        fault("Tab never reached the colour grid")
+        return
+    keys(window, "Right", "Right")
+    green = colours.getChildAtIndex(2)
+    box = green.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    shot(work + "/focused.png")
+    ring = changed_pixels(work + "/unfocused.png", work + "/focused.png", (box.x, box.y, box.width, box.height))
+    # Both lines of the ring, along most of the cell's edge.
+    if ring < 2 * (box.width + box.height):
+        fault("the focus mark on Green changed %d pixels of its %dx%d cell" % (ring, box.width, box.height))
+    keys(window, "space")
+    if not within(5, lambda: green.description == "drawing colour"):
+        fault("Space did not make Green the drawing colour: %r" % green.description)
+    keys(window, "ctrl+plus")
+    if not within(5, lambda: "zoom 2" in picture.description):
+        fault("Ctrl++ did not zoom the painter: %r" % picture.description)
+    keys(window, "ctrl+plus", "ctrl+0")
+    if not within(5, lambda: "zoom 1" in picture.description):
+        fault("Ctrl+0 did not zoom the painter out: %r" % picture.description)
+    # The tab bar is read by the caption of its current tab.
+    def page():
+        return [name for node, role, name in walk(app) if role == "page tab list"]
+    if page() != ["Paint editor"]:
+        fault("Alt+P shows %r, not the paint editor" % page())
+    keys(window, "ctrl+Next")
+    if not within(5, lambda: page() == ["Glyph list"]):
+        fault("Ctrl+PgDn on the last page shows %r, not the glyph list" % page())
+    keys(window, "ctrl+Prior")
+    if not within(5, lambda: page() == ["Paint editor"]):
+        fault("Ctrl+PgUp on the first page shows %r, not the paint editor" % page())
+
+
 def main():
     mode, window = sys.argv[1], sys.argv[2]
     app = application("pictavo")
@@ -157,6 +247,8 @@ def main():
         return 1
     if mode == "tree":
         check_tree(app)
+    elif mode == "keys":
+        check_keys(app, window, sys.argv[3])
     else:
         check_events(app, window)
     return 1 if faults else 0
