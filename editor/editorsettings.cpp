@@ -200,7 +200,8 @@ std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, con
     // two closes at once the later one is kept whole.
     rtl::TMemIniFile ini(iniFileName);
     for (const Key &key : kKeys)
-        Write(ini, key, key.write(settings));
+        if (!(settings.KeepStoredPlace && IsPlaceKey(key)))
+            Write(ini, key, key.write(settings));
 
     for (int bar = 0; bar < kDockBarCount; ++bar)
         ini.WriteInteger(kDockBarSections[bar], kDockModeKey, settings.DockModes[bar]);
@@ -209,8 +210,16 @@ std::vector<std::string> WriteEditorSettings(const std::string &iniFileName, con
     // holds exactly the current list.
     ini.ReplaceSectionList(kFavouriteSection, settings.Favourites);
 
+    std::vector<rtl::SkippedEntry> skipped;
+    try {
+        skipped = ini.UpdateFile();
+    } catch (const rtl::EInOutError &error) {
+        // One transaction: a failure (a read-only file, another program's
+        // lock held too long) wrote nothing at all.
+        throw rtl::EInOutError(std::string(error.what()) + "\nThe settings were not saved.");
+    }
     std::vector<std::string> leftOut;
-    for (const rtl::SkippedEntry &entry : ini.UpdateFile())
+    for (const rtl::SkippedEntry &entry : skipped)
         leftOut.push_back(entry.message);
     return leftOut;
 }

@@ -29,6 +29,9 @@ struct EditorSettings {
     // Read only: whether the file held a usable number for both Left Pos and
     // Top Pos, so a first call can tell it has no place of its own yet.
     bool PlaceStored = false;
+    // Write only: leave Left Pos and Top Pos as the file holds them, for a
+    // window whose place the compositor chose and did not tell.
+    bool KeepStoredPlace = false;
     int SplitPos1 = 200;
     int SplitPos2 = 200;
     int Page = 0;

@@ -4,27 +4,56 @@
 #include "pictavo/pictavo.h"
 #include "platform/rtl/errors.h"
 #include "vcl/application.h"
+#include "vcl/hostdisplay.h"
 #include "vcl/hostwindow.h"
 
 #include <QApplication>
 #include <QThread>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
+// Every refusal says why in one line, since nothing is shown.
+void Refuse(const std::string &why)
+{
+    std::fprintf(stderr, "pictavo: the editor is not opened: %s\n", why.c_str());
+}
+
 // The application the call runs in: the host's, or one made here and kept for
-// the life of the process. Null when the call cannot run in this thread.
-QApplication *CallApplication()
+// the life of the process. Null, with the reason in `refusal`, when the call
+// cannot run: in another thread than the application's, or with no
+// application yet in another thread than the main one (a QApplication made
+// there would hold on to that thread), or with no display Qt could open
+// (its platform plugin loader would end the host's process).
+QApplication *CallApplication(std::string &refusal)
 {
     if (QCoreApplication *existing = QCoreApplication::instance()) {
         auto *app = qobject_cast<QApplication *>(existing);
-        if (app && QThread::currentThread() != app->thread())
-            return nullptr;
-        return app; // a QGuiApplication or QCoreApplication cannot show widgets
+        if (!app)
+            refusal = "the host's Qt application is not a QApplication, so it cannot show widgets";
+        else if (QThread::currentThread() != app->thread())
+            refusal = "called from another thread than the one of the process's QApplication";
+        return refusal.empty() ? app : nullptr;
     }
-    static int argc = 1;
+    if (!vcl::OnMainThread()) {
+        refusal = "called from another thread than the process's main thread";
+        return nullptr;
+    }
+    const vcl::PlatformChoice choice = vcl::ChoosePlatform(vcl::ReadDisplayFacts());
+    if (choice.platform.empty()) {
+        refusal = choice.refusal;
+        return nullptr;
+    }
+    // Qt takes the platform from its arguments before QT_QPA_PLATFORM, and
+    // the host's environment stays as it is.
+    static std::string platform;
+    platform = choice.platform;
+    static int argc = 3;
     static char name[] = "pictavo";
-    static char *argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char *argv[] = {name, option, platform.data(), nullptr};
     return new QApplication(argc, argv);
 }
 
@@ -44,8 +73,15 @@ bool callRunning = false;
 
 extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
 {
-    if (!CallApplication() || callRunning)
+    std::string refusal;
+    if (!CallApplication(refusal)) {
+        Refuse(refusal);
         return 0;
+    }
+    if (callRunning) { // only the application's thread gets here
+        Refuse("a call is running already");
+        return 0;
+    }
     callRunning = true;
     struct Running { ~Running() { callRunning = false; } } running;
     InstallErrorBox();
@@ -58,14 +94,18 @@ extern "C" uint16_t D_GETPICTAVO(uint16_t bitmap)
     try {
         call = std::make_unique<EditorCall>();
         form = std::make_unique<TwbPictavo>(*call);
+    } catch (const std::exception &error) {
+        Refuse(error.what()); // nothing was shown and the handle is still the caller's
+        return 0;
     } catch (...) {
-        return 0; // nothing was shown and the handle is still the caller's
+        Refuse("the editor window could not be made");
+        return 0;
     }
 
     uint16_t result = 0;
     try {
         call->ResultBitmap.SetHandle(bitmap);
-        vcl::ShowAsGuestOfHostWindow(form.get(), !form->PlaceStored);
+        vcl::ShowAsGuestOfHost(form.get(), !form->PlaceStored);
         if (form->ShowModal() == vcl::mrOk)
             result = call->DetachResult();
     } catch (const std::exception &error) {

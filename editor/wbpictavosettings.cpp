@@ -5,6 +5,7 @@
 #include "editor/painteditorpage.h"
 #include "editor/wbpictavo.h"
 #include "platform/rtl/errors.h"
+#include "vcl/hostwindow.h"
 
 void TwbPictavo::LoadSettings()
 {
@@ -63,7 +64,10 @@ void TwbPictavo::ApplySettings(const EditorSettings &settings)
     GlyphList->Zoom2 = static_cast<int16_t>(settings.Zoom2);
     PaintEditor->Painter1->SetZoomfactor(settings.Zoom3);
     PaintEditor->btnPntGrid->SetDown(settings.Grid);
-    SetPlace(settings.LeftPos, settings.TopPos);
+    // Where the compositor places windows (Wayland) a stored place means
+    // nothing, and it stays in the file for the next call on X11.
+    if (!vcl::CompositorPlacesWindows())
+        SetPlace(settings.LeftPos, settings.TopPos);
     PlaceStored = settings.PlaceStored;
     FavouriteList->Split1->SetPosition(settings.SplitPos1);
     PaintEditor->Split2->SetPosition(settings.SplitPos2);
@@ -92,6 +96,7 @@ EditorSettings TwbPictavo::TakeSettings() const
     settings.Grid = PaintEditor->btnPntGrid->Down();
     settings.LeftPos = Left();
     settings.TopPos = Top();
+    settings.KeepStoredPlace = vcl::CompositorPlacesWindows();
     settings.SplitPos1 = FavouriteList->Split1->Position();
     settings.SplitPos2 = PaintEditor->Split2->Position();
     settings.Page = NBook->PageIndex();

@@ -1,9 +1,13 @@
 // pictavo [GLYPH.bmp] [-o OUT.bmp]: plays the development environment's
 // property editor. It loads the editor library, hands it GLYPH as a bitmap
 // handle (or none), and saves the glyph the editor returns to OUT, else over
-// GLYPH. Exit status: 0 a new glyph was saved (or --help, --version), 1 none
-// was chosen, 2 an error.
+// GLYPH once the user agrees. Exit status: 0 a new glyph was saved (or
+// --help, --version), 1 none was chosen or the file was kept, 2 an error (the
+// editor refused to open, with no display, say).
+#include "host/replacequestion.h"
 #include "pictavo/gdi.h"
+
+#include <QCoreApplication>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -21,23 +25,23 @@ constexpr int kAnswered = 0; // --help, --version
 constexpr int kNoGlyph = 1;
 constexpr int kError = 2;
 
-#ifndef PICTAVO_VERSION
-#define PICTAVO_VERSION "unknown"
-#endif
-
 const char kUsage[] = "usage: pictavo [GLYPH.bmp] [-o OUT.bmp]";
 
 const char kHelp[] =
-    "Opens the PICTAVO glyph editor on GLYPH.bmp (or on no glyph) and saves the\n"
-    "glyph it returns to OUT.bmp, or over GLYPH.bmp when no -o is given.\n"
+    "Opens the PICTAVO glyph editor on GLYPH.bmp (or on no glyph). OK saves the\n"
+    "new glyph to OUT.bmp; without -o it replaces GLYPH.bmp only after asking,\n"
+    "and only when the new glyph differs (keeping the file is the default\n"
+    "answer). Cancel saves nothing.\n"
     "\n"
-    "  -o OUT.bmp   where to save the new glyph\n"
+    "  -o OUT.bmp   where to save the new glyph, without asking (it may be\n"
+    "               GLYPH.bmp itself)\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 a new glyph was saved, 1 no new glyph (cancelled),\n"
-    "2 an error. The editor's settings are in $PICTAVO_WINDIR/DELPHI.INI,\n"
-    "else in $XDG_CONFIG_HOME/pictavo (default ~/.config/pictavo).\n";
+    "Exit status: 0 a new glyph was saved, 1 no new glyph (cancelled, or\n"
+    "GLYPH.bmp kept), 2 an error, also when the editor cannot open (no\n"
+    "display). The editor's settings are in $PICTAVO_WINDIR/DELPHI.INI, else in\n"
+    "$XDG_CONFIG_HOME/pictavo (default ~/.config/pictavo).\n";
 
 using EntryFunction = uint16_t (*)(uint16_t);
 
@@ -138,6 +142,58 @@ std::string TargetProblem(const std::string &path)
     return std::string();
 }
 
+// Whether the editor refused the call and showed nothing (no display, the
+// window could not be made). A refused call leaves the handle passed to it
+// alive; with no handle passed, a call that ran has made the process's
+// QApplication, which the library keeps, and a refused one has not.
+bool Refused(uint16_t incoming)
+{
+    if (incoming)
+        return gdi_bitmap_exists(incoming) == 1;
+    return QCoreApplication::instance() == nullptr;
+}
+
+int SaveGlyph(uint16_t glyph, const std::string &target)
+{
+    if (gdi_save_bitmap_file(glyph, target.c_str()) != 1)
+        return Fail("cannot save the new glyph to " + target);
+    std::printf("pictavo: new glyph saved to %s\n", target.c_str());
+    return kSaved;
+}
+
+// The route of "Open with" in a file manager: OK right after opening takes
+// the glyph list's selection, so the file the user opened is replaced only
+// when the new glyph differs and the user says so.
+int ReplaceGlyphFile(const std::string &path, const host::Glyph &original, uint16_t glyph)
+{
+    const host::Glyph next = host::ReadGlyph(glyph);
+    if (next.pixels.empty())
+        return Fail("the editor returned a glyph that cannot be read; " + path + " is left as it is");
+    if (next == original) {
+        std::printf("pictavo: the new glyph is the picture in %s; the file is left as it is\n", path.c_str());
+        return kNoGlyph;
+    }
+    const host::ReplaceDecision decision = host::AskBeforeReplacing(
+        path, original, next,
+        [glyph](const std::string &elsewhere) { return gdi_save_bitmap_file(glyph, elsewhere.c_str()) == 1; });
+    switch (decision.answer) {
+    case host::ReplaceAnswer::Replace:
+        return SaveGlyph(glyph, path);
+    case host::ReplaceAnswer::SaveAs:
+        std::printf("pictavo: new glyph saved to %s\n", decision.savedTo.c_str());
+        return kSaved;
+    case host::ReplaceAnswer::NoOneToAsk:
+        std::printf("pictavo: %s is left as it is: nobody could be asked whether to replace it"
+                    " (-o %s replaces it without asking)\n",
+                    path.c_str(), path.c_str());
+        return kNoGlyph;
+    case host::ReplaceAnswer::Keep:
+        break;
+    }
+    std::printf("pictavo: %s is left as it is; the new glyph was not saved\n", path.c_str());
+    return kNoGlyph;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,7 +207,7 @@ int main(int argc, char **argv)
         return kAnswered;
     }
     if (args.version) {
-        std::printf("pictavo %s\n", PICTAVO_VERSION);
+        std::printf("pictavo %s\n", PICTAVO_VERSION_STR);
         return kAnswered;
     }
     const std::string target = args.out.empty() ? args.glyph : args.out;
@@ -168,26 +224,26 @@ int main(int argc, char **argv)
         return Fail("the editor library has no entry D_GETPICTAVO");
 
     uint16_t incoming = 0;
+    host::Glyph original;
     if (!args.glyph.empty()) {
         incoming = gdi_load_bitmap_file(args.glyph.c_str());
         if (!incoming)
             return Fail("cannot read the glyph " + args.glyph + " (missing, unreadable or not a bitmap)");
+        original = host::ReadGlyph(incoming); // the call uses the handle up
     }
 
     const uint16_t result = entry(incoming);
-    // The entry consumes its argument unless it failed to start; then it is ours.
-    int width = 0, height = 0;
-    if (incoming && gdi_get_bitmap_size(incoming, &width, &height))
-        gdi_delete_object(incoming);
-
+    if (!result && Refused(incoming)) {
+        // The library said why on stderr; its handle is ours again.
+        if (incoming)
+            gdi_delete_object(incoming);
+        return kError;
+    }
     if (!result) {
         std::printf("pictavo: no new glyph\n");
         return kNoGlyph;
     }
-    const bool saved = gdi_save_bitmap_file(result, target.c_str()) == 1;
+    const int status = args.out.empty() ? ReplaceGlyphFile(args.glyph, original, result) : SaveGlyph(result, target);
     gdi_delete_object(result);
-    if (!saved)
-        return Fail("cannot save the new glyph to " + target);
-    std::printf("pictavo: new glyph saved to %s\n", target.c_str());
-    return kSaved;
+    return status;
 }

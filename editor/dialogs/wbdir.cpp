@@ -2,6 +2,9 @@
 
 #include "editor/dialogs/dialogparts.h"
 #include "platform/rtl/drives.h"
+#include "platform/rtl/errors.h"
+
+#include <cctype>
 
 TwbDir::TwbDir(QWidget *owner, const std::string &glyphDir) : vcl::TForm(owner), GlyphDir(glyphDir)
 {
@@ -40,7 +43,25 @@ TwbDir::TwbDir(QWidget *owner, const std::string &glyphDir) : vcl::TForm(owner),
 
 void TwbDir::FormCreate()
 {
-    DirBox->SetDirectory(GlyphDir);
+    try {
+        DirBox->SetDirectory(GlyphDir);
+    } catch (const rtl::Exception &) {
+        // A list just made has no place to stay at: it shows the drive's
+        // current directory (else the current drive's, else a root), so that
+        // OK never hands back an empty directory. Then the error is reported.
+        const std::string drive = GlyphDir.size() >= 2 && GlyphDir[1] == ':' ? GlyphDir.substr(0, 2) : "";
+        for (const std::string &place : {drive, rtl::GetCurrentDir(), rtl::GetCurrentDir().substr(0, 3)}) {
+            if (place.empty())
+                continue;
+            try {
+                DirBox->SetDirectory(place.size() == 2 ? rtl::GetDir(std::toupper(place[0]) - 'A' + 1) : place);
+                break;
+            } catch (const rtl::Exception &) {
+                // The next place, then.
+            }
+        }
+        throw;
+    }
 }
 
 void TwbDir::DriveBoxChange(vcl::TObject *)

@@ -44,6 +44,11 @@ var
   gdi_set_bitmap_bits: function(bitmap: Word; pixels: PPixel; count: csize_t): cint; cdecl = nil;
   gdi_delete_object: function(bitmap: Word): cint; cdecl = nil;
   gdi_live_objects: function: cint; cdecl = nil;
+  { Why the thread's last gdi_* call failed (0: it did not), in words, and
+    the library's version, encoded as PICTAVO_VERSION in pictavo/version.h. }
+  gdi_last_error: function: cint; cdecl = nil;
+  gdi_error_text: function(code: cint): PChar; cdecl = nil;
+  gdi_version: function: cint; cdecl = nil;
 
 { Loads both libraries, from Folder when it is given, else wherever the
   dynamic loader finds them (LD_LIBRARY_PATH, the system's folders). Raises
@@ -107,6 +112,9 @@ begin
   Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_set_bitmap_bits', gdi_set_bitmap_bits);
   Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_delete_object', gdi_delete_object);
   Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_live_objects', gdi_live_objects);
+  Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_last_error', gdi_last_error);
+  Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_error_text', gdi_error_text);
+  Bind(GdiLibrary, PictavoGdiLibraryName, 'gdi_version', gdi_version);
   if EditorLibrary = NilHandle then
     EditorLibrary := OpenLibrary(Folder, PictavoLibraryName);
   Bind(EditorLibrary, PictavoLibraryName, 'WEP', WEP);

@@ -72,7 +72,7 @@ public:
                 Fail("pixel data truncated");
             part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
             if (part.pixels.isNull())
-                Fail("not enough memory for the picture");
+                Fail<EBmpNoMemory>("not enough memory for the picture");
             part.bottomLeft = DecodePartRows(data_ + offset_, part.pixels);
         }
         return part;
@@ -88,7 +88,7 @@ private:
             Fail("pixel data truncated");
         QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
         if (image.isNull())
-            Fail("not enough memory for the picture");
+            Fail<EBmpNoMemory>("not enough memory for the picture");
         if (Rle())
             DecodeRle(pixels, available, image);
         else
@@ -96,7 +96,8 @@ private:
         return image;
     }
 
-    [[noreturn]] void Fail(const std::string &what) const { throw rtl::EInvalidGraphic(name_ + ": " + what); }
+    template <class Error = rtl::EInvalidGraphic>
+    [[noreturn]] void Fail(const std::string &what) const { throw Error(name_ + ": " + what); }
 
     void Need(size_t end, const char *what) const
     {
@@ -148,7 +149,7 @@ private:
         if (layout_.width <= 0 || layout_.height == 0)
             Fail("width or height is zero or negative");
         if (!WithinBitmapLimits(layout_.width, layout_.height))
-            Fail("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
+            Fail<EBmpTooLarge>("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
         CheckFormat(core, os2);
 
         size_t table = kFileHeaderSize + headerSize;
@@ -456,9 +457,10 @@ std::vector<uint32_t> Palette(const QImage &image)
     return colours;
 }
 
+template <class Error = rtl::EInOutError>
 [[noreturn]] void FailIo(const std::string &path, const std::string &what)
 {
-    throw rtl::EInOutError(path + ": " + what);
+    throw Error(path + ": " + what);
 }
 
 } // namespace
@@ -574,8 +576,10 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &versi
 {
     // Non-blocking so that a pipe named like a bitmap cannot hang the open.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        FailIo<EBmpFileNotFound>(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
     if (fd < 0)
-        FailIo(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
+        FailIo(hostPath, std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); } // read only: a failed close loses nothing
@@ -589,7 +593,7 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &versi
         FailIo(hostPath, "is not a regular file");
     // No bitmap within the decoder's size limit is anywhere near this large.
     if (info.st_size > (int64_t(1) << 30))
-        FailIo(hostPath, "file too large for a bitmap");
+        FailIo<EBmpTooLarge>(hostPath, "file too large for a bitmap");
     version = VersionOf(info);
     std::vector<uint8_t> bytes(size_t(info.st_size));
     size_t done = 0;

@@ -2,12 +2,21 @@
 #include "platform/api.h"
 // Windows bitmap files: our own reader (every common variant, every size and
 // run checked) and a writer of standard uncompressed files.
+#include "platform/rtl/errors.h"
+
 #include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace gdi {
+
+// The failures below that a host program is told apart from the rest
+// (gdi_last_error): no file at the path, a picture beyond the size limits,
+// no memory for its pixels.
+class PICTAVO_PLATFORM_API EBmpFileNotFound : public rtl::EInOutError { using EInOutError::EInOutError; };
+class PICTAVO_PLATFORM_API EBmpTooLarge : public rtl::EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+class PICTAVO_PLATFORM_API EBmpNoMemory : public rtl::EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
 
 // Decodes a BMP file's bytes into a Format_RGB32 image: core, info, V2-V5 and
 // OS/2 2.x headers; 1/4/8/16/24/32 bits; RLE4, RLE8, bit fields; top-down.
@@ -45,7 +54,8 @@ inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::strin
 // reader accepts (32767 pixels a side, 256 MiB of pixels).
 PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 
-// Host-path file helpers: read all bytes (rtl::EInOutError on failure) and
+// Host-path file helpers: read all bytes (rtl::EInOutError on failure,
+// EBmpFileNotFound when there is no file, EBmpTooLarge past 1 GiB) and
 // replace a file as rtl::ReplaceHostFile does (it stays the user's file:
 // owner, mode and links kept; never half-written by a full disk).
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);

@@ -130,6 +130,10 @@ Parts CurrentParts(const DriveState &state, char drive)
 // The folder names of a path on its drive, from the drive's root.
 Parts Resolve(const DriveState &state, char drive, const std::string &path)
 {
+    // The one byte a host name cannot hold: the system would end the name
+    // there, after ".." was resolved, and name another folder.
+    if (path.find('\0') != std::string::npos)
+        throw EInOutError("Cannot use a path that holds a NUL character");
     const std::string rest = NamesDrive(path) ? path.substr(2) : path;
     const bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
     Parts parts = fromRoot ? Parts() : CurrentParts(state, drive);

@@ -360,6 +360,10 @@ std::vector<SkippedEntry> TMemIniFile::Apply(const Change &change, IniDocument &
     switch (change.kind) {
     case Change::Kind::Write: {
         const std::string key = TrimIniName(change.key);
+        // A value the file already holds as it is needs no line written, even
+        // one that no line could be written for (a NUL the host put there).
+        if (document.Value(section, key) == change.value)
+            break;
         std::string problem = IniDocument::SetValueProblem(section, key, change.value);
         if (problem.empty()) {
             try {

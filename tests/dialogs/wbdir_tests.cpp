@@ -105,6 +105,36 @@ TEST_F(WbDir, DirectoryThatCannotBeEnteredIsReportedAndTheDialogStays)
     EXPECT_EQ(dir, "C:\\gone");
 }
 
+TEST_F(WbDir, AMissingGlyphDirectoryShowsTheDrivesCurrentDirectoryAndOkTakesIt)
+{
+    rtl::ChDir("D:\\sub");
+    rtl::ChDir("C:\\glyphs");
+    const struct {
+        const char *glyphDir;
+        const char *shown;
+    } cases[] = {
+        {"C:\\gone", "C:\\glyphs"},
+        {"D:\\gone\\deeper", "D:\\sub"}, // the stored folder's drive
+        {"Q:\\unmapped", "C:\\glyphs"},    // no such drive: the current one
+        {"gone", "C:\\glyphs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.glyphDir);
+        errors_.messages.clear();
+        rtl::ChDir("C:\\glyphs");
+        std::string dir = c.glyphDir;
+        Answer<TwbDir>([&](TwbDir &dialog) {
+            EXPECT_EQ(errors_.messages.size(), 1u) << "the error box still comes";
+            EXPECT_EQ(dialog.DirBox->Directory(), c.shown);
+            EXPECT_GT(dialog.DirBox->count(), 0) << "never an empty list";
+            EXPECT_EQ(dialog.DriveBox->Drive(), c.shown[0]);
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        });
+        EXPECT_TRUE(ExecuteDirDialog(&owner_, dir));
+        EXPECT_EQ(dir, c.shown);
+    }
+}
+
 TEST_F(WbDir, TheFileListShowsTheDirectoryCurrentWhenTheDialogWasMade)
 {
     QImage glyph(2, 2, QImage::Format_RGB32);

@@ -8,7 +8,12 @@
 #               ends the call with status 1 and writes nothing
 #   enter       Enter presses the glyph list's OK: status 0, and -o holds
 #               the first glyph of the list
-#   enter-over  the same without -o: the incoming glyph file is replaced
+#   enter-over  the same without -o (a file manager's "Open with"): before
+#               the opened file would be replaced the host asks, showing
+#               both pictures; Enter again keeps it: status 1, its pixels
+#               as they were
+#   enter-replace  the same, answered "Replace": status 0, the file holds
+#               the list's first glyph
 #   favourite   the second glyph goes to the favourite list, the first is
 #               taken again, and the favourite list's OK (Enter) returns the
 #               favourite; the list is kept in DELPHI.INI
@@ -109,7 +114,7 @@ if [ "$case_name" = tools ]; then
     -type TrueColor "BMP3:$glyphs/a_first.bmp"
 fi
 args=("$incoming" -o "$result")
-[ "$case_name" = enter-over ] && args=("$incoming")
+case $case_name in enter-over | enter-replace) args=("$incoming") ;; esac
 
 same_pixels() {
   compare -metric AE "$1" "$2" null: 2>/dev/null
@@ -389,6 +394,18 @@ case $case_name in
     press_and_see alt+f "the favourite list's key"
     finish_with Return
     ;;
+  enter-over | enter-replace)
+    for tries in 1 2 3; do
+      press_key "$window" Return
+      question=$(wait_for_window replace 20 "$pid") && break
+    done
+    [ -n "${question:-}" ] || fail "the host did not ask before replacing the file"
+    screenshot "$out_dir/screenshot-$case_name-question.png" "$question"
+    answer=Return
+    [ "$case_name" = enter-replace ] && answer=alt+r
+    press_key "$question" "$answer"
+    within 30 host_ended || fail "the host did not end after $answer at the question"
+    ;;
   *) finish_with Return ;;
 esac
 status=0
@@ -413,8 +430,12 @@ case $case_name in
     same_pixels "$result" "$glyphs/a_first.bmp" || fail "the result is not the list's first glyph"
     ;;
   enter-over)
-    [ "$status" -eq 0 ] || fail "Enter ended with status $status, not 0"
-    same_pixels "$incoming" "$glyphs/a_first.bmp" || fail "the incoming file was not replaced by the list's first glyph"
+    [ "$status" -eq 1 ] || fail "Enter twice ended with status $status, not 1"
+    cmp -s "$incoming" "$source_dir/resources/glyphs/star.bmp" || fail "the opened file changed"
+    ;;
+  enter-replace)
+    [ "$status" -eq 0 ] || fail "Replace ended with status $status, not 0"
+    same_pixels "$incoming" "$glyphs/a_first.bmp" || fail "the opened file was not replaced by the list's first glyph"
     ;;
   favourite)
     [ "$status" -eq 0 ] || fail "the favourite list's OK ended with status $status, not 0"

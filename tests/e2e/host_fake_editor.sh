@@ -40,8 +40,12 @@ case $case_name in
     unchanged
     ;;
   refuse)
-    run refuse 1 "$work/glyph.bmp"
+    run refuse 2 "$work/glyph.bmp"
     unchanged
+    ;;
+  refuse-no-glyph)
+    run refuse 2 -o "$work/result.bmp"
+    [ ! -e "$work/result.bmp" ] || fail "a result was written"
     ;;
   new-glyph)
     run mirror 0 "$work/glyph.bmp" -o "$work/result.bmp"
@@ -50,7 +54,15 @@ case $case_name in
     unchanged
     ;;
   new-glyph-over)
-    run mirror 0 "$work/glyph.bmp"
+    # No window was ever shown, so nobody can be asked: the file stays.
+    run mirror 1 "$work/glyph.bmp"
+    grep -q 'left as it is' "$work/out.log" || fail "the host did not say the file was kept"
+    unchanged
+    run same 1 "$work/glyph.bmp"
+    unchanged
+    ;;
+  new-glyph-over-o)
+    run mirror 0 "$work/glyph.bmp" -o "$work/glyph.bmp"
     convert "$sample" -flop "$work/expected.png"
     compare -metric AE "$work/glyph.bmp" "$work/expected.png" null: 2>/dev/null || fail "the glyph file was not replaced"
     ls "$work" | grep -qv -e '^glyph.bmp$' -e '^host$' -e '^editor$' -e '^expected.png$' -e '^out.log$' &&

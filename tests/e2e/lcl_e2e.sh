@@ -6,7 +6,8 @@
 #            host and the IDE's design-time package there, with a Lazarus
 #            configuration of their own (never the system's or the user's)
 #   paint    the speed button's glyph opens the editor, centred over the host
-#            and transient for it, while the host keeps painting; a stroke in
+#            and transient for its window group, while the host keeps
+#            painting; a stroke in
 #            the paint editor and its OK: the button's glyph is the returned
 #            picture pixel for pixel, the glyph with the stroke; the host ends
 #            cleanly with no handle left
@@ -109,10 +110,16 @@ editor=$(wait_for_window 'Pictavo 16 Bit' 60 "$pid") || {
   fail "the editor did not open from the speed button"
 }
 
-# Kept above its host by the window manager.
+# Kept above every window of its host by the window manager: transient for
+# the group (WM_TRANSIENT_FOR the root) that GTK puts the host's window in.
+root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
 transient=$(xprop -id "$editor" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ -n "$transient" ] && [ $((transient)) -eq "$host_window" ] ||
-  fail "the editor is transient for '$transient', not for the host's window $host_window"
+[ -n "$transient" ] && [ $((transient)) -eq $((root)) ] ||
+  fail "the editor is transient for '$transient', not for the host's group (the root $root)"
+group() { xprop -id "$1" WM_HINTS | sed -n 's/.*group leader: //p'; }
+host_group=$(group "$host_window")
+[ -n "$host_group" ] && [ "$(group "$editor")" = "$host_group" ] ||
+  fail "the editor is not in the host's window group '$host_group': $(xprop -id "$editor" WM_HINTS)"
 
 # Centred over its host on first use (the frame may shift it a little).
 geometry() { xdotool getwindowgeometry --shell "$1"; }

@@ -5,6 +5,8 @@
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -90,6 +92,32 @@ TEST_F(EditorSettingsTest, AValueThatCannotBeUsedIsReportedAndKeepsTheDesignedOn
     EXPECT_EQ(read.DockModes[3], 2);
     EXPECT_EQ(read.SplitPos1, 0x7fff) << "the keys after the bad one are read";
     EXPECT_EQ(read.Favourites, std::vector<std::string>{"C:\\a.bmp"});
+}
+
+TEST_F(EditorSettingsTest, AKeptPlaceStaysInTheFileAsItWas)
+{
+    // Lines the reader understands but would not write so: hex, a missing key.
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "written");
+        {
+            std::ofstream(WinDir() + "/" + kEditorIniFileName, std::ios::trunc)
+                << "[Pictavo]\nLeft Pos=0x7b\nZoom1=2\n";
+        }
+        EditorSettings settings = Read();
+        settings.LeftPos = 40;
+        settings.TopPos = 50;
+        settings.Zoom1 = 3;
+        settings.KeepStoredPlace = keep;
+        WriteEditorSettings(kEditorIniFileName, settings);
+        std::ifstream file(WinDir() + "/" + kEditorIniFileName);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("Left Pos=0x7b") != std::string::npos, keep) << text;
+        EXPECT_EQ(text.find("Top Pos=") == std::string::npos, keep) << text;
+        EXPECT_NE(text.find("Zoom1=3"), std::string::npos) << text;
+        if (!keep) {
+            EXPECT_NE(text.find("Left Pos=40"), std::string::npos) << text;
+        }
+    }
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,35 +153,52 @@ int CountOf(const std::string &bytes, const std::string &text)
     return count;
 }
 
-// Counts the files put in the ini file's place while it lives.
+// Counts the writes that finish on the ini file while it lives, as the
+// kernel reports them: a new file renamed into its place, or the file itself
+// closed after writing.
 class ReplaceCounter {
 public:
-    ReplaceCounter()
+    explicit ReplaceCounter(const std::string &iniPath)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(iniPath.substr(iniPath.find_last_of('/') + 1))
     {
-        previous_ = rtl::SetReplaceFaultForTesting([this](const std::string &) {
-            ++count;
-            return false;
-        });
+        const std::string folder = iniPath.substr(0, iniPath.find_last_of('/'));
+        EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
     }
-    ~ReplaceCounter() { rtl::SetReplaceFaultForTesting(previous_); }
-    int count = 0;
+    ~ReplaceCounter() { ::close(fd_); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0)
+                return count_;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && name_ == event->name)
+                    ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
 
 private:
-    rtl::ReplaceFault previous_;
+    int fd_;
+    std::string name_;
+    int count_ = 0;
 };
 
 TEST_F(SettingsFileTest, ACallReadsTheFileWithoutWritingItAndItsCloseWritesItOnce)
 {
     const std::vector<std::string> favourites = GlyphPaths(200);
     WriteText(Ini(), HostText(50) + EditorText(favourites));
-    ReplaceCounter replaces;
+    ReplaceCounter replaces(Ini());
     RunEditor(0, [&](TwbPictavo &form) {
-        EXPECT_EQ(replaces.count, 0) << "opening writes nothing";
+        EXPECT_EQ(replaces.count(), 0) << "opening writes nothing";
         EXPECT_EQ(Favourites(form), favourites);
         form.GlyphList->btnZoomP1->click();
         form.GlyphList->btnCancel1->click();
     });
-    EXPECT_EQ(replaces.count, 1);
+    EXPECT_EQ(replaces.count(), 1);
     EXPECT_EQ(StoredFavourites(), Numbered(favourites));
     EXPECT_EQ(rtl::TIniFile("DELPHI.INI").ReadString("Pictavo", "Zoom1", ""), "2");
 }
@@ -405,6 +424,7 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsReportedAndStaysAsItWas)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("DELPHI.INI"), std::string::npos) << Errors()[0];
     EXPECT_NE(Errors()[0].find("read-only"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("The settings were not saved."), std::string::npos) << Errors()[0];
     EXPECT_EQ(ReadText(Ini()), original);
     struct stat info {};
     ASSERT_EQ(::stat(Ini().c_str(), &info), 0);
@@ -466,6 +486,26 @@ TEST_F(SettingsFileTest, AGlyphDirectoryWithTheSignsOfTheFileFormatIsKeptWhole)
         form.GlyphList->btnCancel1->click();
     });
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(SettingsFileTest, AStoredDirectoryHoldingANulIsOneThatCannotBeEntered)
+{
+    // The name would end at the NUL, after ".." was resolved: the parent of
+    // C:'s folder.
+    WriteGlyph("inside.bmp", GlyphImage(8, 8, 1));
+    WriteGlyph("outside.bmp", GlyphImage(8, 8, 2));
+    ::rename((DriveC() + "/outside.bmp").c_str(), (Root() + "/outside.bmp").c_str());
+    const char text[] = "[Pictavo]\nDir=C:\\..\0\n";
+    WriteText(Ini(), std::string(text, sizeof text - 1));
+    RunEditor(0, [&](TwbPictavo &form) {
+        const rtl::TStringList *files = form.GlyphList->Grid1->FileList();
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(std::vector<std::string>(files->begin(), files->end()), std::vector<std::string>{"C:\\\\inside.bmp"})
+            << "the drive's root, as for any folder that cannot be entered";
+        form.GlyphList->btnCancel1->click();
+    });
+    EXPECT_EQ(Errors(), std::vector<std::string>{}) << "nothing new is said, on opening or on closing";
+    EXPECT_EQ(ReadText(Ini()).find(std::string(text, sizeof text - 1)), 0u) << "the host's line stays as it was";
 }
 
 struct RefusedCase {

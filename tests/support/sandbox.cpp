@@ -99,6 +99,8 @@ Sandbox::Sandbox(const std::string &drives)
     for (const auto &entry : map)
         QDir().mkpath(QString::fromStdString(entry.second));
     SetEnv("PICTAVO_WINDIR", WinDir().c_str());
+    // Journals of saves in unwritable folders stay inside the sandbox.
+    SetEnv("XDG_STATE_HOME", StateDir().c_str());
     rtl::Drives::SetMap(map);
 }
 

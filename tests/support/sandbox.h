@@ -47,7 +47,7 @@ std::string ReadText(const std::string &path);
 
 // Root()/windows is $PICTAVO_WINDIR; each drive letter given maps to
 // Root()/<letter in lower case>, current as Drives::SetMap chooses; Root()/tmp
-// is free for the test's own files.
+// is free for the test's own files; Root()/state is $XDG_STATE_HOME.
 class Sandbox : public ::testing::Test {
 protected:
     explicit Sandbox(const std::string &drives = "CD");
@@ -60,6 +60,8 @@ protected:
     std::string DriveC() const { return Drive('C'); }
     std::string DriveD() const { return Drive('D'); }
     std::string TempDir() const { return Host("tmp"); }
+    // $XDG_STATE_HOME, made when first needed.
+    std::string StateDir() const { return Host("state"); }
 
     // An environment variable for this test only.
     void SetEnv(const char *name, const char *value) { state_.SetEnv(name, value); }

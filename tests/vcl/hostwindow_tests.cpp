@@ -15,7 +15,7 @@ TEST(HostWindow, NoneWithoutAnX11WindowManager)
     QWidget window;
     window.resize(200, 100);
     window.move(17, 23);
-    vcl::ShowAsGuestOfHostWindow(&window, true);
+    vcl::ShowAsGuestOfHost(&window, true);
     EXPECT_EQ(window.pos(), QPoint(17, 23));
     EXPECT_EQ(window.windowHandle() ? window.windowHandle()->transientParent() : nullptr, nullptr);
 }

@@ -14,6 +14,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: glyph_copy OUT.bmp\n");
         return 2;
     }
+    /* The library may be newer than the headers it was built with, not older. */
+    if (gdi_version() < PICTAVO_VERSION) {
+        fprintf(stderr, "glyph_copy: libpictavo-gdi is older than pictavo/gdi.h (%s)\n", PICTAVO_VERSION_STR);
+        return 1;
+    }
     uint32_t pixels[kWidth * kHeight];
     for (int i = 0; i < kWidth * kHeight; ++i)
         pixels[i] = (uint32_t)(i * 0x151515) & 0xFFFFFFu;
@@ -22,7 +27,7 @@ int main(int argc, char **argv)
 
     const uint16_t glyph = gdi_create_bitmap(kWidth, kHeight, pixels);
     if (!glyph) {
-        fprintf(stderr, "glyph_copy: cannot create a bitmap\n");
+        fprintf(stderr, "glyph_copy: cannot create a bitmap: %s\n", gdi_error_text(gdi_last_error()));
         return 1;
     }
     int width = 0, height = 0;
@@ -34,7 +39,7 @@ int main(int argc, char **argv)
     if (!ok)
         fprintf(stderr, "glyph_copy: the bitmap does not read back as it was made\n");
     else if (!gdi_save_bitmap_file(glyph, argv[1])) {
-        fprintf(stderr, "glyph_copy: cannot save %s\n", argv[1]);
+        fprintf(stderr, "glyph_copy: cannot save %s: %s\n", argv[1], gdi_error_text(gdi_last_error()));
         ok = 0;
     }
     gdi_delete_object(glyph);

@@ -41,6 +41,19 @@ TEST_F(Drives, SystemPathsToHostPaths)
     EXPECT_THROW(rtl::ToHostPath("C:\\" + std::string(253, 'x')), rtl::ETextTooLong);
 }
 
+TEST_F(Drives, APathHoldingANulNamesNoFolder)
+{
+    rtl::ChDir("C:\\glyphs");
+    using namespace std::string_literals;
+    for (const std::string &path : {"C:\\..\0"s, "C:\\glyphs\\..\0\\x"s, "..\0"s, "icons\0.bmp"s, "\0"s}) {
+        SCOPED_TRACE(path.size());
+        EXPECT_THROW(rtl::ToHostPath(path), rtl::EInOutError);
+        EXPECT_THROW(rtl::ChDir(path), rtl::EInOutError);
+        EXPECT_EQ(rtl::CurrentHostDir(), DriveC() + "/glyphs") << "the directory stays";
+        EXPECT_EQ(rtl::GetCurrentDir(), "C:\\glyphs");
+    }
+}
+
 TEST_F(Drives, HostPathsToSystemPaths)
 {
     rtl::Drives::SetMap({{'C', DriveC()}, {'E', DriveC() + "/glyphs/"}, {'D', DriveD()}});

@@ -125,11 +125,11 @@ TEST_F(FindFile, NamesAreTheMatchesWithAnAttribute)
     ::symlink("x.bmp", (glyphs + "/dirlink.bmp").c_str());
     ::symlink("p.bmp", (glyphs + "/pipelink.bmp").c_str());
     ::symlink(".hidden.bmp", (glyphs + "/.hiddenlink.bmp").c_str());
-    rtl::ChDir("C:\glyphs");
+    rtl::ChDir("C:\\glyphs");
     const std::pair<std::string, int> searches[] = {
-        {"C:\glyphs\*.bmp", rtl::faAnyFile}, {"C:\glyphs\*.bmp", 0}, {"C:\glyphs\*.*", rtl::faDirectory},
-        {"C:\glyphs\*.bmp", rtl::faHidden}, {"C:\glyphs\*.bmp", rtl::faVolumeID}, {"u*.bmp", 0},
-        {"C:\empty\*.bmp", rtl::faAnyFile}, {"C:\missing\*.bmp", rtl::faAnyFile}, {"Q:\*.bmp", 0}};
+        {"C:\\glyphs\\*.bmp", rtl::faAnyFile}, {"C:\\glyphs\\*.bmp", 0}, {"C:\\glyphs\\*.*", rtl::faDirectory},
+        {"C:\\glyphs\\*.bmp", rtl::faHidden}, {"C:\\glyphs\\*.bmp", rtl::faVolumeID}, {"u*.bmp", 0},
+        {"C:\\empty\\*.bmp", rtl::faAnyFile}, {"C:\\missing\\*.bmp", rtl::faAnyFile}, {"Q:\\*.bmp", 0}};
     for (const auto &[path, mask] : searches) {
         int searched = -1;
         std::vector<std::string> expected;

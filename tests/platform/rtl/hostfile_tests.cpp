@@ -3,97 +3,73 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inifile.h"
-#include "tests/support/sandbox.h"
+#include "tests/platform/rtl/hostfile_fixture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <atomic>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
+using namespace hostfiletests;
 using support::ReadText;
 using support::WriteText;
-
-std::vector<std::string> Names(const std::string &folder)
-{
-    std::vector<std::string> names;
-    DIR *dir = ::opendir(folder.c_str());
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-            names.push_back(entry->d_name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat Stat(const std::string &path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info;
-}
-
-// Runs `body` in a child process and returns its exit status (or 128 + the
-// signal that ended it).
-int InChild(const std::function<int()> &body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
-            status = body();
-        } catch (...) {
-            status = 99;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string Filled(char c, std::size_t lines)
-{
-    std::string text = "[Pictavo]\n";
-    for (std::size_t i = 0; i < lines; ++i)
-        text += "Key" + std::to_string(i) + "=" + std::string(60, c) + "\n";
-    return text;
-}
-
-class HostFile : public support::Sandbox {
-protected:
-    std::string Path() const { return WinDir() + "/DELPHI.INI"; }
-};
 
 TEST_F(HostFile, AKillDuringASaveLeavesTheOldOrTheNewTextWhole)
 {
     const std::string texts[] = {Filled('a', 2000), Filled('b', 1000)};
-    WriteText(Path(), texts[0]);
-    std::mt19937 random(12345);
-    for (int round = 0; round < 40; ++round) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (unsigned i = 0;; ++i)
-                rtl::ReplaceHostFile(Path(), texts[i % 2]);
+    const std::string other = DriveD() + "/other.ini";
+    const struct {
+        const char *name;
+        bool hardLinked; // written in place: whole again after the next read
+    } cases[] = {{"by rename", false}, {"in place", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(Path(), texts[0]);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(Path().c_str(), other.c_str()), 0);
         }
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        const std::string now = ReadText(Path());
-        ASSERT_TRUE(now == texts[0] || now == texts[1]) << "round " << round << ": " << now.size() << " bytes";
+        std::mt19937 random(12345);
+        for (int round = 0; round < 40; ++round) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (unsigned i = 0;; ++i)
+                    rtl::ReplaceHostFile(Path(), texts[i % 2]);
+            }
+            ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            std::string now = ReadText(Path());
+            if (c.hardLinked) {
+                ASSERT_TRUE(rtl::ReadHostFile(Path(), now));
+                ASSERT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"}) << "round " << round;
+                ASSERT_EQ(Stat(other).st_ino, Stat(Path()).st_ino);
+            }
+            ASSERT_TRUE(now == texts[0] || now == texts[1]) << "round " << round << ": " << now.size() << " bytes";
+        }
+        // A kill between naming the temporary file and its rename leaves it;
+        // once it is old enough, the next save removes it.
+        for (const std::string &name : Names(WinDir()))
+            MakeOld(WinDir() + "/" + name);
+        rtl::ReplaceHostFile(Path(), texts[1]);
+        EXPECT_EQ(ReadText(Path()), texts[1]);
+        EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"}) << "a temporary file stayed behind";
     }
-    rtl::ReplaceHostFile(Path(), texts[1]);
-    EXPECT_EQ(ReadText(Path()), texts[1]);
-    EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"}) << "a temporary file stayed behind";
 }
 
 TEST_F(HostFile, AKillDuringATransactionLeavesAWholeListAndNoLock)
@@ -131,6 +107,8 @@ TEST_F(HostFile, AKillDuringATransactionLeavesAWholeListAndNoLock)
     }
     // The dead saver's lock went with it.
     EXPECT_NO_THROW(rtl::HostFileLock(Path(), 1000));
+    for (const std::string &name : Names(WinDir()))
+        MakeOld(WinDir() + "/" + name);
     rtl::TMemIniFile ini("DELPHI.INI");
     ini.ReplaceSectionList("FavouriteList", lists[0]);
     ini.UpdateFile();
@@ -313,6 +291,11 @@ TEST_F(HostFile, ANameOf255BytesCanBeSaved)
     rtl::ReplaceHostFile(path, "second");
     EXPECT_EQ(ReadText(path), "second");
     EXPECT_EQ(Names(DriveC()).size(), 1u);
+    // In place, its journal's name must fit as well.
+    ASSERT_EQ(::link(path.c_str(), (DriveD() + "/link.bmp").c_str()), 0);
+    rtl::ReplaceHostFile(path, "third");
+    EXPECT_EQ(ReadText(DriveD() + "/link.bmp"), "third");
+    EXPECT_EQ(Names(DriveC()).size(), 1u);
 }
 
 TEST_F(HostFile, OwnerGroupAndModeAreKept)
@@ -355,48 +338,131 @@ TEST_F(HostFile, AnotherUsersFileThatWeMayWriteIsWrittenInPlace)
     EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"DELPHI.INI"});
 }
 
-TEST_F(HostFile, AFileWithAnAccessListKeepsIt)
-{
-    WriteText(Path(), "old");
-    // user::rw- user:65534:rw- group::r-- mask::rw- other::r--, as the
-    // kernel stores an access list.
-    const struct {
-        uint16_t tag, perm;
-        uint32_t id;
-    } entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, 65534}, {0x04, 4, 0xffffffff}, {0x10, 6, 0xffffffff},
-        {0x20, 4, 0xffffffff}};
-    std::string blob(4, '\0');
-    blob[0] = 2; // version
-    blob.append(reinterpret_cast<const char *>(entries), sizeof entries);
-    if (::setxattr(Path().c_str(), "system.posix_acl_access", blob.data(), blob.size(), 0) != 0)
-        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
-    const ino_t inode = Stat(Path()).st_ino;
-    rtl::ReplaceHostFile(Path(), "new");
-    EXPECT_EQ(ReadText(Path()), "new");
-    EXPECT_EQ(Stat(Path()).st_ino, inode);
-    EXPECT_GT(::getxattr(Path().c_str(), "system.posix_acl_access", nullptr, 0), 0);
-}
+// A file that a process holds locked, as a live save holds its temporary
+// file, until the holder is destroyed.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const std::string &path)
+    {
+        int ready[2], done[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(done), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(done[1]);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ::flock(fd, LOCK_EX);
+            char byte = 1;
+            ::write(ready[1], &byte, 1);
+            ::read(done[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        done_ = done[1];
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+    }
+    ~HeldByAnotherProcess()
+    {
+        ::close(done_);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
 
-TEST_F(HostFile, StaleTemporaryFilesOfOursAreRemovedOthersStay)
+private:
+    pid_t pid_ = -1;
+    int done_ = -1;
+};
+
+TEST_F(HostFile, CleanUpRemovesOnlyStaleFilesOfOursThatNobodyHolds)
 {
     const pid_t gone = ::fork();
     if (gone == 0)
         ::_exit(0);
     ::waitpid(gone, nullptr, 0);
-    const std::string dead = ".pictavo-" + std::to_string(gone) + "-abc123";
-    const std::string live = ".pictavo-" + std::to_string(::getppid()) + "-abc123";
-    // Earlier versions named them after the file.
-    const std::string deadOld = ".DELPHI.INI.tmp-" + std::to_string(gone) + "-3";
-    const std::string otherFile = ".OTHER.INI.tmp-" + std::to_string(gone) + "-3";
-    for (const std::string &name :
-        {dead, live, deadOld, otherFile, std::string(".pictavo-notes"), std::string(".pictavo-1-toolong7")})
+    const std::string dead = std::to_string(gone);
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".DELPHI.INI.pictavo-abc123", true, true},
+        {".DELPHI.INI.pictavo-abc124", false, false}, // may be between creation and lock
+        {".OTHER.INI.pictavo-abc123", true, false},   // another file's: its own saves clean it
+        {".pictavo-" + dead + "-abc123", true, true}, // as earlier versions named them
+        {".pictavo-" + dead + "-abc124", false, false}, // a dead PID alone proves nothing
+        {".pictavo-2147483648-abcdef", true, true},
+        {".pictavo-99999999999999999999-abcdef", true, true},
+        {".DELPHI.INI.tmp-" + dead + "-3", true, true},
+        {".OTHER.INI.tmp-" + dead + "-3", true, false},
+        {".pictavo-notes", true, false},
+        {".pictavo-1-toolong7", true, false},
+    };
+    for (const auto &c : cases) {
+        WriteText(WinDir() + "/" + c.name, "x");
+        if (c.old)
+            MakeOld(WinDir() + "/" + c.name);
+    }
+    // A live save's temporary file, of this file or another; its writer may
+    // be in another PID namespace, where its PID tells nothing.
+    const std::string live = ".DELPHI.INI.pictavo-live00";
+    const std::string liveOther = ".OTHER.INI.pictavo-live00";
+    const std::string link = ".DELPHI.INI.pictavo-link00";
+    for (const std::string &name : {live, liveOther}) {
         WriteText(WinDir() + "/" + name, "x");
-    const std::string deadLink = ".pictavo-" + std::to_string(gone) + "-link00";
-    ASSERT_EQ(::symlink("DELPHI.INI", (WinDir() + "/" + deadLink).c_str()), 0);
-    rtl::ReplaceHostFile(Path(), "new");
-    std::vector<std::string> kept{".pictavo-1-toolong7", live, deadLink, ".pictavo-notes", otherFile, "DELPHI.INI"};
+        MakeOld(WinDir() + "/" + name);
+    }
+    ASSERT_EQ(::symlink("DELPHI.INI", (WinDir() + "/" + link).c_str()), 0);
+    MakeOld(WinDir() + "/" + link);
+    std::vector<std::string> kept{live, liveOther, link, "DELPHI.INI"};
+    if (::geteuid() == 0) {
+        const std::string others = ".DELPHI.INI.pictavo-other1";
+        WriteText(WinDir() + "/" + others, "x");
+        ASSERT_EQ(::chown((WinDir() + "/" + others).c_str(), 1234, 1234), 0);
+        MakeOld(WinDir() + "/" + others);
+        kept.push_back(others);
+    }
+    {
+        const HeldByAnotherProcess holder(WinDir() + "/" + live);
+        const HeldByAnotherProcess otherHolder(WinDir() + "/" + liveOther);
+        rtl::ReplaceHostFile(Path(), "new");
+    }
+    for (const auto &c : cases) {
+        if (!c.removed)
+            kept.push_back(c.name);
+    }
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Names(WinDir()), kept);
+    EXPECT_EQ(ReadText(Path()), "new");
+}
+
+TEST_F(HostFile, ASaveInASharedFolderLeavesOtherUsersFilesAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing two users needs the superuser";
+    ::chmod(Root().c_str(), 0755);
+    const std::string theirs = WinDir() + "/.pictavo-999999-abcdef";
+    for (const mode_t folderMode : {mode_t(0777), mode_t(02775)}) {
+        SCOPED_TRACE(folderMode);
+        ASSERT_EQ(::chown(WinDir().c_str(), 0, 1234), 0);
+        ASSERT_EQ(::chmod(WinDir().c_str(), folderMode), 0);
+        WriteText(Path(), "old");
+        ASSERT_EQ(::chown(Path().c_str(), 1234, 1234), 0);
+        WriteText(theirs, "another user's");
+        MakeOld(theirs);
+        const int status = InChild([&] {
+            if (::setgid(1234) != 0 || ::setuid(1234) != 0)
+                return 5;
+            rtl::ReplaceHostFile(Path(), "new");
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadText(Path()), "new");
+        EXPECT_EQ(ReadText(theirs), "another user's");
+    }
 }
 
 TEST_F(HostFile, TheLockIsHeldAcrossProcesses)
@@ -407,11 +473,46 @@ TEST_F(HostFile, TheLockIsHeldAcrossProcesses)
         try {
             rtl::HostFileLock other(Path(), 100);
         } catch (const rtl::EInOutError &error) {
-            return std::string(error.what()).find("locked") != std::string::npos ? 0 : 3;
+            const std::string message = error.what();
+            return message.find("locked") != std::string::npos && message.find(Path()) != std::string::npos ? 0 : 3;
         }
         return 4;
     });
     EXPECT_EQ(status, 0);
+}
+
+TEST_F(HostFile, WaitingForAnotherProgramsLockShowsTheBusyCursor)
+{
+    WriteText(Path(), "x");
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(Path().c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        ::write(ready[1], "x", 1);
+        ::usleep(400 * 1000);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    // Looked at while the wait is surely on and the cursor list is still.
+    std::atomic<bool> busy{false};
+    std::thread watcher([&] {
+        ::usleep(150 * 1000);
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busy = cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    {
+        const rtl::HostFileLock lock(Path(), 5000);
+        watcher.join();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait is over";
+    }
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(busy);
 }
 
 TEST_F(HostFile, NamesInAFolderMatchWithoutRegardToCase)

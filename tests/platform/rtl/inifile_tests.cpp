@@ -2,6 +2,7 @@
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inifile.h"
 #include "platform/rtl/stringlist.h"
+#include "tests/platform/rtl/rename_fault.h"
 #include "tests/support/sandbox.h"
 
 #include <dirent.h>
@@ -267,13 +268,14 @@ TEST_F(IniFile, FailureBeforeTheRenameKeepsTheOldFile)
     const std::string before = "[Pictavo]\nZoom1=2\n";
     WriteText(IniPath(), before);
     std::string tempSeen;
-    rtl::SetReplaceFaultForTesting([&](const std::string &tempPath) {
-        tempSeen = ReadText(tempPath);
-        return true;
-    });
-    rtl::TIniFile ini("DELPHI.INI");
-    EXPECT_THROW(ini.WriteInteger("Pictavo", "Zoom1", 3), rtl::EInOutError);
-    rtl::SetReplaceFaultForTesting(nullptr);
+    {
+        const testfaults::RenameFault fault([&](const std::string &tempPath) {
+            tempSeen = ReadText(tempPath);
+            return true;
+        });
+        rtl::TIniFile ini("DELPHI.INI");
+        EXPECT_THROW(ini.WriteInteger("Pictavo", "Zoom1", 3), rtl::EInOutError);
+    }
     EXPECT_EQ(tempSeen, "[Pictavo]\nZoom1=3\n") << "the new file was complete before the rename";
     EXPECT_EQ(ReadText(IniPath()), before);
     EXPECT_EQ(WinDirNames(), std::vector<std::string>{"DELPHI.INI"}) << "no temporary file left";
