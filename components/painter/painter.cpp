@@ -219,7 +219,7 @@ void TPainter::KeepUnder(QPoint pixel, const QPointF &global)
 void TPainter::BlockKeysWhileButtonDown()
 {
     if (model_.State().ButtonDown && !keyBlock_)
-        keyBlock_.emplace();
+        keyBlock_.emplace(window());
     else if (!model_.State().ButtonDown)
         keyBlock_.reset();
 }

@@ -5,6 +5,7 @@
 #include "vcl/cursor.h"
 #include "vcl/focusmark.h"
 #include "vcl/image.h"
+#include "vcl/keyblock.h"
 #include "vcl/label.h"
 #include "vcl/listbox.h"
 #include "vcl/messagebox.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTest>
 #include <QSplitterHandle>
 #include <QToolBar>
@@ -272,6 +274,38 @@ TEST(Splitter, AMoveThatEnlargesTheSecondPaneSizesItFirst)
     QTest::mouseRelease(bar, Qt::LeftButton, {}, from - QPoint(0, 40));
     EXPECT_EQ(split.Section1()->height(), 80);
     EXPECT_EQ(secondSeen, split.Section2()->height());
+}
+
+// While a gesture runs its window's keys wait; other windows keep theirs,
+// and a box opened over the window (it loses the activation) ends the wait.
+TEST(KeyBlock, SwallowsTheWindowsKeysAndShortcutsUntilItIsDeactivated)
+{
+    QWidget window, other;
+    auto *edit = new QLineEdit(&window);
+    auto *otherEdit = new QLineEdit(&other);
+    int shortcuts = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    window.show();
+    other.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 10000);
+    {
+        TKeyBlock block(&window);
+        QTest::keyClick(edit, Qt::Key_X);
+        QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "");
+        EXPECT_EQ(shortcuts, 0);
+        QTest::keyClick(otherEdit, Qt::Key_Y);
+        EXPECT_EQ(otherEdit->text(), "y");
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&window, &deactivate);
+        QTest::keyClick(edit, Qt::Key_Z);
+        EXPECT_EQ(edit->text(), "z");
+    }
+    QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST(ScrollBar, LoweringTheMaximumMovesThePositionAndReportsIt)
