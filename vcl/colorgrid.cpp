@@ -2,6 +2,7 @@
 #include "vcl/accessible.h"
 #include "vcl/focusmark.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,10 +166,13 @@ void TColorGrid::keyPressEvent(QKeyEvent *event)
     }
 }
 
-// The mark starts on the drawing colour.
+// Tabbed to, and the first time in, the mark starts on the drawing colour;
+// back from another window or a menu it stays where it was.
 void TColorGrid::focusInEvent(QFocusEvent *event)
 {
-    focus_ = foreground_;
+    if (!focusPlaced_ || event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        focus_ = foreground_;
+    focusPlaced_ = true;
     TControl<QWidget>::focusInEvent(event);
     update();
 }

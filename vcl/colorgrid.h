@@ -59,6 +59,7 @@ private:
     int foreground_ = 0;
     int background_ = 15;
     int focus_ = 0;
+    bool focusPlaced_ = false;
 };
 
 } // namespace vcl

@@ -230,10 +230,12 @@ TEST_F(KeyboardTest, CtrlPlusMinusAndZeroPressTheCurrentPagesZoomButtons)
             {2, Qt::Key_0, 3, 1},     {0, Qt::Key_0, 1, 1},     {0, Qt::Key_Minus, 1, 1},
         };
         QWidget *firsts[] = {list.btnOk, form.FavouriteList->btnFListOk, paint.btnPainterOk};
+        int shown = -1; // the window is made active with the first page
         for (const Step &step : steps) {
             SCOPED_TRACE(std::to_string(step.page) + " " + QKeySequence(step.key).toString().toStdString());
-            if (form.NBook->PageIndex() != step.page)
+            if (shown != step.page)
                 Open(form, step.page, firsts[step.page]);
+            shown = step.page;
             Type(form, step.key, Qt::ControlModifier);
             EXPECT_EQ(list.Zoom1, step.zoom1);
             EXPECT_EQ(list.lbZoom1->Caption(), std::to_string(step.zoom1) + "x");
