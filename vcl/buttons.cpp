@@ -4,8 +4,12 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -47,6 +51,42 @@ void NameByHint(QAbstractButton *button, const QEvent *event)
         button->setAccessibleName(button->toolTip());
 }
 
+// A hint waits until the key that brought the focus is let go, since a
+// tooltip hides at any key; without such a key it shows after a moment.
+class PendingHint : public QObject {
+public:
+    explicit PendingHint(QAbstractButton *button) : QObject(button), button_(button)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kHintWithoutKeyMs, this, [this] { Show(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            QTimer::singleShot(0, this, [this] { Show(); });
+        return false;
+    }
+
+private:
+    static constexpr int kHintWithoutKeyMs = 300;
+
+    void Show()
+    {
+        if (shown_)
+            return;
+        shown_ = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (button_ && button_->hasFocus() && button_->isVisible())
+            QToolTip::showText(button_->mapToGlobal(QPoint(0, button_->height())), button_->toolTip(), button_);
+        deleteLater();
+    }
+
+    QPointer<QAbstractButton> button_;
+    bool shown_ = false;
+};
+
 // Reached from the keyboard, a picture says nothing: its hint shows at the
 // button, under it, as it would under the pointer.
 void ShowHintOnFocus(QAbstractButton *button, const QFocusEvent *event)
@@ -55,7 +95,7 @@ void ShowHintOnFocus(QAbstractButton *button, const QFocusEvent *event)
     const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                             reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
     if (byKeyboard && PictureOnly(button) && button->isVisible())
-        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())), button->toolTip(), button);
+        new PendingHint(button);
 }
 
 void HideHint(QAbstractButton *button)

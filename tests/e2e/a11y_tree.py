@@ -5,8 +5,9 @@ the running host, and the events an arrow key in the glyph list sends.
     a11y_tree.py tree     names, roles and sizes of the controls
     a11y_tree.py events   Down in Grid1 announces the next file as selected
                           and focused
-    a11y_tree.py keys     the paint editor from the keyboard: Tab reaches the
-                          colour grid, whose focus mark shows on the screen,
+    a11y_tree.py keys     the paint editor from the keyboard: a button Tab
+                          reaches shows its hint, Tab reaches the colour
+                          grid, whose focus mark shows on the screen,
                           arrows and Space choose the drawing colour,
                           Ctrl++ and Ctrl+0 zoom, Ctrl+PgDn turns the page
 
@@ -201,6 +202,14 @@ def check_keys(app, window, work):
     if colours is None or picture is None:
         return
     shot(work + "/unfocused.png")
+    # A picture-only button reached by Tab shows its hint at once.
+    keys(window, "Tab")
+    button = focused(app)
+    if button is None or button.getRoleName() != "push button":
+        fault("Tab on the paint editor did not reach a button: %r" % (button and button.getRoleName()))
+    elif not within(5, lambda: [n for _, r, n in walk(app) if r == "tool tip" and n == button.name]):
+        tips = [n for _, r, n in walk(app) if r == "tool tip"]
+        fault("the focused %r shows no hint; tool tips: %r" % (button.name, tips))
     for _ in range(30):
         now = focused(app)
         if now is not None and (now.name == "Colors" or (now.parent is not None and now.parent.name == "Colors")):

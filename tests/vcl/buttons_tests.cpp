@@ -315,6 +315,12 @@ TEST(FocusHint, APictureOnlyButtonShowsItsHintWhenTabReachesIt)
     EXPECT_EQ(QToolTip::text(), "Zoom in");
     captioned->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
+    // Tabbed to: the hint outlasts the key's release, which hides a tooltip.
+    QTest::keyClick(captioned, Qt::Key_Tab);
+    ASSERT_TRUE(picture->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    QTest::qWait(400);
+    EXPECT_TRUE(QToolTip::isVisible());
 }
 
 } // namespace
