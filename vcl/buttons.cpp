@@ -129,7 +129,7 @@ void TBitBtn::SetMargin(int margin)
 
 void TBitBtn::paintEvent(QPaintEvent *event)
 {
-    if (margin_ < 0)
+    if (margin_ < 0 && !GlyphHidesCaption())
         QPushButton::paintEvent(event);
     else
         PaintGlyphAndCaption();
@@ -171,6 +171,10 @@ void TBitBtn::PaintGlyphAndCaption()
         contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     const QSize glyph = icon.isNull() ? QSize(0, 0) : iconSize();
+    if (margin_ < 0) {
+        PaintCentredLabel(painter, option, icon, caption);
+        return;
+    }
     const QRect glyphRect(QPoint(contents.left() + margin_, contents.top() + (contents.height() - glyph.height()) / 2),
                           glyph);
     if (!icon.isNull())
@@ -179,6 +183,43 @@ void TBitBtn::PaintGlyphAndCaption()
     style()->drawItemText(&painter, contents.adjusted(captionLeft - contents.left(), 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
                           QPalette::ButtonText);
+}
+
+// A glyph taller than the button and so much wider that the caption beside
+// it lies past the button's right edge, wherever the style puts it (it may
+// centre the caption in what is left of the contents, however narrow). Only
+// the glyph shows then, so such a button is painted here, where only the
+// part of the glyph it shows is made.
+bool TBitBtn::GlyphHidesCaption() const
+{
+    if (icon().isNull())
+        return false;
+    const int caption = fontMetrics().horizontalAdvance(text());
+    return iconSize().height() > height() && iconSize().width() > width() + 4 * (caption + kGlyphSpacing);
+}
+
+// The glyph centred in the contents with its caption, where the style's push
+// button label puts it, shifted as it shifts it while down; the caption
+// lies out of sight.
+void TBitBtn::PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
+                                const QString &caption)
+{
+    const QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    int flags = Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    const QSize glyph = iconSize();
+    int labelWidth = glyph.width();
+    if (!caption.isEmpty())
+        labelWidth += option.fontMetrics.boundingRect(option.rect, flags, caption).width() + kGlyphSpacing;
+    QRect glyphRect(textRect.x() + (textRect.width() - labelWidth) / 2,
+                    textRect.y() + (textRect.height() - glyph.height()) / 2, glyph.width(), glyph.height());
+    if (option.state & (QStyle::State_On | QStyle::State_Sunken))
+        glyphRect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const bool focused = isEnabled() && (option.state & QStyle::State_HasFocus);
+    icon.paint(&painter, glyphRect, Qt::AlignCenter, !isEnabled() ? QIcon::Disabled : focused ? QIcon::Active : QIcon::Normal,
+               option.state & QStyle::State_On ? QIcon::On : QIcon::Off);
 }
 
 TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)

@@ -2,12 +2,13 @@
 // Bitmap buttons (QPushButton: default and cancel buttons, modal results) and
 // speed buttons (checkable QToolButton in a QButtonGroup per parent and group
 // index). Both carry a glyph of 1 to 4 images and show their hint as tooltip;
-// focused, both show the focus ring, and one without a caption shows its hint
-// at once and is named by it for screen readers.
+// focused, both show the focus ring; one without a caption shows its hint
+// when the keyboard reaches it and is named by it for screen readers.
 #include "vcl/control.h"
 #include "vcl/glyph.h"
 
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <string>
 
@@ -86,6 +87,9 @@ protected:
 private:
     void Clicked();
     void PaintGlyphAndCaption();
+    bool GlyphHidesCaption() const;
+    void PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
+                           const QString &caption);
 
     bool default_ = false;
     bool cancel_ = false;
