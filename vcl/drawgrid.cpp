@@ -526,23 +526,33 @@ void TDrawGrid::paintEvent(QPaintEvent *)
 // With whole rows selected the focus shows on screen, over what the surface
 // holds, around the current row's cells: the black and white focus ring,
 // which stands out from the selection's colour and from any picture. A row
-// too low for the ring gets a dotted frame of inverted pixels instead. (A
-// single focused cell has the platform's dotted frame in the surface.)
+// too low for the ring gets a dotted frame of inverted pixels instead. A
+// single focused cell has the platform's dotted frame in the surface; drawn
+// in the selection's colour, where that frame hardly shows, it gets the
+// ring just inside the frame as well.
 void TDrawGrid::DrawFocusMark(QPainter &painter) const
 {
-    if (!hasFocus() || !(options_ & goRowSelect))
+    const bool rows = options_ & goRowSelect;
+    if (!hasFocus() || !(rows || (options_ & goDrawFocusSelected)))
         return;
     QRect marked;
-    for (int32_t col = fixedCols_; col < colCount_; ++col) {
+    const auto add = [&](int32_t col) {
         const gdi::TRect cell = CellRect(col, row_);
         if (cell.Right > cell.Left)
             marked |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+    };
+    if (rows) {
+        for (int32_t col = fixedCols_; col < colCount_; ++col)
+            add(col);
+    } else {
+        add(col_);
+        marked.adjust(1, 1, -1, -1);
     }
     if (marked.width() >= kSmallestRingedSide && marked.height() >= kSmallestRingedSide) {
         DrawFocusRing(painter, marked);
         return;
     }
-    if (marked.isEmpty())
+    if (!rows || marked.isEmpty())
         return;
     // Every other edge pixel, in the pattern of the cell's focus frame.
     QVector<QPoint> dots;

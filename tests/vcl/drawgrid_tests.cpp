@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 using namespace vcl;
@@ -196,29 +197,46 @@ TEST(DrawGrid, AFocusedRowGridFramesItsRowOnScreen)
                        ".................\n");
 }
 
-// Rows of a real list's height get the focus ring, whose lines stand out at
-// 3 : 1 or more from the selection inside and the grid outside.
-TEST(DrawGrid, AFocusedRowOfListHeightIsRingedInContrastingColours)
+// Rows of a real list's height, and a single cell drawn selected, get the
+// focus ring, whose lines stand out at 3 : 1 or more from the selection
+// inside and from what lies outside.
+TEST(DrawGrid, TheFocusedRowOrSelectedCellIsRingedInContrastingColours)
 {
-    RecordingGrid grid;
-    grid.SetOptions(goHorzLine | goDrawFocusSelected | goRowSelect);
-    grid.SetColCount(1);
-    grid.SetDefaultColWidth(60);
-    grid.SetDefaultRowHeight(24);
-    grid.resize(60, 60);
-    grid.SetSelection({0, 1, 0, 1});
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
-    const QImage shown = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const gdi::TRect row = grid.CellRect(0, 1);
-    const QColor selection = gdi::ToQColor(kHighlight), outside = gdi::ToQColor(gdi::clSilver);
-    const int middle = (row.Left + row.Right) / 2;
-    // Down through the ring's top edge: outer line against the grid, inner
-    // line against the selection.
-    EXPECT_GE(ContrastRatio(shown.pixelColor(middle, row.Top), outside), 3.0);
-    EXPECT_GE(ContrastRatio(shown.pixelColor(middle, row.Top + 1), selection), 3.0);
-    EXPECT_EQ(shown.pixelColor(middle, row.Top + 5), selection) << "the inside stays selected";
+    struct Case {
+        const char *name;
+        TGridOptions options;
+        int inset; // of the ring from the cell's edge
+    };
+    const Case cases[] = {
+        {"whole rows", goHorzLine | goDrawFocusSelected | goRowSelect, 0},
+        {"one cell drawn selected", goHorzLine | goVertLine | goDrawFocusSelected, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGrid grid;
+        grid.SetOptions(c.options);
+        grid.SetColCount(1);
+        grid.SetDefaultColWidth(60);
+        grid.SetDefaultRowHeight(24);
+        grid.resize(60, 60);
+        grid.SetSelection({0, 1, 0, 1});
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+        const QImage shown = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const gdi::TRect row = grid.CellRect(0, 1);
+        const QColor selection = gdi::ToQColor(kHighlight);
+        const int middle = (row.Left + row.Right) / 2;
+        const int top = row.Top + c.inset;
+        // Down through the ring's top edge: one of its lines stands out from
+        // what lies above it, and the inner one from the selection.
+        const QColor above = shown.pixelColor(middle, top - 1);
+        EXPECT_GE(std::max(ContrastRatio(shown.pixelColor(middle, top), above),
+                           ContrastRatio(shown.pixelColor(middle, top + 1), above)),
+                  3.0);
+        EXPECT_GE(ContrastRatio(shown.pixelColor(middle, top + 1), selection), 3.0);
+        EXPECT_EQ(shown.pixelColor(middle, row.Top + 5), selection) << "the inside stays selected";
+    }
 }
 
 TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
