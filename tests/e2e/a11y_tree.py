@@ -140,17 +140,30 @@ def check_events(app, window):
 
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:selected", "object:state-changed:focused")
     grid.queryComponent().grabFocus()
+    wanted = ["object:state-changed:selected", "object:state-changed:focused"]
 
-    def press():
-        subprocess.run(["xdotool", "key", "--window", window, "Down"], check=False)
-        return False
+    def said():
+        return [kind for kind in wanted if (kind, "b_second.bmp", 1) in heard]
 
-    GLib.timeout_add(1500, press)
-    GLib.timeout_add(4500, lambda: pyatspi.Registry.stop() or False)
+    # Polled, so a loaded machine only makes the run slower: Down once the
+    # grid has the focus, then stop once both events are heard.
+    state = {"pressed": False, "deadline": time.time() + 30}
+
+    def poll():
+        if not state["pressed"] and grid.getState().contains(pyatspi.STATE_FOCUSED):
+            subprocess.run(["xdotool", "key", "--window", window, "Down"], check=False)
+            state["pressed"] = True
+        if len(said()) == len(wanted) or time.time() > state["deadline"]:
+            pyatspi.Registry.stop()
+            return False
+        return True
+
+    GLib.timeout_add(200, poll)
     pyatspi.Registry.start()
-    said = [(kind, name) for kind, name, on in heard if on == 1 and name == "b_second.bmp"]
-    for kind in ["object:state-changed:selected", "object:state-changed:focused"]:
-        if (kind, "b_second.bmp") not in said:
+    if not state["pressed"]:
+        fault("Grid1 never took the focus")
+    for kind in wanted:
+        if kind not in said():
             fault("Down in Grid1 did not announce b_second.bmp as %s; heard %r" % (kind.split(":")[-1], heard))
 
 
@@ -221,11 +234,18 @@ def check_keys(app, window, work):
     keys(window, "Right", "Right")
     green = colours.getChildAtIndex(2)
     box = green.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    shot(work + "/focused.png")
-    ring = changed_pixels(work + "/unfocused.png", work + "/focused.png", (box.x, box.y, box.width, box.height))
-    # Both lines of the ring, along most of the cell's edge.
-    if ring < 2 * (box.width + box.height):
-        fault("the focus mark on Green changed %d pixels of its %dx%d cell" % (ring, box.width, box.height))
+    # Both lines of the ring, along most of the cell's edge, once the
+    # window has repainted.
+    ring = {"pixels": 0}
+
+    def ringed():
+        shot(work + "/focused.png")
+        ring["pixels"] = changed_pixels(work + "/unfocused.png", work + "/focused.png",
+                                        (box.x, box.y, box.width, box.height))
+        return ring["pixels"] >= 2 * (box.width + box.height)
+
+    if not within(10, ringed):
+        fault("the focus mark on Green changed %d pixels of its %dx%d cell" % (ring["pixels"], box.width, box.height))
     keys(window, "space")
     if not within(5, lambda: green.description == "drawing colour"):
         fault("Space did not make Green the drawing colour: %r" % green.description)
