@@ -39,7 +39,7 @@ for name in a_first b_second c_third; do
   cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/$name.bmp"
 done
 printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
-printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
+printf '[Pictavo]\nDir=G:\\\n[FavouriteList]\n0=G:\\c_third.bmp\n' >"$windir/DELPHI.INI"
 export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

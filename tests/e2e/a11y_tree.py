@@ -92,7 +92,11 @@ def check_tree(app):
         names = [grid.getChildAtIndex(i).name for i in range(grid.childCount)]
         if names != ["a_first.bmp", "b_second.bmp", "c_third.bmp"]:
             fault("Grid1 lists %r" % names)
-    one(nodes, "list", "Favourite files")
+    favourites = one(nodes, "list", "Favourite files")
+    if favourites is not None:
+        names = [favourites.getChildAtIndex(i).name for i in range(favourites.childCount)]
+        if names != ["c_third.bmp"]:
+            fault("Grid2 lists %r" % names)
 
     for name, size in [("From Bitmap-List", (16, 16)), ("From Button", (0, 0)), ("Preview", None),
                        ("Picture", None)]:
