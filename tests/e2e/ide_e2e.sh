@@ -48,8 +48,8 @@ if [ "$case_name" = build ]; then
   stage=$ide_dir
   if [ "$(id -u)" -eq 0 ] && ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$ide_dir"; then
     # A build tree that nobody cannot reach (in a home folder only its owner
-    # may enter, say): the IDE
-    # lives in a folder of its own, named after the build tree.
+    # may enter, say): the IDE lives in a folder of its own, named after the
+    # build tree.
     stage=${TMPDIR:-/tmp}/pictavo-ide-$(printf '%s' "$ide_dir" | sha1sum | cut -c1-12)
     mkdir -p "$stage"
     chmod 755 "$stage"
