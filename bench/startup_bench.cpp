@@ -16,9 +16,7 @@
 // the iterations, and "ratio" is ours over the bare figure. The editor
 // reads and writes a Windows directory and drive C: of the bench's own.
 #include "bare_readdir.h"
-#include "first_paint.h"
-#include "platform/rtl/errors.h"
-#include "platform/rtl/inifile.h"
+#include "entry_call.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -45,122 +43,41 @@ extern char **environ;
 
 namespace {
 
+using bench::CallTimes;
 using bench::Clock;
+using bench::Ratio;
+using bench::ReportErrors;
+using bench::Samples;
 using bench::Seconds;
+using bench::SetGlyphDir;
+using bench::Settle;
 
 constexpr int kGlyphs = 10000;
 
-// windows/ (PICTAVO_WINDIR, with PICTAVO.INI mapping C:) and c/ with an
-// empty folder and, once asked for, a folder of kGlyphs glyphs. Children
-// spawned by the bench inherit it through the environment.
-class Sandbox {
-public:
-    Sandbox()
-    {
-        QDir root(root_.path());
-        root.mkpath("windows");
-        root.mkpath("c/empty");
-        root.mkpath("c/glyphs");
-        qputenv("PICTAVO_WINDIR", Windows().toUtf8());
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            root.mkpath("runtime");
-            QFile::setPermissions(root_.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                               QFileDevice::ExeOwner);
-            qputenv("XDG_RUNTIME_DIR", (root_.path() + "/runtime").toUtf8());
-        }
-        QFile drives(Windows() + "/PICTAVO.INI");
-        if (drives.open(QIODevice::WriteOnly))
-            drives.write("[Drives]\nC=" + (root_.path() + "/c").toUtf8() + "\n");
-    }
+bench::EntrySandbox *sandbox = nullptr;
+bench::FirstPaint *watcher = nullptr;
 
-    QString Windows() const { return root_.path() + "/windows"; }
-    std::string IniPath() const { return (Windows() + "/DELPHI.INI").toStdString(); }
-    std::string GlyphFolder() const { return (root_.path() + "/c/glyphs").toStdString(); }
-
-    void FillGlyphFolder()
-    {
-        if (filled_)
-            return;
-        filled_ = true;
-        const QString folder = QString::fromStdString(GlyphFolder());
+// The sandbox's folder of kGlyphs glyphs, made once asked for.
+std::string GlyphFolder()
+{
+    static const std::string folder = [] {
+        const std::string host = sandbox->Folder("glyphs");
         for (int i = 0; i < kGlyphs; ++i) {
             QImage image(16, 16, QImage::Format_RGB32);
             image.fill(QColor::fromRgb(0xc0c0c0));
             for (int y = 4; y < 12; ++y)
                 for (int x = 4; x < 12; ++x)
                     image.setPixel(x, y, 0xff000000u | uint32_t(i * 2654435761u >> 8));
-            image.save(folder + QString::asprintf("/glyph%05d.bmp", i), "BMP");
+            image.save(QString::fromStdString(host) + QString::asprintf("/glyph%05d.bmp", i), "BMP");
         }
-    }
-
-private:
-    QTemporaryDir root_;
-    bool filled_ = false;
-};
-
-Sandbox *sandbox = nullptr;
-bench::FirstPaint *watcher = nullptr;
-std::vector<std::string> errors;
-
-using EntryFunction = uint16_t (*)(uint16_t);
-
-EntryFunction Entry()
-{
-    static const EntryFunction entry = [] {
-        void *library = dlopen(PICTAVO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        return library ? reinterpret_cast<EntryFunction>(dlsym(library, "D_GETPICTAVO")) : nullptr;
+        return host;
     }();
-    return entry;
+    return folder;
 }
-
-void SetGlyphDir(const char *dir)
-{
-    rtl::TIniFile("DELPHI.INI").WriteString("Pictavo", "Dir", dir);
-}
-
-// One call of the entry with argument 0, ended once the widget that match
-// accepts has been painted: by the close box, or by clicking btnCancel1
-// with the clock of times.close running until the entry returns. False
-// when the window was not painted within a long while, or had no Cancel.
-struct CallTimes {
-    double toPaint = 0;
-    double close = 0;
-};
 
 bool Call(const bench::FirstPaint::Match &match, bool cancelButton, CallTimes &times)
 {
-    Clock::time_point start, painted, closing;
-    bool ok = false;
-    watcher->Arm(match, [&](Clock::time_point at) {
-        painted = at;
-        ok = true;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        auto *cancel = modal->findChild<QAbstractButton *>(QStringLiteral("btnCancel1"));
-        ok = cancel || !cancelButton;
-        closing = Clock::now();
-        if (cancelButton && cancel)
-            cancel->click();
-        else
-            modal->close();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    guard.start(60000);
-    start = Clock::now();
-    Entry()(0);
-    const Clock::time_point returned = Clock::now();
-    guard.stop();
-    if (!ok)
-        return false;
-    times.toPaint = Seconds(start, painted);
-    times.close = Seconds(closing, returned);
-    return true;
+    return bench::Call(*watcher, match, cancelButton, times);
 }
 
 // An empty QWidget shown in this process, until its first paint is over.
@@ -179,52 +96,6 @@ double BareWindow()
     window->show();
     loop.exec();
     return Seconds(start, painted);
-}
-
-bool Settle(benchmark::State &state)
-{
-    if (!Entry()) {
-        state.SkipWithError("libpictavo.so cannot be loaded");
-        return false;
-    }
-    errors.clear();
-    return true;
-}
-
-void ReportErrors(benchmark::State &state)
-{
-    if (!errors.empty())
-        state.SkipWithError(("the editor reported: " + errors.front()).c_str());
-}
-
-// Per-iteration figures; the median keeps a busy machine's stray runs out.
-class Samples {
-public:
-    Samples &operator+=(double seconds)
-    {
-        values_.push_back(seconds);
-        return *this;
-    }
-    double Median() const
-    {
-        if (values_.empty())
-            return 0;
-        std::vector<double> sorted = values_;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t middle = sorted.size() / 2;
-        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-    }
-    double Ms() const { return 1e3 * Median(); }
-
-private:
-    std::vector<double> values_;
-};
-
-void Ratio(benchmark::State &state, const Samples &ours, const Samples &bare)
-{
-    state.counters["ours_ms"] = ours.Ms();
-    state.counters["bare_ms"] = bare.Ms();
-    state.counters["ratio"] = ours.Median() / bare.Median();
 }
 
 // --- first call in a fresh process ---------------------------------------
@@ -452,13 +323,13 @@ void BM_OpenOnBigGlyphFolder(benchmark::State &state)
 {
     if (!Settle(state))
         return;
-    sandbox->FillGlyphFolder();
+    const std::string folder = GlyphFolder();
     const bench::FirstPaint::Match grid1 = bench::Named("Grid1");
     CallTimes empty, full;
     Samples ours, bare;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const int listed = bench::BareReaddir(sandbox->GlyphFolder());
+        const int listed = bench::BareReaddir(folder);
         bare += Seconds(start, Clock::now());
         if (listed != kGlyphs) {
             state.SkipWithError("the glyph folder is incomplete");
@@ -483,17 +354,5 @@ BENCHMARK(BM_OpenOnBigGlyphFolder)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Sandbox box;
-    sandbox = &box;
-    QApplication app(argc, argv);
-    bench::FirstPaint paints;
-    watcher = &paints;
-    app.installEventFilter(&paints);
-    rtl::Application::SetExceptionHandler([](const std::string &message) { errors.push_back(message); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunEntryBenchmarks(argc, argv, sandbox, watcher);
 }

@@ -4,6 +4,7 @@
 #include "editor/dialogs/wbdir.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
+#include "editor/pagekeys.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
 #include "vcl/form.h"
@@ -140,6 +141,7 @@ GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSit
                               btnEditButtonBmp, btnSaveBtnBmp});
 
     SaveDlg = std::make_unique<vcl::TSaveDialog>(&host_.Form());
+    AddZoomKeys(this, &host_.Form(), btnZoomP1, btnZoomM1);
 }
 
 void GlyphListPage::BindOptionsButton(vcl::TSpeedButton *button)

@@ -4,6 +4,7 @@
 #include "editor/dialogs/wbneu.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
+#include "editor/pagekeys.h"
 #include "vcl/form.h"
 
 #include <QKeySequence>
@@ -138,6 +139,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
                                     btnPntGrid, btnPntZoomP, btnPntZoomM};
     for (const ToolButton &tool : kToolButtons)
         order.push_back(this->*tool.button);
+    order.push_back(ColorGrid1);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -145,6 +147,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
         AddShortcut(tool.key, this->*tool.button);
     for (const CommandKey &key : kCommandKeys)
         AddShortcut(key.key, this->*key.button);
+    AddZoomKeys(this, &host_.Form(), btnPntZoomP, btnPntZoomM);
 }
 
 void PaintEditorPage::AddShortcut(const char *key, vcl::TSpeedButton *button)

@@ -7,6 +7,7 @@
 #include "editor/favouritelistpage.h"
 #include "editor/glyphlistpage.h"
 #include "editor/painteditorpage.h"
+#include "editor/screenreadernames.h"
 #include "vcl/application.h"
 
 #include <string>
@@ -49,6 +50,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     lbXY->SetFontPixelSize(kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->SetStatusLine(lbXY);
+    NameForScreenReaders(*this);
 
     vcl::Guarded([this] { FormCreate(); });
 }

@@ -76,6 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckDefined(image);
     }
 
+    // What the file reader keeps of the file decodes as the whole file does.
+    const size_t kept = size_t(gdi::BmpBytesToRead(data, std::min(size, gdi::kBmpHeadBytes), size));
+    Check(kept <= size, "more bytes to read than the file holds");
+    try {
+        Check(gdi::DecodeBmp(data, kept, "fuzz.bmp") == image && decoded, "the bytes read decode differently");
+    } catch (const rtl::EInvalidGraphic &e) {
+        Check(!decoded, "the bytes read are refused where the whole file decodes");
+        try {
+            gdi::DecodeBmp(data, size, "fuzz.bmp");
+        } catch (const rtl::EInvalidGraphic &whole) {
+            Check(std::string(e.what()) == whole.what(), "the bytes read fail for another reason");
+        }
+    }
+
     for (const auto &[maxWidth, maxHeight] : PartSizes(data, size, decoded ? &image : nullptr)) {
         gdi::BmpPart part;
         try {

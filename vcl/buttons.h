@@ -1,11 +1,14 @@
 #pragma once
 // Bitmap buttons (QPushButton: default and cancel buttons, modal results) and
 // speed buttons (checkable QToolButton in a QButtonGroup per parent and group
-// index). Both carry a glyph of 1 to 4 images and show their hint as tooltip.
+// index). Both carry a glyph of 1 to 4 images and show their hint as tooltip;
+// focused, both show the focus ring; one without a caption shows its hint
+// when the keyboard reaches it and is named by it for screen readers.
 #include "vcl/control.h"
 #include "vcl/glyph.h"
 
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <string>
 
@@ -77,9 +80,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Clicked();
+    void PaintGlyphAndCaption();
+    bool GlyphHidesCaption() const;
+    void PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
+                           const QString &caption);
 
     bool default_ = false;
     bool cancel_ = false;
@@ -113,9 +123,15 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void JoinGroup();
+    // An exclusive group is one Tab stop: its down button, or its first
+    // enabled one while the down one is disabled.
+    void UpdateGroupTabStop();
     void RaiseOthers();
     void Clicked();
 

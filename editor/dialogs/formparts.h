@@ -1,8 +1,8 @@
 #pragma once
 // Builders for the controls the editor's window, pages and dialogs are made
 // of, so each reads as its layout: name, place, size, caption or hint. Also
-// the fixed-size form of a dialog, centred on the screen, and the run of a
-// dialog that is destroyed whatever happens.
+// the fixed-size form of a dialog, centred on the screen of the window that
+// owns it, and the run of a dialog that is destroyed whatever happens.
 #include "vcl/buttons.h"
 #include "vcl/dockbar.h"
 #include "vcl/drawgrid.h"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unistd.h>
 
 namespace gdi {
 
@@ -155,10 +157,52 @@ HBITMAP TBitmap::ReleaseHandle()
     return handle;
 }
 
+namespace {
+
+// The picture last loaded from a file, while a bitmap still holds it as it
+// was read. Loading the same version of that file again (the glyph list
+// loads the file it is about to take) shares those pixels instead of reading
+// and decoding the file a second time; any write to the picture, or any
+// change to the file, and the file is read again.
+struct LastLoad {
+    std::string hostPath;
+    FileVersion version;
+    std::weak_ptr<Picture> picture;
+    qint64 contentKey = 0;
+};
+
+std::mutex lastLoadMutex;
+LastLoad lastLoad;
+
+QImage SameAsLastLoad(const std::string &hostPath)
+{
+    const std::lock_guard<std::mutex> lock(lastLoadMutex);
+    const PicturePtr picture = lastLoad.picture.lock();
+    FileVersion now;
+    if (!picture || lastLoad.hostPath != hostPath || picture->pixels.cacheKey() != lastLoad.contentKey ||
+        !BmpFileVersion(hostPath, now) || !(now == lastLoad.version) || ::access(hostPath.c_str(), R_OK) != 0)
+        return QImage();
+    return picture->pixels;
+}
+
+void RememberLoad(const std::string &hostPath, const FileVersion &version, const PicturePtr &picture)
+{
+    const std::lock_guard<std::mutex> lock(lastLoadMutex);
+    lastLoad = LastLoad{hostPath, version, picture, picture->pixels.cacheKey()};
+}
+
+} // namespace
+
 void TBitmap::LoadFromFile(const std::string &path)
 {
     const std::string hostPath = rtl::ToHostPath(path);
-    SetImage(DecodeBmp(ReadBmpFile(hostPath), path));
+    if (const QImage same = SameAsLastLoad(hostPath); !same.isNull()) {
+        SetImage(same);
+        return;
+    }
+    FileVersion version;
+    SetImage(ReadBmp(hostPath, path, version));
+    RememberLoad(hostPath, version, image_->picture);
 }
 
 void TBitmap::SaveToFile(const std::string &path) const

@@ -1,6 +1,7 @@
 #include "platform/gdi/bmpfile.h"
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/pixelrows.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/hostfile.h"
 
@@ -19,6 +20,10 @@ namespace gdi {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
+// The file header and the longest bitmap header (V5).
+constexpr size_t kMaxHeadersSize = kBmpHeadBytes;
+// The most that may follow the headers before the pixels: masks and a full table.
+constexpr size_t kMaxTableSize = 12 + 256 * 4;
 constexpr uint32_t kOpaque = 0xff000000u;
 
 enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
@@ -40,6 +45,8 @@ struct Layout {
     unsigned colours = 0;
 };
 
+size_t ReadAt(int fd, const std::string &hostPath, uint8_t *into, size_t size, off_t at);
+
 class Decoder {
 public:
     Decoder(const uint8_t *data, size_t size, const std::string &name) : data_(data), size_(size), name_(name) {}
@@ -48,6 +55,58 @@ public:
     {
         ReadHeaders();
         return Whole();
+    }
+
+    // How many of a file's first bytes decoding can use, from its first
+    // bytes (data_, at least kMaxHeadersSize of them unless the file is
+    // shorter). Headers that already fail: just those, which fail the same
+    // way. An uncompressed picture: up to the end of its pixels, where the
+    // headers and colour table are sure to lie within. Anything else: all.
+    uint64_t UsefulLength(uint64_t fileSize)
+    {
+        try {
+            ReadFrame();
+        } catch (const rtl::EInvalidGraphic &) {
+            return size_; // decoding these bytes raises it again, for the caller
+        }
+        if (Rle())
+            return fileSize;
+        const uint64_t pixels = uint64_t(Stride() * layout_.height);
+        return std::min(fileSize, std::max<uint64_t>(offset_, kMaxHeadersSize + kMaxTableSize) + pixels);
+    }
+
+    // The whole picture, with data_ holding the file's first bytes (at least
+    // kMaxHeadersSize + kMaxTableSize unless the file is shorter) and size_
+    // the file's size: an uncompressed picture's rows are read from fd
+    // straight into the picture, a chunk at a time; null for a compressed
+    // one, which needs the file's bytes.
+    QImage RunStreamed(int fd, const std::string &hostPath)
+    {
+        ReadHeaders();
+        if (Rle())
+            return QImage();
+        if (uint64_t(Stride() * layout_.height) > size_ - offset_)
+            Fail("pixel data truncated");
+        QImage image(int(layout_.width), int(layout_.height), QImage::Format_RGB32);
+        if (image.isNull())
+            Fail<EBmpNoMemory>("not enough memory for the picture");
+        const int64_t stride = Stride();
+        const int64_t chunkRows = std::max<int64_t>(1, (int64_t(1) << 20) / stride);
+        std::vector<uint8_t> chunk(size_t(std::min(chunkRows, layout_.height) * stride));
+        int64_t first = 0, count = 0; // the rows in chunk
+        DecodeRows(
+            [&](int64_t row) {
+                if (row >= first + count) {
+                    first = row;
+                    count = std::min(chunkRows, layout_.height - row);
+                    const size_t bytes = size_t(count * stride);
+                    if (ReadAt(fd, hostPath, chunk.data(), bytes, off_t(offset_ + uint64_t(row * stride))) < bytes)
+                        Fail("pixel data truncated"); // the file shrank while we read it
+                }
+                return chunk.data() + (row - first) * stride;
+            },
+            image);
+        return image;
     }
 
     BmpPart RunPart(int maxWidth, int maxHeight)
@@ -62,11 +121,12 @@ public:
             part.pixels = Whole();
             part.bottomLeft = part.pixels.pixel(0, part.height - 1);
         } else if (Rle()) {
-            // A stream can only be followed from its start; the whole picture
-            // is made once and the part kept.
-            const QImage whole = Whole();
-            part.pixels = whole.copy(0, 0, int(width), int(height));
-            part.bottomLeft = whole.pixel(0, part.height - 1);
+            // The stream is followed from its start, keeping only what falls
+            // inside the part.
+            part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
+            if (part.pixels.isNull())
+                Fail<EBmpNoMemory>("not enough memory for the picture");
+            part.bottomLeft = DecodeRle(data_ + offset_, size_ - offset_, part.pixels);
         } else {
             if (uint64_t(Stride() * layout_.height) > size_ - offset_)
                 Fail("pixel data truncated");
@@ -92,7 +152,7 @@ private:
         if (Rle())
             DecodeRle(pixels, available, image);
         else
-            DecodeRows(pixels, image);
+            DecodeRows(RowsFrom(pixels), image);
         return image;
     }
 
@@ -105,7 +165,9 @@ private:
             Fail(what);
     }
 
-    void ReadHeaders()
+    // The file and bitmap headers: kind, size within the limits, depth and
+    // compression. Needs no more than the first kMaxHeadersSize bytes.
+    void ReadFrame()
     {
         Need(kFileHeaderSize + 4, "file too short for a bitmap header");
         if (data_[0] != 'B' || data_[1] != 'M')
@@ -124,7 +186,6 @@ private:
         Need(kFileHeaderSize + headerSize, "bitmap header truncated");
 
         unsigned planes;
-        uint32_t clrUsed = 0;
         if (core) {
             layout_.width = Word(h + 4);
             layout_.height = Word(h + 6);
@@ -138,7 +199,7 @@ private:
             planes = Word(info + 12);
             layout_.bpp = Word(info + 14);
             layout_.compression = Dword(info + 16);
-            clrUsed = Dword(info + 32);
+            clrUsed_ = Dword(info + 32);
         }
         if (layout_.height < 0) {
             layout_.topDown = true;
@@ -151,12 +212,19 @@ private:
         if (!WithinBitmapLimits(layout_.width, layout_.height))
             Fail<EBmpTooLarge>("picture too large (" + std::to_string(layout_.width) + " x " + std::to_string(layout_.height) + ")");
         CheckFormat(core, os2);
+        headerSize_ = headerSize;
+        core_ = core;
+    }
 
-        size_t table = kFileHeaderSize + headerSize;
+    void ReadHeaders()
+    {
+        ReadFrame();
+        const bool core = core_;
+        size_t table = kFileHeaderSize + headerSize_;
         if (layout_.compression == BI_BITFIELDS) {
             // After a 40-byte header the masks follow it; longer headers hold them.
             const size_t at = kFileHeaderSize + 40;
-            if (headerSize == 40)
+            if (headerSize_ == 40)
                 table += 12;
             Need(at + 12, "colour masks truncated");
             for (int i = 0; i < 3; ++i)
@@ -169,7 +237,7 @@ private:
         if (layout_.bpp <= 8) {
             // Entries past what the depth can index are never used: not read.
             const unsigned full = 1u << layout_.bpp;
-            layout_.colours = clrUsed && clrUsed < full ? clrUsed : full;
+            layout_.colours = clrUsed_ && clrUsed_ < full ? clrUsed_ : full;
             const size_t entry = core ? 3 : 4;
             Need(table + layout_.colours * entry, "colour table truncated");
             for (unsigned i = 0; i < layout_.colours; ++i) {
@@ -264,10 +332,19 @@ private:
     int64_t Stride() const { return (layout_.width * layout_.bpp + 31) / 32 * 4; }
     bool Rle() const { return layout_.compression == BI_RLE8 || layout_.compression == BI_RLE4; }
 
-    void DecodeRows(const uint8_t *src, QImage &image) const
+    // The rows of an uncompressed picture lying in memory from src on.
+    struct MemoryRows {
+        const uint8_t *src;
+        int64_t stride;
+        const uint8_t *operator()(int64_t row) const { return src + row * stride; }
+    };
+    MemoryRows RowsFrom(const uint8_t *src) const { return MemoryRows{src, Stride()}; }
+
+    template <class Rows>
+    void DecodeRows(Rows rows, QImage &image) const
     {
         const uint32_t seen = DecodeRowsTo(
-            src, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
+            rows, [&](int64_t row, int64_t &) { return Line(image, row); }, [](int64_t) {});
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
     }
@@ -283,7 +360,7 @@ private:
         uint32_t bottomLeft = 0;
         const auto y = [&](int64_t row) { return layout_.topDown ? row : layout_.height - 1 - row; };
         const uint32_t seen = DecodeRowsTo(
-            src,
+            RowsFrom(src),
             [&](int64_t row, int64_t &width) -> uint32_t * {
                 const bool shown = y(row) < part.height();
                 if (!shown && y(row) != layout_.height - 1 && !indexed)
@@ -302,14 +379,14 @@ private:
         return bottomLeft;
     }
 
-    // Decodes the file's rows in file order: `out(row, width)` gives where
+    // Decodes the file's rows in file order, `rows(row)` giving each one's
+    // bytes: `out(row, width)` gives where
     // the row's first `width` pixels go (width starts as the picture's), or
     // null to skip the row; `done(row)` follows each decoded row. The result
     // has kOpaque clear when a palette index was past the table.
-    template <class Out, class Done>
-    uint32_t DecodeRowsTo(const uint8_t *src, Out out, Done done) const
+    template <class Rows, class Out, class Done>
+    uint32_t DecodeRowsTo(Rows rows, Out out, Done done) const
     {
-        const int64_t stride = Stride();
         Channel r, g, b;
         if (layout_.bpp == 16 || (layout_.bpp == 32 && layout_.compression == BI_BITFIELDS)) {
             r = MakeChannel(layout_.masks[0]);
@@ -317,19 +394,17 @@ private:
             b = MakeChannel(layout_.masks[2]);
         }
         uint32_t seen = kOpaque;
-        for (int64_t row = 0; row < layout_.height; ++row, src += stride) {
+        for (int64_t row = 0; row < layout_.height; ++row) {
             int64_t w = layout_.width;
             uint32_t *dst = out(row, w);
             if (!dst)
                 continue;
+            const uint8_t *src = rows(row);
             switch (layout_.bpp) {
             case 1: seen &= IndexedRow<1>(src, dst, w, layout_.lut); break;
             case 4: seen &= IndexedRow<4>(src, dst, w, layout_.lut); break;
             case 8: seen &= IndexedRow<8>(src, dst, w, layout_.lut); break;
-            case 24:
-                for (int64_t x = 0; x < w; ++x)
-                    dst[x] = kOpaque | uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
-                break;
+            case 24: BgrToXrgb(src, dst, w); break;
             case 32:
                 if (layout_.compression == BI_RGB) {
                     std::memcpy(dst, src, size_t(w) * 4);
@@ -351,13 +426,16 @@ private:
         return seen;
     }
 
-    void DecodeRle(const uint8_t *src, size_t available, QImage &image) const
+    // Into `image`, the picture or its top-left part: pixels outside it are
+    // decoded and checked but dropped. Returns the picture's bottom-left pixel.
+    uint32_t DecodeRle(const uint8_t *src, size_t available, QImage &image) const
     {
         const bool rle4 = layout_.compression == BI_RLE4;
         const int64_t w = layout_.width, h = layout_.height;
         const uint32_t *lut = layout_.lut;
         // Pixels that the stream skips (delta, end of line, early end) are index 0.
         image.fill(lut[0]);
+        uint32_t bottomLeft = lut[0];
         uint32_t seen = kOpaque;
         const uint8_t *p = src;
         const uint8_t *end = src + available;
@@ -373,6 +451,14 @@ private:
                 Fail("RLE run goes past the end of a row");
             return unsigned(std::clamp<int64_t>(w - x, 0, n));
         };
+        // Where the next pixels of the row go, and how many of `shown` fit.
+        uint8_t *const bits = image.bits();
+        const int64_t bytesPerLine = image.bytesPerLine(), keptWidth = image.width(), keptHeight = image.height();
+        auto target = [&](unsigned shown, unsigned &kept) -> uint32_t * {
+            const int64_t y = h - 1 - row;
+            kept = y < keptHeight ? unsigned(std::clamp<int64_t>(keptWidth - x, 0, shown)) : 0;
+            return kept ? reinterpret_cast<uint32_t *>(bits + y * bytesPerLine) + x : nullptr;
+        };
         for (;;) {
             if (end - p < 2)
                 Fail("RLE data truncated (no end-of-bitmap mark)");
@@ -380,12 +466,15 @@ private:
             p += 2;
             if (n > 0) {
                 const unsigned shown = visible(n);
-                uint32_t *dst = Line(image, row) + x;
+                unsigned kept;
+                uint32_t *dst = target(shown, kept);
                 const uint32_t hi = lut[rle4 ? c >> 4 : c], lo = lut[rle4 ? c & 15 : c];
-                for (unsigned i = 0; i < shown; ++i)
+                for (unsigned i = 0; i < kept; ++i)
                     dst[i] = (i & 1) ? lo : hi;
                 if (shown)
                     seen &= hi & (shown > 1 ? lo : kOpaque);
+                if (shown && row == 0 && x == 0)
+                    bottomLeft = hi;
                 x += n;
             } else if (c == 0) {
                 x = 0;
@@ -406,24 +495,32 @@ private:
                 if (size_t(end - p) < padded)
                     Fail("RLE data truncated (literal run)");
                 const unsigned shown = visible(c);
-                uint32_t *dst = Line(image, row) + x;
+                unsigned kept;
+                uint32_t *dst = target(shown, kept);
                 for (unsigned i = 0; i < shown; ++i) {
                     const unsigned index = rle4 ? (i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i];
-                    dst[i] = lut[index];
-                    seen &= dst[i];
+                    if (i < kept)
+                        dst[i] = lut[index];
+                    seen &= lut[index];
                 }
+                if (shown && row == 0 && x == 0)
+                    bottomLeft = lut[rle4 ? p[0] >> 4 : p[0]];
                 x += c;
                 p += padded;
             }
         }
         if (!(seen & kOpaque))
             Fail("palette index past the colour table");
+        return bottomLeft;
     }
 
     const uint8_t *data_;
     size_t size_;
     const std::string &name_;
     size_t offset_ = 0;
+    uint32_t headerSize_ = 0;
+    uint32_t clrUsed_ = 0;
+    bool core_ = false;
     Layout layout_;
 };
 
@@ -473,6 +570,14 @@ QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
 BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight)
 {
     return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
+}
+
+uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize)
+{
+    if (headSize < std::min<uint64_t>(kBmpHeadBytes, fileSize))
+        return fileSize; // too little to judge by
+    const std::string unused;
+    return Decoder(head, std::min<uint64_t>(headSize, fileSize), unused).UsefulLength(fileSize);
 }
 
 // A picture of at most 16 colours is written with 4 bits per pixel, of at most
@@ -556,6 +661,24 @@ FileVersion VersionOf(const struct stat &info)
                        int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
+// Reads up to `size` bytes at `at`; returns how many there were.
+size_t ReadAt(int fd, const std::string &hostPath, uint8_t *into, size_t size, off_t at)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, into + done, size - done, at + off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            FailIo(hostPath, std::string("read failed: ") + std::strerror(errno));
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+
 } // namespace
 
 bool BmpFileVersion(const std::string &hostPath, FileVersion &version)
@@ -573,43 +696,91 @@ std::vector<uint8_t> ReadBmpFile(const std::string &hostPath)
     return ReadBmpFile(hostPath, version);
 }
 
+namespace {
+
+// A bitmap file opened for reading, closed with the object.
+class OpenedFile {
+public:
+    OpenedFile(const std::string &hostPath, FileVersion &version)
+        // Non-blocking so that a pipe named like a bitmap cannot hang the open.
+        : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+        if (fd_ < 0 && (errno == ENOENT || errno == ENOTDIR))
+            FailIo<EBmpFileNotFound>(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
+        if (fd_ < 0)
+            FailIo(hostPath, std::strerror(errno));
+        struct stat info;
+        if (::fstat(fd_, &info) != 0)
+            FailIo(hostPath, std::strerror(errno));
+        if (S_ISDIR(info.st_mode))
+            FailIo(hostPath, "is a directory, not a file");
+        if (!S_ISREG(info.st_mode))
+            FailIo(hostPath, "is not a regular file");
+        // No bitmap within the decoder's size limit is anywhere near this large.
+        if (info.st_size > (int64_t(1) << 30))
+            FailIo<EBmpTooLarge>(hostPath, "file too large for a bitmap");
+        version = VersionOf(info);
+        size_ = size_t(info.st_size);
+    }
+    ~OpenedFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // read only: a failed close loses nothing
+    }
+    OpenedFile(const OpenedFile &) = delete;
+    OpenedFile &operator=(const OpenedFile &) = delete;
+
+    int Fd() const { return fd_; }
+    size_t Size() const { return size_; }
+
+private:
+    int fd_;
+    size_t size_ = 0;
+};
+
+// The file's first `size` bytes at most: fewer when it is shorter or shrank.
+std::vector<uint8_t> FirstBytes(const OpenedFile &file, const std::string &hostPath, size_t size)
+{
+    std::vector<uint8_t> bytes(std::min(size, file.Size()));
+    bytes.resize(ReadAt(file.Fd(), hostPath, bytes.data(), bytes.size(), 0));
+    return bytes;
+}
+
+// Reads on after `bytes`, the file's first bytes, as far as decoding can use.
+void ReadRest(const OpenedFile &file, const std::string &hostPath, std::vector<uint8_t> &bytes)
+{
+    if (bytes.size() < std::min(file.Size(), kBmpHeadBytes) || bytes.size() == file.Size())
+        return;
+    const size_t done = bytes.size();
+    bytes.resize(size_t(std::max<uint64_t>(done, BmpBytesToRead(bytes.data(), done, file.Size()))));
+    bytes.resize(done + ReadAt(file.Fd(), hostPath, bytes.data() + done, bytes.size() - done, off_t(done)));
+}
+
+} // namespace
+
 std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version)
 {
-    // Non-blocking so that a pipe named like a bitmap cannot hang the open.
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
-        FailIo<EBmpFileNotFound>(hostPath, errno == ENOENT ? "file not found" : std::strerror(errno));
-    if (fd < 0)
-        FailIo(hostPath, std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); } // read only: a failed close loses nothing
-    } closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        FailIo(hostPath, std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        FailIo(hostPath, "is a directory, not a file");
-    if (!S_ISREG(info.st_mode))
-        FailIo(hostPath, "is not a regular file");
-    // No bitmap within the decoder's size limit is anywhere near this large.
-    if (info.st_size > (int64_t(1) << 30))
-        FailIo<EBmpTooLarge>(hostPath, "file too large for a bitmap");
-    version = VersionOf(info);
-    std::vector<uint8_t> bytes(size_t(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            FailIo(hostPath, std::string("read failed: ") + std::strerror(errno));
-        if (got == 0)
-            break; // the file shrank while we read it
-        done += size_t(got);
-    }
-    bytes.resize(done);
+    const OpenedFile file(hostPath, version);
+    // The headers first: the pixels are read only as far as they can be used.
+    std::vector<uint8_t> bytes = FirstBytes(file, hostPath, kBmpHeadBytes);
+    ReadRest(file, hostPath, bytes);
     return bytes;
+}
+
+QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion &version)
+{
+    const OpenedFile file(hostPath, version);
+    std::vector<uint8_t> bytes = FirstBytes(file, hostPath, kMaxHeadersSize + kMaxTableSize);
+    // Headers that fail fail alike on these bytes; a short read is a file
+    // that shrank, which decoding its bytes reports.
+    if (bytes.size() == std::min(file.Size(), kMaxHeadersSize + kMaxTableSize) &&
+        BmpBytesToRead(bytes.data(), bytes.size(), file.Size()) > bytes.size()) {
+        QImage image = Decoder(bytes.data(), file.Size(), name).RunStreamed(file.Fd(), hostPath);
+        if (!image.isNull())
+            return image;
+        ReadRest(file, hostPath, bytes);
+    }
+    return DecodeBmp(bytes, name);
 }
 
 void WriteBmpFile(const std::string &hostPath, const QImage &image)

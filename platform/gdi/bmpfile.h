@@ -54,11 +54,19 @@ inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::strin
 // reader accepts (32767 pixels a side, 256 MiB of pixels).
 PICTAVO_PLATFORM_API std::vector<uint8_t> EncodeBmp(const QImage &image);
 
-// Host-path file helpers: read all bytes (rtl::EInOutError on failure,
-// EBmpFileNotFound when there is no file, EBmpTooLarge past 1 GiB) and
-// replace a file as rtl::ReplaceHostFile does (it stays the user's file:
-// owner, mode and links kept; never half-written by a full disk).
+// Host-path file helpers: read a file's bytes for decoding (rtl::EInOutError
+// on failure, EBmpFileNotFound when there is no file, EBmpTooLarge past
+// 1 GiB) and replace a file as rtl::ReplaceHostFile does (it stays the user's
+// file: owner, mode and links kept; never half-written by a full disk).
+// The headers are read first and the rest only as far as decoding can use
+// it: nothing more when they already show the file cannot be decoded (the
+// bytes read fail to decode as the whole file would), nothing past an
+// uncompressed picture's pixels. The bytes decode as the whole file does.
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath);
+// How many of a file's first bytes ReadBmpFile reads, from the first
+// kBmpHeadBytes of them (all when it is shorter) and the file's size.
+constexpr size_t kBmpHeadBytes = 14 + 124;
+PICTAVO_PLATFORM_API uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize);
 
 // Which version of a file was read: taken from the opened file before its
 // bytes, so that a change while reading makes a later look differ. The
@@ -73,6 +81,10 @@ struct FileVersion {
     }
 };
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version);
+// Reads and decodes a file as DecodeBmp(ReadBmpFile(hostPath), name) does:
+// the same picture, the same failures. An uncompressed picture's rows go
+// from the file straight into the picture, so no copy of the file is held.
+PICTAVO_PLATFORM_API QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion &version);
 // The version of the regular file at the path now; false when there is none.
 PICTAVO_PLATFORM_API bool BmpFileVersion(const std::string &hostPath, FileVersion &version);
 PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);

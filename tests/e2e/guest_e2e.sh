@@ -35,8 +35,7 @@ start_weston() {
   WESTON_PID=$!
   within 30 test -S "$XDG_RUNTIME_DIR/wayland-guest" || fail "weston did not start: $(cat "$work/weston.log")"
 }
-# Run by the clean-up on exit.
-stop_weston() {
+stop_own() {
   if [ -n "$WESTON_PID" ]; then
     kill "$WESTON_PID" 2>/dev/null || true
     wait "$WESTON_PID" 2>/dev/null || true

@@ -14,9 +14,10 @@ make_work() {
   trap cleanup EXIT
 }
 
+# A script stops what it started itself in stop_own, when it has one.
 cleanup() {
-  if declare -F stop_weston >/dev/null; then
-    stop_weston
+  if declare -F stop_own >/dev/null; then
+    stop_own
   fi
   if declare -F stop_xvfb >/dev/null; then
     stop_xvfb

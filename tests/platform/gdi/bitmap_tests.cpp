@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gdi {
 namespace {
@@ -258,6 +260,40 @@ TEST_F(BitmapFile, AFailedLoadLeavesTheBitmapAsItWas)
     EXPECT_THROW(bitmap.LoadFromFile("C:\\bad.bmp"), rtl::EInvalidGraphic);
     EXPECT_THROW(bitmap.LoadFromFile("C:\\missing.bmp"), rtl::EInOutError);
     EXPECT_PICTURE(Ascii(bitmap), "rg");
+}
+
+// A second load of the same file shares the first one's pixels, but never
+// hides a write to the first picture or a change to the file.
+TEST_F(BitmapFile, LoadingAFileAgainSharesItsPixelsUntilEitherChanges)
+{
+    TBitmap saved;
+    Paint(saved, "rg");
+    saved.SaveToFile("C:\\a.bmp");
+    TBitmap first, second;
+    first.LoadFromFile("C:\\a.bmp");
+    second.LoadFromFile("C:\\a.bmp");
+    EXPECT_EQ(first.Image().constBits(), second.Image().constBits());
+    EXPECT_NE(first.Handle(), second.Handle());
+
+    first.Canvas().SetPixel(0, 0, clBlue);
+    TBitmap third;
+    third.LoadFromFile("C:\\a.bmp");
+    EXPECT_PICTURE(Ascii(third), "rg");
+    EXPECT_PICTURE(Ascii(second), "rg");
+
+    Paint(saved, "gr");
+    saved.SaveToFile("C:\\a.bmp");
+    TBitmap fourth;
+    fourth.LoadFromFile("C:\\a.bmp");
+    EXPECT_PICTURE(Ascii(fourth), "gr");
+
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod((DriveC() + "/a.bmp").c_str(), 0), 0);
+        EXPECT_THROW(TBitmap().LoadFromFile("C:\\a.bmp"), rtl::EInOutError);
+    }
+    ASSERT_EQ(unlink((DriveC() + "/a.bmp").c_str()), 0);
+    EXPECT_THROW(TBitmap().LoadFromFile("C:\\a.bmp"), rtl::EInOutError);
+    EXPECT_PICTURE(Ascii(fourth), "gr");
 }
 
 } // namespace

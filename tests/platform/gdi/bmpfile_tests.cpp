@@ -642,3 +642,106 @@ TEST_F(BmpFileTest, UnreadableFileIsAnInOutError)
 }
 
 } // namespace
+
+namespace {
+
+// A file on disk is read only as far as decoding can use it, and what is
+// read decodes (or fails) exactly as the whole file does. The huge claims
+// lie in sparse files, so the test writes almost nothing.
+TEST_F(BmpFileTest, ReadsNoMoreThanDecodingUses)
+{
+    const Bytes rgb24 = BmpFile(InfoHeader(2, 2, 24, 0), Bytes(16, 0x5a));
+    const Bytes rle8 = BmpFile(Cat({InfoHeader(4, 2, 8, 1, 4), Palette(4)}), {4, 1, 0, 0, 4, 2, 0, 1});
+    const size_t width = 18, height = 22, bpp = 28, compression = 30;
+    const Bytes huge32 = With(With32(With32(rgb24, width, 16000), height, 16000), bpp, {32, 0});
+    const uint64_t gib = uint64_t(1) << 30;
+    struct Case {
+        const char *name;
+        Bytes head;
+        uint64_t fileSize; // zero bytes after the head up to here
+        uint64_t mostRead;
+    };
+    const size_t headers = gdi::kBmpHeadBytes;
+    const Case cases[] = {
+        {"16000 x 16000 x 32 claim, 1 GB of pixels", huge32, 16000ull * 16000 * 4 + 54, headers},
+        {"JPEG with a long tail", With(rgb24, compression, {4}), 1 << 20, headers},
+        {"unknown header size", With32(rgb24, 14, 77), 1 << 20, headers},
+        {"24-bit with 1 MB after its pixels", rgb24, 1 << 20, 4096},
+        {"24-bit one byte short", Bytes(rgb24.begin(), rgb24.end() - 1), 0, rgb24.size() - 1},
+        {"RLE8, read to its end", rle8, 5000, 5000},
+        {"pixels far after the headers", BmpFile(InfoHeader(2, 2, 24, 0), Bytes(16, 1), 3000), 1 << 20, 3000 + 70},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("c.bmp");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char *>(c.head.data()), std::streamsize(c.head.size()));
+        }
+        const uint64_t fileSize = std::max<uint64_t>(c.fileSize, c.head.size());
+        ASSERT_EQ(truncate(path.c_str(), off_t(fileSize)), 0);
+        Bytes whole = c.head;
+        if (fileSize < gib)
+            whole.resize(size_t(fileSize), 0);
+        const Bytes read = gdi::ReadBmpFile(path);
+        EXPECT_LE(read.size(), c.mostRead);
+        EXPECT_EQ(Bytes(read.begin(), read.end()), Bytes(whole.begin(), whole.begin() + long(read.size())));
+        const auto outcome = [](const Bytes &bytes) {
+            try {
+                return Picture(gdi::DecodeBmp(bytes, "c.bmp"));
+            } catch (const rtl::EInvalidGraphic &e) {
+                return std::string(e.what());
+            }
+        };
+        EXPECT_EQ(outcome(read), outcome(whole));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Reading a file straight into its picture gives exactly what decoding the
+// file's bytes gives: every variant, pictures of several read chunks, pixels
+// far after the headers, and each kind of failure with its message.
+TEST_F(BmpFileTest, ReadBmpDecodesAsTheFilesBytesDo)
+{
+    std::vector<HandMade> files = HandMadeFiles();
+    const Bytes big = gdi::EncodeBmp(Colourful(1000, 700, 5000)); // 2.1 MB: three chunks of rows
+    const Bytes palette = gdi::EncodeBmp(Colourful(300, 200, 200));
+    const size_t offBits = 10;
+    files.push_back({"24-bit, 1000 x 700", big, ""});
+    files.push_back({"8-bit, 300 x 200", palette, ""});
+    files.push_back({"pixels 3000 bytes after the headers",
+                     BmpFile(InfoHeader(2, 2, 24, 0), Bytes(16, 7), 3000), ""});
+    files.push_back({"offset inside the colour table", With32(palette, offBits, 60), ""});
+    files.push_back({"last row cut short", Bytes(big.begin(), big.end() - 1), ""});
+    files.push_back({"header size 200", With32(big, 14, 200), ""});
+    files.push_back({"index past a short table",
+                     BmpFile(Cat({InfoHeader(3, 1, 8, 0, 2), Palette(2)}), {0, 1, 2, 0}), ""});
+    files.push_back({"RLE8", BmpFile(Cat({InfoHeader(4, 2, 8, 1, 4), Palette(4)}), {4, 1, 0, 0, 4, 2, 0, 1}), ""});
+    files.push_back({"empty", {}, ""});
+    const auto outcome = [](const std::function<QImage()> &decode) {
+        try {
+            const QImage image = decode();
+            return "picture " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+        } catch (const rtl::Exception &e) {
+            return std::string(e.what());
+        }
+    };
+    for (const HandMade &c : files) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("r.bmp");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(c.file.data()), std::streamsize(c.file.size()));
+        gdi::FileVersion version;
+        const std::string read = outcome([&] { return gdi::ReadBmp(path, "C:\\r.bmp", version); });
+        EXPECT_EQ(read, outcome([&] { return gdi::DecodeBmp(c.file, "C:\\r.bmp"); }));
+        if (read.rfind("picture", 0) == 0) {
+            EXPECT_TRUE(gdi::ReadBmp(path, "C:\\r.bmp", version) == gdi::DecodeBmp(c.file, "C:\\r.bmp"));
+        }
+        EXPECT_EQ(version.size, int64_t(c.file.size()));
+    }
+}
+
+} // namespace
