@@ -72,7 +72,7 @@ private:
         std::string end;  // "\r\n", "\n", or "" for a last line without one
         Kind kind = Kind::Other;
         std::string name;
-        std::u32string folded; // the name as names are compared
+        std::string folded; // the name as names are compared (NameKey)
         std::string::size_type valueStart = 0;
         std::string::size_type valueEnd = 0;
     };
@@ -90,7 +90,7 @@ private:
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;
     // Folded section name -> first header's line; rebuilt after lines move.
-    mutable std::unordered_map<std::u32string, std::size_t> sectionIndex_;
+    mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
     mutable bool indexed_ = false;
 };
 
