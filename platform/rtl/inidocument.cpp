@@ -279,7 +279,9 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
         added.push_back(Analyse(KeyText(key, value), end));
 
     std::size_t sectionEnd = 0;
-    if (FindSection(section, sectionEnd) == std::string::npos) {
+    std::size_t headers = 0;
+    const std::size_t sectionStart = FindSection(section, sectionEnd, &headers);
+    if (sectionStart == std::string::npos) {
         if (added.empty())
             return;
         if (!lines_.empty() && !IsBlank(lines_.back().text))
@@ -293,10 +295,14 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
         return;
     }
 
-    // One pass, so that a large file is copied once, not once per line.
+    // One pass over the lines the section can have, so that a large file is
+    // copied at most once, not once per line: just the section's own lines
+    // when it is the only one of its name.
+    const std::size_t from = headers == 1 ? sectionStart : 0;
+    const std::size_t to = headers == 1 ? sectionEnd : lines_.size();
     const std::string wanted = NameKey(section);
     std::vector<Line> result;
-    result.reserve(lines_.size() + added.size());
+    result.reserve(to - from + added.size());
     bool inside = false;
     bool seenFirst = false;
     bool placed = false;
@@ -314,7 +320,8 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
             std::make_move_iterator(added.end()));
         placed = true;
     };
-    for (Line &line : lines_) {
+    for (std::size_t i = from; i < to; ++i) {
+        Line &line = lines_[i];
         if (line.kind == Kind::Section) {
             if (inside)
                 place(true);
@@ -338,24 +345,33 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
     }
     if (inside)
         place(true);
-    lines_ = std::move(result);
+    if (from == 0 && to == lines_.size()) {
+        lines_ = std::move(result);
+    } else {
+        const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(from);
+        lines_.erase(first, lines_.begin() + static_cast<std::ptrdiff_t>(to));
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from), std::make_move_iterator(result.begin()),
+            std::make_move_iterator(result.end()));
+    }
     indexed_ = false;
 }
 
-std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd) const
+std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd, std::size_t *headers) const
 {
     if (!indexed_) {
         sectionIndex_.clear();
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             if (lines_[i].kind == Kind::Section)
-                sectionIndex_.emplace(lines_[i].folded, i);
+                ++sectionIndex_.emplace(lines_[i].folded, SectionPlace{i, 0}).first->second.headers;
         }
         indexed_ = true;
     }
     const auto found = sectionIndex_.find(NameKey(section));
     if (found == sectionIndex_.end())
         return std::string::npos;
-    const std::size_t i = found->second;
+    if (headers)
+        *headers = found->second.headers;
+    const std::size_t i = found->second.first;
     sectionEnd = i + 1;
     while (sectionEnd < lines_.size() && lines_[sectionEnd].kind != Kind::Section)
         ++sectionEnd;

@@ -79,8 +79,9 @@ private:
     static Line Analyse(std::string text, std::string end);
     static std::string ValueOf(const Line &line);
     // Index of the first header of `section`, or npos; `sectionEnd` gets the
-    // index of the next header (or the line count).
-    std::size_t FindSection(const std::string &section, std::size_t &sectionEnd) const;
+    // index of the next header (or the line count), `headers` how many
+    // headers name the section.
+    std::size_t FindSection(const std::string &section, std::size_t &sectionEnd, std::size_t *headers = nullptr) const;
     std::size_t FindKey(std::size_t from, std::size_t to, const std::string &key) const;
     void Insert(std::size_t index, Line line);
     std::string LineEnd() const;
@@ -89,8 +90,13 @@ private:
 
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;
-    // Folded section name -> first header's line; rebuilt after lines move.
-    mutable std::unordered_map<std::string, std::size_t> sectionIndex_;
+    // Folded section name -> its first header's line and its number of
+    // headers; rebuilt after lines move.
+    struct SectionPlace {
+        std::size_t first = 0;
+        std::size_t headers = 0;
+    };
+    mutable std::unordered_map<std::string, SectionPlace> sectionIndex_;
     mutable bool indexed_ = false;
 };
 
