@@ -137,6 +137,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
                                     btnPntGrid, btnPntZoomP, btnPntZoomM};
     for (const ToolButton &tool : kToolButtons)
         order.push_back(this->*tool.button);
+    order.push_back(ColorGrid1);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 

@@ -7,7 +7,9 @@
 #include "editor/favouritelistpage.h"
 #include "editor/formparts.h"
 #include "editor/glyphlistpage.h"
+#include "editor/pagekeys.h"
 #include "editor/painteditorpage.h"
+#include "editor/screenreadernames.h"
 #include "vcl/application.h"
 
 #include <string>
@@ -43,6 +45,8 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
     GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
+    AddZoomKeys(GlyphList, this, GlyphList->btnZoomP1, GlyphList->btnZoomM1);
+    AddZoomKeys(PaintEditor, this, PaintEditor->btnPntZoomP, PaintEditor->btnPntZoomM);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
@@ -50,6 +54,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
     PaintEditor->Painter1->SetStatusLine(lbXY);
+    NameForScreenReaders(*this);
 
     vcl::Guarded([this] { FormCreate(); });
 }

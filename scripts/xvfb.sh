@@ -4,11 +4,11 @@
 # Starts Xvfb on a free display (the server picks it, so parallel runs never
 # share one) and exports DISPLAY. XVFB_PID names the server for stop_xvfb.
 # -noreset: a server that resets when its last client leaves refuses the
-# next one for a moment.
+# next one for a moment. XVFB_SCREEN gives another screen size (WxHxDEPTH).
 start_xvfb() {
   local numberfile tries n
   numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for tries in $(seq 1 100); do
     n=$(cat "$numberfile")

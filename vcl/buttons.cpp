@@ -1,8 +1,16 @@
 #include "vcl/buttons.h"
+#include "vcl/focusmark.h"
 #include "vcl/form.h"
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -21,6 +29,79 @@ QButtonGroup *GroupOf(QWidget *parent, int index)
     auto *group = new QButtonGroup(parent);
     group->setObjectName(name);
     return group;
+}
+
+void PaintFocusRing(QAbstractButton *button)
+{
+    if (!button->hasFocus())
+        return;
+    QPainter painter(button);
+    DrawFocusRing(painter, button->rect().adjusted(1, 1, -1, -1));
+}
+
+bool PictureOnly(const QAbstractButton *button)
+{
+    return button->text().isEmpty() && !button->toolTip().isEmpty();
+}
+
+// A screen reader reads a picture-only button by its hint.
+void NameByHint(QAbstractButton *button, const QEvent *event)
+{
+    if (event->type() == QEvent::ToolTipChange && button->text().isEmpty())
+        button->setAccessibleName(button->toolTip());
+}
+
+// A hint waits until the key that brought the focus is let go, since a
+// tooltip hides at any key; without such a key it shows after a moment.
+class PendingHint : public QObject {
+public:
+    explicit PendingHint(QAbstractButton *button) : QObject(button), button_(button)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kHintWithoutKeyMs, this, [this] { Show(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            QTimer::singleShot(0, this, [this] { Show(); });
+        return false;
+    }
+
+private:
+    static constexpr int kHintWithoutKeyMs = 300;
+
+    void Show()
+    {
+        if (shown_)
+            return;
+        shown_ = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (button_ && button_->hasFocus() && button_->isVisible())
+            QToolTip::showText(button_->mapToGlobal(QPoint(0, button_->height())), button_->toolTip(), button_);
+        deleteLater();
+    }
+
+    QPointer<QAbstractButton> button_;
+    bool shown_ = false;
+};
+
+// Reached from the keyboard, a picture says nothing: its hint shows at the
+// button, under it, as it would under the pointer.
+void ShowHintOnFocus(QAbstractButton *button, const QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (byKeyboard && PictureOnly(button) && button->isVisible())
+        new PendingHint(button);
+}
+
+void HideHint(QAbstractButton *button)
+{
+    if (QToolTip::isVisible() && QToolTip::text() == button->toolTip())
+        QToolTip::hideText();
 }
 
 } // namespace
@@ -48,10 +129,33 @@ void TBitBtn::SetMargin(int margin)
 
 void TBitBtn::paintEvent(QPaintEvent *event)
 {
-    if (margin_ < 0 && !GlyphHidesCaption()) {
+    if (margin_ < 0 && !GlyphHidesCaption())
         QPushButton::paintEvent(event);
-        return;
-    }
+    else
+        PaintGlyphAndCaption();
+    PaintFocusRing(this);
+}
+
+bool TBitBtn::event(QEvent *event)
+{
+    NameByHint(this, event);
+    return TGlyphButton<QPushButton>::event(event);
+}
+
+void TBitBtn::focusInEvent(QFocusEvent *event)
+{
+    TGlyphButton<QPushButton>::focusInEvent(event);
+    ShowHintOnFocus(this, event);
+}
+
+void TBitBtn::focusOutEvent(QFocusEvent *event)
+{
+    TGlyphButton<QPushButton>::focusOutEvent(event);
+    HideHint(this);
+}
+
+void TBitBtn::PaintGlyphAndCaption()
+{
     // The style draws face and focus; glyph and caption go where the margin
     // puts them, shifted while the button is down as the style shifts them.
     QStylePainter painter(this);
@@ -125,6 +229,45 @@ TSpeedButton::TSpeedButton(QWidget *parent) : TGlyphButton<QToolButton>(parent)
     setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
+    connect(this, &QAbstractButton::toggled, this, [this] { UpdateGroupTabStop(); });
+}
+
+void TSpeedButton::UpdateGroupTabStop()
+{
+    QButtonGroup *buttonGroup = group();
+    if (!buttonGroup || !buttonGroup->exclusive())
+        return;
+    const QList<QAbstractButton *> members = buttonGroup->buttons();
+    QAbstractButton *stop = buttonGroup->checkedButton();
+    if (!stop || !stop->isEnabled()) {
+        stop = nullptr;
+        for (QAbstractButton *member : members) {
+            if (member->isEnabled()) {
+                stop = member;
+                break;
+            }
+        }
+    }
+    for (QAbstractButton *member : members)
+        member->setFocusPolicy(member == stop || !stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent *event)
+{
+    TGlyphButton<QToolButton>::paintEvent(event);
+    PaintFocusRing(this);
+}
+
+void TSpeedButton::focusInEvent(QFocusEvent *event)
+{
+    TGlyphButton<QToolButton>::focusInEvent(event);
+    ShowHintOnFocus(this, event);
+}
+
+void TSpeedButton::focusOutEvent(QFocusEvent *event)
+{
+    TGlyphButton<QToolButton>::focusOutEvent(event);
+    HideHint(this);
 }
 
 void TSpeedButton::SetCaption(const std::string &caption)
@@ -149,9 +292,13 @@ void TSpeedButton::SetAllowAllUp(bool allow)
         return;
     buttonGroup->setExclusive(!allow);
     for (QAbstractButton *member : buttonGroup->buttons()) {
-        if (auto *speedButton = qobject_cast<TSpeedButton *>(member))
+        if (auto *speedButton = qobject_cast<TSpeedButton *>(member)) {
             speedButton->allowAllUp_ = allow;
+            speedButton->setAutoExclusive(!allow);
+            speedButton->setFocusPolicy(Qt::TabFocus);
+        }
     }
+    UpdateGroupTabStop();
 }
 
 void TSpeedButton::JoinGroup()
@@ -162,6 +309,8 @@ void TSpeedButton::JoinGroup()
     if (groupIndex_ == 0 || !parent) {
         setChecked(false);
         setCheckable(false);
+        setAutoExclusive(false);
+        setFocusPolicy(Qt::TabFocus);
         return;
     }
     setCheckable(true);
@@ -177,6 +326,9 @@ void TSpeedButton::JoinGroup()
     }
     buttonGroup->setExclusive(!allowAllUp_);
     buttonGroup->addButton(this);
+    // A screen reader tells the buttons of a one-of group as radio buttons.
+    setAutoExclusive(!allowAllUp_);
+    UpdateGroupTabStop();
 }
 
 void TSpeedButton::RaiseOthers()
@@ -211,6 +363,9 @@ bool TSpeedButton::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange)
         JoinGroup();
+    if (event->type() == QEvent::EnabledChange)
+        UpdateGroupTabStop();
+    NameByHint(this, event);
     return QToolButton::event(event);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Bitmap buttons (QPushButton: default and cancel buttons, modal results) and
 // speed buttons (checkable QToolButton in a QButtonGroup per parent and group
-// index). Both carry a glyph of 1 to 4 images and show their hint as tooltip.
+// index). Both carry a glyph of 1 to 4 images and show their hint as tooltip;
+// focused, both show the focus ring; one without a caption shows its hint
+// when the keyboard reaches it and is named by it for screen readers.
 #include "vcl/control.h"
 #include "vcl/glyph.h"
 
@@ -78,9 +80,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Clicked();
+    void PaintGlyphAndCaption();
     bool GlyphHidesCaption() const;
     void PaintCentredLabel(QPainter &painter, const QStyleOptionButton &option, const QIcon &icon,
                            const QString &caption);
@@ -118,9 +124,15 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void JoinGroup();
+    // An exclusive group is one Tab stop: its down button, or its first
+    // enabled one while the down one is disabled.
+    void UpdateGroupTabStop();
     void RaiseOthers();
     void Clicked();
 

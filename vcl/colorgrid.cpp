@@ -1,7 +1,12 @@
 #include "vcl/colorgrid.h"
+#include "vcl/accessible.h"
+#include "vcl/focusmark.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace vcl {
 
@@ -13,6 +18,11 @@ constexpr gdi::TColor kColors[16] = {
     gdi::clBlue,  gdi::clFuchsia, gdi::clAqua,  gdi::clWhite,
 };
 
+const char *const kColorNames[16] = {
+    "Black", "Maroon", "Green", "Olive", "Navy",    "Purple", "Teal", "Gray",
+    "Silver", "Red",   "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White",
+};
+
 // Columns x rows of each ordering.
 constexpr QSize kCells[] = {{16, 1}, {8, 2}, {4, 4}, {2, 8}, {1, 16}};
 
@@ -20,6 +30,14 @@ constexpr QSize kCells[] = {{16, 1}, {8, 2}, {4, 4}, {2, 8}, {1, 16}};
 
 TColorGrid::TColorGrid(QWidget *parent) : TControl<QWidget>(parent)
 {
+    // Reached by Tab; a click chooses a colour and leaves the focus where
+    // it was, as the speed buttons do.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+const char *TColorGrid::ColorName(int index)
+{
+    return index >= 0 && index < 16 ? kColorNames[index] : "";
 }
 
 gdi::TColor TColorGrid::ColorOf(int index)
@@ -49,6 +67,7 @@ void TColorGrid::Choose(int &choice, int index)
         return;
     choice = index;
     update();
+    AnnounceColorChange(this);
     RaiseEvent(OnChange, this);
 }
 
@@ -99,10 +118,69 @@ void TColorGrid::paintEvent(QPaintEvent *)
         if (mark.isEmpty())
             continue;
         // Marks in the colour that contrasts with the cell.
-        painter.setPen(color.lightness() > 128 ? Qt::black : Qt::white);
+        painter.setPen(ContrastingInk(color));
         painter.drawText(cell, Qt::AlignCenter, mark);
         painter.drawRect(cell.adjusted(1, 1, -2, -2));
     }
+    // Inside the choice marks, so both show on the focused cell.
+    if (hasFocus())
+        DrawFocusRing(painter, CellRect(focus_).adjusted(3, 3, -3, -3));
+}
+
+void TColorGrid::MoveFocus(int index)
+{
+    const int before = focus_;
+    focus_ = std::clamp(index, 0, 15);
+    update();
+    if (focus_ != before)
+        AnnounceColorChange(this);
+}
+
+void TColorGrid::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // In a single row the up and down arrows move along it too.
+    const int down = Cells().height() > 1 ? Cells().width() : 1;
+    if (event->key() == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        if (modifiers & Qt::ShiftModifier)
+            SetBackgroundIndex(focus_);
+        else
+            SetForegroundIndex(focus_);
+        return;
+    }
+    if (modifiers != Qt::NoModifier) {
+        TControl<QWidget>::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: MoveFocus(focus_ - 1); break;
+    case Qt::Key_Right: MoveFocus(focus_ + 1); break;
+    case Qt::Key_Up: MoveFocus(focus_ - down); break;
+    case Qt::Key_Down: MoveFocus(focus_ + down); break;
+    case Qt::Key_Home: MoveFocus(0); break;
+    case Qt::Key_End: MoveFocus(15); break;
+    default:
+        // Enter and the rest go on to the form.
+        TControl<QWidget>::keyPressEvent(event);
+        return;
+    }
+}
+
+// Tabbed to, and the first time in, the mark starts on the drawing colour;
+// back from another window or a menu it stays where it was.
+void TColorGrid::focusInEvent(QFocusEvent *event)
+{
+    if (!focusPlaced_ || event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        focus_ = foreground_;
+    focusPlaced_ = true;
+    TControl<QWidget>::focusInEvent(event);
+    update();
+}
+
+void TColorGrid::focusOutEvent(QFocusEvent *event)
+{
+    TControl<QWidget>::focusOutEvent(event);
+    update();
 }
 
 void TColorGrid::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,8 @@
 #include "vcl/drawgrid.h"
 
+#include "vcl/accessible.h"
 #include "vcl/application.h"
+#include "vcl/focusmark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,6 +81,9 @@ struct TDrawGrid::Axis {
 };
 
 namespace {
+
+// Below this a ring would cover most of what it marks.
+constexpr int kSmallestRingedSide = 6;
 
 int LineWidth(TGridOptions options, TGridOption flag, int width)
 {
@@ -237,11 +242,14 @@ void TDrawGrid::SetBorderNone(bool none)
 
 void TDrawGrid::SetSelection(const TGridRect &selection)
 {
+    const TGridCoord before{col_, row_};
     anchorCol_ = selection.Left;
     anchorRow_ = selection.Top;
     col_ = selection.Right;
     row_ = selection.Bottom;
     ClampCurrent();
+    if (before.X != col_ || before.Y != row_)
+        AnnounceCurrentEntry(this);
 }
 
 void TDrawGrid::SetTopRow(int32_t row)
@@ -291,6 +299,7 @@ TGridCoord TDrawGrid::MouseCoord(int x, int y) const
 
 void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
 {
+    const TGridCoord before{col_, row_};
     col_ = col;
     row_ = row;
     if (!extend || !(options_ & goRangeSelect)) {
@@ -299,6 +308,31 @@ void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
     }
     ClampCurrent();
     ScrollToCurrent();
+    if (before.X != col_ || before.Y != row_)
+        AnnounceCurrentEntry(this);
+}
+
+int32_t TDrawGrid::EntryCount() const
+{
+    return std::max<int32_t>(0, colCount_ - fixedCols_) * std::max<int32_t>(0, rowCount_ - fixedRows_);
+}
+
+std::string TDrawGrid::EntryName(int32_t) const
+{
+    return {};
+}
+
+int32_t TDrawGrid::EntryAt(int32_t col, int32_t row) const
+{
+    if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_)
+        return -1;
+    return (row - fixedRows_) * (colCount_ - fixedCols_) + (col - fixedCols_);
+}
+
+TGridCoord TDrawGrid::CellOfEntry(int32_t entry) const
+{
+    const int32_t columns = std::max<int32_t>(1, colCount_ - fixedCols_);
+    return TGridCoord{fixedCols_ + entry % columns, fixedRows_ + entry / columns};
 }
 
 // Keeps the current cell, the anchor and the first cells on screen within
@@ -486,29 +520,45 @@ void TDrawGrid::paintEvent(QPaintEvent *)
     Guarded([this, crisp] { PaintSurface(crisp); });
     painter.begin(viewport());
     presenter_.Present(painter, surface_.Image(), QRegion(surface_.Image().rect()), &texts_);
-    DrawRowFocusMark(painter);
+    DrawFocusMark(painter);
 }
 
-// With whole rows selected the focus shows as a dotted frame around the
-// current row's cells on screen, over what the surface holds, so the keyboard
-// user sees which control has the focus.
-void TDrawGrid::DrawRowFocusMark(QPainter &painter) const
+// With whole rows selected the focus shows on screen, over what the surface
+// holds, around the current row's cells: the black and white focus ring,
+// which stands out from the selection's colour and from any picture. A row
+// too low for the ring gets a dotted frame of inverted pixels instead. A
+// single focused cell has the platform's dotted frame in the surface; drawn
+// in the selection's colour, where that frame hardly shows, it gets the
+// ring just inside the frame as well.
+void TDrawGrid::DrawFocusMark(QPainter &painter) const
 {
-    if (!hasFocus() || !(options_ & goRowSelect))
+    const bool rows = options_ & goRowSelect;
+    if (!hasFocus() || !(rows || (options_ & goDrawFocusSelected)))
         return;
-    QRect row;
-    for (int32_t col = fixedCols_; col < colCount_; ++col) {
+    QRect marked;
+    const auto add = [&](int32_t col) {
         const gdi::TRect cell = CellRect(col, row_);
         if (cell.Right > cell.Left)
-            row |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+            marked |= QRect(QPoint(cell.Left, cell.Top), QPoint(cell.Right - 1, cell.Bottom - 1));
+    };
+    if (rows) {
+        for (int32_t col = fixedCols_; col < colCount_; ++col)
+            add(col);
+    } else {
+        add(col_);
+        marked.adjust(1, 1, -1, -1);
     }
-    if (row.isEmpty())
+    if (marked.width() >= kSmallestRingedSide && marked.height() >= kSmallestRingedSide) {
+        DrawFocusRing(painter, marked);
+        return;
+    }
+    if (!rows || marked.isEmpty())
         return;
     // Every other edge pixel, in the pattern of the cell's focus frame.
     QVector<QPoint> dots;
-    for (int y = row.top(); y <= row.bottom(); ++y)
-        for (int x = row.left(); x <= row.right(); ++x) {
-            const bool edge = x == row.left() || x == row.right() || y == row.top() || y == row.bottom();
+    for (int y = marked.top(); y <= marked.bottom(); ++y)
+        for (int x = marked.left(); x <= marked.right(); ++x) {
+            const bool edge = x == marked.left() || x == marked.right() || y == marked.top() || y == marked.bottom();
             if (edge && (x + y) % 2 == 0)
                 dots.append(QPoint(x, y));
         }

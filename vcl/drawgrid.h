@@ -110,6 +110,14 @@ public:
     gdi::TRect CellRect(int32_t col, int32_t row) const;
     TGridCoord MouseCoord(int x, int y) const;
 
+    // What a screen reader lists: the grid's entries in reading order, by
+    // default its scrolling cells, unnamed. EntryAt gives -1 for a cell that
+    // shows none.
+    virtual int32_t EntryCount() const;
+    virtual std::string EntryName(int32_t entry) const;
+    virtual int32_t EntryAt(int32_t col, int32_t row) const;
+    virtual TGridCoord CellOfEntry(int32_t entry) const;
+
     // The canvas DrawCell draws with (valid while painting) and the surface
     // it draws into.
     gdi::TCanvas &Canvas() { return surface_.Canvas(); }
@@ -166,7 +174,7 @@ private:
     void PaintSurface(bool keepTexts);
     void DrawLines(const Axis &cols, const Axis &rows);
     void DrawFocusFrame();
-    void DrawRowFocusMark(QPainter &painter) const;
+    void DrawFocusMark(QPainter &painter) const;
 
     int32_t colCount_ = 5;
     int32_t rowCount_ = 5;

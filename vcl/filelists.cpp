@@ -5,6 +5,7 @@
 #include "platform/rtl/errors.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 namespace vcl {
@@ -68,9 +69,40 @@ void TDriveComboBox::SetDrive(char drive)
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent) : TControl<QListWidget>(parent)
 {
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *line) {
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *line) { Enter(line); });
+}
+
+void TDirectoryListBox::Enter(const QListWidgetItem *line)
+{
+    if (line)
         Guarded([&] { SetDirectory(line->data(Qt::UserRole).toString().toStdString()); });
-    });
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        TControl<QListWidget>::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+        Enter(currentItem());
+        break;
+    case Qt::Key_Left: {
+        // The line above the current directory's own line is its parent.
+        int at = -1;
+        for (int row = 0; row < count(); ++row) {
+            if (item(row)->data(Qt::UserRole).toString().toStdString() == directory_)
+                at = row;
+        }
+        if (at > 0)
+            Enter(item(at - 1));
+        break;
+    }
+    default:
+        TControl<QListWidget>::keyPressEvent(event);
+    }
 }
 
 void TDirectoryListBox::SetDirectory(const std::string &directory)

@@ -25,7 +25,9 @@ public:
 };
 
 // The directory tree of the current directory: its parents from the root
-// down, then its sub-directories. A double click enters a line's directory.
+// down, then its sub-directories. A double click enters a line's directory;
+// so do Space and the right arrow on the selected line, and the left arrow
+// goes up to the parent, as in a tree view. Enter is left to the form.
 class TDirectoryListBox : public TControl<QListWidget> {
     Q_OBJECT
 public:
@@ -43,8 +45,13 @@ public:
 
     TNotifyEvent OnChange;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Fill(const QStringList &parts, const QStringList &subdirs);
+    // Enters the directory of a line; an error is reported and the list stays.
+    void Enter(const QListWidgetItem *line);
 
     std::string directory_;
     int itemHeight_ = 16;

@@ -1,9 +1,12 @@
 #include "vcl/form.h"
+#include "vcl/accessible.h"
 #include "vcl/buttons.h"
+#include "vcl/framecorner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -19,6 +22,11 @@ namespace {
 // The least height taken for the title bar: no frame is known yet, or there
 // is none (no window manager), or the frame's top is a thin border.
 constexpr int kNominalTitleBarHeight = 20;
+
+// How often a place is asked for again once the window is framed elsewhere.
+constexpr int kMostPlaceRequests = 2;
+// How many device pixels a place may land off the one asked for by rounding.
+constexpr qreal kPlaceRoundingPixels = 2;
 
 // How far apart two rectangles are; 0 when they overlap.
 double Distance(const QRect &a, const QRect &b)
@@ -67,6 +75,7 @@ TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    InstallAccessibility();
 }
 
 TForm::~TForm()
@@ -125,11 +134,37 @@ int TForm::OuterWidth() const
     return frameGeometry().width();
 }
 
+QPoint TForm::Place() const
+{
+    const std::optional<QPointF> shown = FrameCornerOnScreen(this);
+    if (!shown)
+        return !isVisible() && placeWhenHidden_ ? *placeWhenHidden_ : pos();
+    // At a fractional scale the window system puts a logical place on a
+    // whole device pixel, give or take one; within that the window stands
+    // where it was asked to, and reads so, or each call would creep.
+    const qreal ratio = devicePixelRatioF();
+    const qreal slack = ratio == std::floor(ratio) ? 0 : kPlaceRoundingPixels;
+    const auto near = [ratio, slack](qreal a, int b) { return std::abs(a - b) * ratio <= slack; };
+    if (askedPlace_ && near(shown->x(), askedPlace_->x()) && near(shown->y(), askedPlace_->y()))
+        return *askedPlace_;
+    return shown->toPoint();
+}
+
+bool TForm::Framed() const
+{
+    return frameGeometry().topLeft() != geometry().topLeft();
+}
+
+QPoint TForm::PlaceToKeep() const
+{
+    return placeToKeep_ ? *placeToKeep_ : Place();
+}
+
 void TForm::SetClientSize(int width, int height)
 {
     // Minimum and maximum alike, so the window manager offers no resizing
     // and no maximising.
-    const QPoint corner = pos();
+    const QPoint corner = PlaceToKeep();
     setFixedSize(width, height);
     KeepFrameAt(corner);
 }
@@ -141,7 +176,7 @@ bool TForm::FixedWidth() const
 
 void TForm::SetOuterWidth(int width)
 {
-    const QPoint corner = pos();
+    const QPoint corner = PlaceToKeep();
     const int frame = frameGeometry().width() - this->width();
     if (FixedWidth())
         setFixedWidth(width - frame);
@@ -153,8 +188,46 @@ void TForm::SetOuterWidth(int width)
 void TForm::SetPlace(int left, int top)
 {
     const QPoint corner(left, top);
+    placeToKeep_ = corner;
+    askedPlace_ = corner;
+    placeWhenHidden_.reset();
+    placeRequests_ = 0;
     move(corner);
     KeepFrameAt(corner);
+}
+
+// A place asked for before the window manager has framed the window may be
+// taken as the client area's (the frame then lands a title bar off), above
+// all at fractional scales, where the frame is known later. The place is
+// kept until the framed window stands there; asked again a few times, and
+// then left to a window manager that places the window itself.
+void TForm::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (!placeToKeep_)
+        return;
+    if (!event->spontaneous()) {
+        // Moved by the program to a place of its choosing.
+        if (pos() != *placeToKeep_)
+            placeToKeep_.reset();
+        return;
+    }
+    if (!Framed())
+        return;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    // A place the frame does not fit on a screen at is the window manager's
+    // to correct.
+    const QRect wanted(*placeToKeep_, frameGeometry().size());
+    const bool fits = std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        return screen->availableGeometry().contains(wanted);
+    });
+    const QPoint place = Place();
+    if (place == *placeToKeep_ || !fits || placeRequests_ >= kMostPlaceRequests) {
+        placeToKeep_.reset();
+        return;
+    }
+    ++placeRequests_;
+    KeepFrameAt(*placeToKeep_);
 }
 
 // Qt hands the window manager the frame's corner only until a created
@@ -169,7 +242,12 @@ void TForm::KeepFrameAt(QPoint corner)
     QWindow *window = windowHandle();
     if (window && window->handle()) {
         window->resize(size());
-        window->setFramePosition(corner);
+        // Asked for where the framed window stands already, the X server
+        // reports no move, and Qt would keep the frame's corner as the
+        // client area's.
+        const bool standsThere = Framed() && FrameCornerOnScreen(this) && Place() == corner;
+        if (!standsThere)
+            window->setFramePosition(corner);
     }
 }
 
@@ -183,6 +261,17 @@ void TForm::MoveTitleBarOntoScreens()
     const QPoint corner = TitleBarOnScreens(pos(), titleBar, screens);
     if (corner != pos())
         SetPlace(corner.x(), corner.y());
+}
+
+// Once hidden, the window system no longer knows the frame: the place is
+// taken while it still does.
+void TForm::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        placeWhenHidden_ = Place();
+    else if (visible)
+        placeWhenHidden_.reset();
+    QDialog::setVisible(visible);
 }
 
 void TForm::showEvent(QShowEvent *event)

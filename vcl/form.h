@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ public:
     void SetOuterWidth(int width);
 
     // A form's Left and Top are its frame's outer top-left where a window
-    // manager draws a frame, else the widget's own; read and set alike.
-    int Left() const { return pos().x(); }
-    int Top() const { return pos().y(); }
+    // manager draws a frame, else the widget's own; read and set alike. A
+    // shown form reads where the window system has it.
+    int Left() const { return Place().x(); }
+    int Top() const { return Place().y(); }
+    QPoint Place() const;
     void SetLeft(int left) { SetPlace(left, Top()); }
     void SetTop(int top) { SetPlace(Left(), top); }
     void SetPlace(int left, int top);
@@ -65,22 +68,33 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 public:
     void reject() override;
+    void setVisible(bool visible) override;
 
 private:
     void EndRunIfResultSet();
     bool FixedWidth() const;
     void KeepFrameAt(QPoint corner);
+    // The place asked for while the window is not yet framed there, else
+    // where it is.
+    QPoint PlaceToKeep() const;
+    // Whether the window manager's frame is known.
+    bool Framed() const;
     void MoveTitleBarOntoScreens();
 
     TModalResult modalResult_ = mrNone;
     bool inModalRun_ = false;
     bool escapeCancels_ = true;
+    std::optional<QPoint> placeToKeep_;
+    std::optional<QPoint> askedPlace_; // the last place set
+    std::optional<QPoint> placeWhenHidden_;
+    int placeRequests_ = 0;
 };
 
 // Where a frame with its top-left at corner belongs so that its title bar,

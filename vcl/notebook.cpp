@@ -1,6 +1,7 @@
 #include "vcl/notebook.h"
 #include "vcl/application.h"
 #include "vcl/bands.h"
+#include "vcl/focusmark.h"
 #include "vcl/sharedstyle.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -154,6 +156,8 @@ protected:
             painter.drawText(place.translated(1, 1), flags, caption);
             painter.setPen(active ? activeColor : option.palette.color(QPalette::ButtonText));
             painter.drawText(place, flags, caption);
+            if (hasFocus() && index == currentIndex())
+                DrawFocusRing(painter, option.rect.adjusted(1, 1, -1, -1));
         }
     }
 };
@@ -163,6 +167,18 @@ TNotebook::TNotebook(QWidget *parent) : TControl<QTabWidget>(parent), tabs_(new 
     setTabBar(tabs_);
     stack_ = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
     setStyle(SharedStyle<PageAreaStyle>());
+    // Window shortcuts, so a control that uses the keys itself (the grids'
+    // Ctrl+PgDn) does not keep the page where it is.
+    const auto turnKey = [this](QKeySequence key, int step) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            if (count() > 0 && isEnabled())
+                setCurrentIndex((currentIndex() + step + count()) % count());
+        });
+    };
+    turnKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    turnKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         SizeAllPages();
         if (OnPageChange)

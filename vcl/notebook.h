@@ -1,7 +1,9 @@
 #pragma once
 // The tabbed notebook on QTabWidget. Every page is kept at the size of the
 // shown one, so the controls of hidden pages have their real geometry. Tab
-// captions are drawn with a shadow.
+// captions are drawn with a shadow; the focused tab bar marks the current tab
+// with the focus ring. Ctrl+PgDn and Ctrl+PgUp turn to the next and previous
+// page from anywhere in the notebook's window.
 #include "vcl/control.h"
 #include "platform/gdi/color.h"
 

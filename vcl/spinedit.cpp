@@ -1,5 +1,6 @@
 #include "vcl/spinedit.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
@@ -28,6 +29,15 @@ int TSpinEdit::ValueOf(const QString &text) const
     if (!isNumber)
         return minimum();
     return std::clamp(typed, minimum(), maximum());
+}
+
+// A click puts the caret where it points, and a closing menu leaves it
+// where it was; every other way in selects.
+void TSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    TControl<QSpinBox>::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
 }
 
 void TSpinEdit::fixup(QString &input) const

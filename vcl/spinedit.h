@@ -1,7 +1,8 @@
 #pragma once
 // The sample spin edit on QSpinBox. A typed value is brought into range on
 // Enter and when the field is left; text that is not a number reads as the
-// minimum.
+// minimum. The value is selected when the field gets the focus from the
+// keyboard or by opening its dialog, so typing replaces it.
 #include "vcl/control.h"
 
 #include <QSpinBox>
@@ -27,6 +28,7 @@ protected:
     QValidator::State validate(QString &input, int &pos) const override;
     // Enter and leaving the field clamp a typed number into range.
     void fixup(QString &input) const override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     int ValueOf(const QString &text) const;

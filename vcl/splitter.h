@@ -1,6 +1,9 @@
 #pragma once
 // A two-pane splitter on QSplitter. Position is the size of the first pane,
-// kept while the splitter is hidden or not yet laid out.
+// kept while the splitter is hidden or not yet laid out. When a move gives
+// the second pane more room, it has its new size before the first pane's
+// controls lay themselves out, so what they draw into the second pane (the
+// painter its preview) fills it.
 #include "vcl/control.h"
 #include "platform/gdi/color.h"
 
@@ -30,9 +33,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     QSplitterHandle *createHandle() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class SplitterBar;
     void ApplyPosition();
+    // Puts the watch on the first pane ahead of its controls' own.
+    void WatchFirstPane();
+    void GrowSecondPaneFirst();
 
     QWidget *section1_;
     QWidget *section2_;

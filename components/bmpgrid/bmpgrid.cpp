@@ -289,6 +289,30 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
         DrawPicture(canvas, fileList_->Strings(int(index)), rect);
 }
 
+int32_t TBmpGrid::EntryCount() const
+{
+    return fileList_ ? fileList_->Count() : 0;
+}
+
+std::string TBmpGrid::EntryName(int32_t entry) const
+{
+    return entry >= 0 && entry < EntryCount() ? NameOf(fileList_->Strings(entry)) : std::string();
+}
+
+int32_t TBmpGrid::EntryAt(int32_t col, int32_t row) const
+{
+    const int64_t entry = ColCount() == 2 ? row : int64_t(row) * ColCount() + col;
+    return col >= 0 && row >= 0 && entry < EntryCount() ? int32_t(entry) : -1;
+}
+
+vcl::TGridCoord TBmpGrid::CellOfEntry(int32_t entry) const
+{
+    if (ColCount() == 2)
+        return vcl::TGridCoord{0, entry};
+    const int32_t columns = std::max<int32_t>(1, ColCount());
+    return vcl::TGridCoord{entry % columns, entry / columns};
+}
+
 void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)
 {
     try {

@@ -68,6 +68,13 @@ public:
     // Bytes of decoded pictures the grid keeps between paints.
     size_t CachedPictureBytes() const { return pictureBytes_; }
 
+    // For screen readers: the listed files, each by its name, one a row in
+    // the two-column layout, else one a cell.
+    int32_t EntryCount() const override;
+    std::string EntryName(int32_t entry) const override;
+    int32_t EntryAt(int32_t col, int32_t row) const override;
+    vcl::TGridCoord CellOfEntry(int32_t entry) const override;
+
 protected:
     void DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::TGridDrawState state) override;
 

@@ -68,12 +68,16 @@ TPainter::TPainter(QWidget *owner) : vcl::TCustomPanel(owner), model_(*this)
     // The paint box and the scroll bars report an error escaping a handler.
     paintArea_->OnPaint = [this](vcl::TObject *) { model_.PaintAreaPaint(); };
     paintArea_->OnMouseDown = [this](vcl::TObject *, vcl::TMouseButton button, vcl::TShiftState, int x,
-                                     int y) { model_.PaintAreaMouseDown(ButtonOf(button), x, y); };
+                                     int y) {
+        model_.PaintAreaMouseDown(ButtonOf(button), x, y);
+        BlockKeysWhileButtonDown();
+    };
     paintArea_->OnMouseMove = [this](vcl::TObject *, vcl::TShiftState, int x, int y) {
         model_.PaintAreaMouseMove(x, y);
     };
     paintArea_->OnMouseUp = [this](vcl::TObject *, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
         model_.PaintAreaMouseUp(x, y);
+        BlockKeysWhileButtonDown();
     };
     horzScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
     vertScrollBar_->OnChange = [this](vcl::TObject *) { ScrollBarChange(); };
@@ -161,8 +165,16 @@ void TPainter::Wheel(QWheelEvent *event)
     if (event->modifiers() & Qt::ControlModifier) {
         zoomRest_ += turn;
         const int notches = WholeNotches(zoomRest_);
-        for (int i = 0; i < std::abs(notches) && OnZoomStep; ++i)
+        const QPointF pointer = event->globalPosition();
+        for (int i = 0; i < std::abs(notches) && OnZoomStep; ++i) {
+            const QPoint surface = SurfacePointAt(pointer);
+            const int zoom = Zoomfactor();
+            const QPoint pixel(horzScrollBar_->Position() + surface.x() / zoom,
+                               vertScrollBar_->Position() + surface.y() / zoom);
             vcl::Guarded([&] { OnZoomStep(this, notches > 0 ? 1 : -1); });
+            if (Zoomfactor() != zoom)
+                KeepUnder(pixel, pointer);
+        }
         return;
     }
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -185,6 +197,31 @@ void TPainter::WheelScroll(vcl::TScrollBar *bar, int delta, int &rest)
     const int notches = WholeNotches(rest);
     if (notches != 0)
         bar->SetPosition(bar->Position() - notches * QApplication::wheelScrollLines() * bar->SmallChange());
+}
+
+QPoint TPainter::SurfacePointAt(const QPointF &global) const
+{
+    const QPoint at = paintArea_->mapFromGlobal(global).toPoint();
+    return QPoint(std::clamp(at.x(), 0, std::max(0, paintArea_->width() - 1)),
+                  std::clamp(at.y(), 0, std::max(0, paintArea_->height() - 1)));
+}
+
+void TPainter::KeepUnder(QPoint pixel, const QPointF &global)
+{
+    const QPoint surface = SurfacePointAt(global);
+    const int zoom = Zoomfactor();
+    if (horzScrollBar_->Enabled())
+        horzScrollBar_->SetPosition(pixel.x() - surface.x() / zoom);
+    if (vertScrollBar_->Enabled())
+        vertScrollBar_->SetPosition(pixel.y() - surface.y() / zoom);
+}
+
+void TPainter::BlockKeysWhileButtonDown()
+{
+    if (model_.State().ButtonDown && !keyBlock_)
+        keyBlock_.emplace(window());
+    else if (!model_.State().ButtonDown)
+        keyBlock_.reset();
 }
 
 void TPainter::Resize()
@@ -233,6 +270,7 @@ void TPainter::ApplyLayout()
     horzScrollBar_->SetBounds(2, Height() - 18, std::max(0, Width() - 21), thickness);
     vertScrollBar_->SetBounds(Width() - 18, 2, thickness, std::max(0, Height() - 22));
     paintArea_->SetBounds(3, 3, model_.PaintAreaWidth(), model_.PaintAreaHeight());
+    DescribePicture();
 
     const std::pair<vcl::TScrollBar *, const ScrollState *> bars[] = {
         {horzScrollBar_, &model_.HorzScrollBar()}, {vertScrollBar_, &model_.VertScrollBar()}};
@@ -242,6 +280,16 @@ void TPainter::ApplyLayout()
         bar->SetMax(state->Max);
         bar->SetPosition(state->Position);
     }
+}
+
+// A screen reader hears the picture's size on the surface and the preview.
+void TPainter::DescribePicture()
+{
+    const gdi::TBitmap &picture = model_.WorkBitmap();
+    const QString size = QStringLiteral("%1 x %2 pixels").arg(picture.Width()).arg(picture.Height());
+    paintArea_->setAccessibleDescription(size + QStringLiteral(", zoom %1").arg(Zoomfactor()));
+    if (preView_)
+        preView_->setAccessibleDescription(size);
 }
 
 // The surface and the preview show a redraw when it ends, both in one pass.

@@ -7,6 +7,7 @@
 #include "components/painter/model/painter_model.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
+#include "vcl/keyblock.h"
 #include "vcl/label.h"
 #include "vcl/paintbox.h"
 #include "vcl/panel.h"
@@ -69,8 +70,11 @@ public:
     bool ZoomOut() { return model_.ZoomOut(); }
 
     // Ctrl + wheel asks for a zoom step; the painter does not zoom itself, so
-    // the owner's zoom commands and their rules apply. The plain wheel scrolls
-    // vertically, Shift + wheel horizontally, through the scroll bars.
+    // the owner's zoom commands and their rules apply; the picture's pixel
+    // under the pointer stays under it where the scroll bars allow. The plain
+    // wheel scrolls vertically, Shift + wheel horizontally, through the
+    // scroll bars. While a mouse button is held on the surface, the wheel
+    // and every key are ignored.
     TZoomStepEvent OnZoomStep;
 
     const PainterModel &Model() const { return model_; }
@@ -88,6 +92,13 @@ private:
     void ScrollBarChange();
     void Wheel(QWheelEvent *event);
     void WheelScroll(vcl::TScrollBar *bar, int delta, int &rest);
+    // The paint area's point nearest to a point of the screen.
+    QPoint SurfacePointAt(const QPointF &global) const;
+    // Scrolls so that bitmap pixel pixel lies under the screen point global.
+    void KeepUnder(QPoint pixel, const QPointF &global);
+    void DescribePicture();
+    // Keys wait until the gesture of a held button is finished.
+    void BlockKeysWhileButtonDown();
     // PainterDisplay
     gdi::TBitmap &Surface() override;
     QSize ClientSize() const override { return QSize(ClientWidth(), ClientHeight()); }
@@ -109,6 +120,7 @@ private:
     QPointer<vcl::TPaintBox> previewInRedraw_; // the preview the outermost redraw began with
     int redraws_ = 0;
     std::optional<vcl::TCursorGuard> cursor_;
+    std::optional<vcl::TKeyBlock> keyBlock_;
     // Wheel turns short of a whole notch, as touch pads send them.
     QPoint wheelRest_;
     int zoomRest_ = 0;

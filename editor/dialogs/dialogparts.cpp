@@ -64,7 +64,13 @@ void SetUpForm(vcl::TForm *form, const char *name, const std::string &caption, i
     form->SetFont(gdi::TFont{});
     form->SetClientSize(clientWidth, clientHeight);
     form->setWindowIcon(WindowIcon());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Centred on the screen that holds the window it belongs to, so it
+    // opens where the user is working.
+    const QWidget *owner = form->parentWidget();
+    const QScreen *screen = owner ? owner->window()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->availableGeometry();
         form->move(area.center().x() - clientWidth / 2, area.center().y() - clientHeight / 2);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// What the three dialogs share: a fixed-size form centred on the screen, its
-// bitmap buttons with their pictures, spin edits and labels, and the run of a
-// dialog that is destroyed whatever happens.
+// What the three dialogs share: a fixed-size form centred on the screen of
+// the window that owns it, its bitmap buttons with their pictures, spin edits
+// and labels, and the run of a dialog that is destroyed whatever happens.
 #include "vcl/buttons.h"
 #include "vcl/form.h"
 #include "vcl/label.h"

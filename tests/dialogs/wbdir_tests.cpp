@@ -37,6 +37,46 @@ TEST_F(WbDir, OkTakesTheChosenDriveAndDirectory)
     EXPECT_TRUE(errors_.messages.empty());
 }
 
+// The keys of a tree view open folders; Enter stays with OK.
+TEST_F(WbDir, SpaceAndRightEnterTheSelectedFolderAndLeftGoesUp)
+{
+    for (const char *folder : {"c/glyphs/a/b", "c/glyphs/z"})
+        QDir().mkpath(QString::fromStdString(Host(folder)));
+    std::string dir = "C:\\glyphs";
+    Answer<TwbDir>([](TwbDir &dialog) {
+        vcl::TDirectoryListBox &box = *dialog.DirBox;
+        box.setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(box.hasFocus(), 10000);
+        const auto select = [&box](const QString &name) {
+            const QList<QListWidgetItem *> lines = box.findItems(name, Qt::MatchEndsWith);
+            ASSERT_FALSE(lines.isEmpty()) << name.toStdString();
+            box.setCurrentItem(lines.first());
+        };
+        struct Step {
+            const char *select; // a line to select first, or none
+            Qt::Key key;
+            const char *directory;
+        };
+        const Step steps[] = {
+            {"a", Qt::Key_Space, "C:\\glyphs\\a"},
+            {"b", Qt::Key_Right, "C:\\glyphs\\a\\b"},
+            {nullptr, Qt::Key_Left, "C:\\glyphs\\a"},
+            {nullptr, Qt::Key_Left, "C:\\glyphs"},
+            {"z", Qt::Key_Right, "C:\\glyphs\\z"},
+        };
+        for (const Step &step : steps) {
+            if (step.select)
+                select(QString::fromLatin1(step.select));
+            QTest::keyClick(&box, step.key);
+            EXPECT_EQ(box.Directory(), step.directory);
+        }
+        select(QStringLiteral("glyphs"));
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ExecuteDirDialog(&owner_, dir));
+    EXPECT_EQ(dir, "C:\\glyphs\\z") << "Enter pressed OK on the folder entered, not the one selected";
+}
+
 class WbDirCancel : public DialogFixture, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(WbDirCancel, LeavesTheDirectory)

@@ -43,6 +43,23 @@ TEST_F(WbNeu, LabelsFocusTheirFields)
     EXPECT_FALSE(ExecuteNewDialog(&owner_, width, height));
 }
 
+// Typing replaces the value the field opens with, also after its label's key.
+TEST_F(WbNeu, TypingReplacesTheValueTheFieldOpensWith)
+{
+    int width = 0;
+    int height = 0;
+    Answer<TwbNeu>([](TwbNeu &dialog) {
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.SpinEdit1->hasFocus(), 10000);
+        QTest::keyClicks(dialog.SpinEdit1, "16");
+        QTest::keyClick(&dialog, Qt::Key_H, Qt::AltModifier);
+        QTest::keyClicks(dialog.SpinEdit2, "8");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ExecuteNewDialog(&owner_, width, height));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
+}
+
 class WbNeuCancel : public DialogFixture, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(WbNeuCancel, LeavesTheSize)

@@ -11,6 +11,12 @@
 #   off-screen  a place that puts the whole title bar off the screen: the
 #               window opens with its title bar on the screen, and the next
 #               calls open where the first one was left
+#   scales      under openbox at the fractional scales 1.25, 1.5 and 1.75
+#               (QT_SCALE_FACTOR) and at a screen factor of 1.5
+#               (QT_SCREEN_SCALE_FACTORS), on a screen the scaled window
+#               fits on: five calls from a stored place open at the same
+#               place, which is the stored one in screen pixels, and each
+#               leaves that place stored
 # The frame's corner is read from the X server: the top-level window under
 # the root that holds the editor's window (openbox's frame, or the window
 # itself with no window manager). Every wait is bounded and polls, so a
@@ -146,6 +152,34 @@ first_call_on_screen() {
   place="$x $y"
 }
 
+# scaled_calls COUNT LEFT TOP SCALE: as calls, at a scale: the frame opens at
+# the stored logical place times the scale, at the same place on every call,
+# and the stored place stays. Screen pixels are compared give or take one:
+# at 1.75 a logical pixel is 1.75 of them, and the window system rounds the
+# frame's corner either way.
+scaled_calls() {
+  local count=$1 left=$2 top=$3 scale=$4 call frame first= x y width first_x first_y
+  local want_x want_y
+  want_x=$(awk -v v="$left" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }')
+  want_y=$(awk -v v="$top" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }')
+  for call in $(seq 1 "$count"); do
+    frame=$(one_call)
+    echo "scale $scale, call $call: frame $frame, stored $(stored_place)"
+    read -r x y width <<<"$frame"
+    [ $((x - want_x)) -ge -1 ] && [ $((x - want_x)) -le 1 ] && [ $((y - want_y)) -ge -1 ] &&
+      [ $((y - want_y)) -le 1 ] || fail "scale $scale, call $call opened at $x,$y, not at $want_x,$want_y"
+    if [ -n "$first" ]; then
+      read -r first_x first_y <<<"$first"
+      [ $((x - first_x)) -ge -1 ] && [ $((x - first_x)) -le 1 ] && [ $((y - first_y)) -ge -1 ] &&
+        [ $((y - first_y)) -le 1 ] || fail "scale $scale, call $call opened at $x,$y, the first at $first"
+    fi
+    first="$x $y"
+    [ "$(stored_place)" = "$left $top" ] || fail "scale $scale, call $call stored $(stored_place), not $left $top"
+  done
+}
+
+# At 1.75 the window is taller than 768 screen pixels.
+[ "$case_name" != scales ] || export XVFB_SCREEN=1920x1200x24
 start_xvfb
 case "$case_name" in
 repeat)
@@ -165,6 +199,15 @@ off-screen)
   store_place 3000 -2000
   first_call_on_screen
   calls 3 $place
+  ;;
+scales)
+  start_wm || fail "openbox did not start managing windows"
+  for scale in 1.25 1.5 1.75; do
+    store_place 99 30
+    QT_SCALE_FACTOR=$scale scaled_calls 5 99 30 "$scale"
+  done
+  store_place 99 30
+  QT_SCREEN_SCALE_FACTORS=1.5 scaled_calls 5 99 30 1.5
   ;;
 *)
   fail "no such case"

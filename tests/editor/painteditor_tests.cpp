@@ -429,3 +429,37 @@ TEST_F(PaintEditorTest, TheGridButtonTogglesThePaintersGridAndIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// The preview shows as much of a tall picture as its pane holds, also right
+// after the splitter bar is dragged up to give it more room.
+TEST_F(PaintEditorTest, APreviewEnlargedByTheSplitterShowsThePictureDownToItsNewEdge)
+{
+    const QImage tall = GlyphImage(30, 300, 0x0000c0);
+    RunEditor(HandleOf(tall), [&](TwbPictavo &form) {
+        PaintEditorPage &page = *form.PaintEditor;
+        QApplication::processEvents();
+        page.Split2->SetPosition(280);
+        QApplication::processEvents();
+        const int before = page.PaintBox1->height();
+        QSplitterHandle *bar = page.Split2->handle(1);
+        const QPoint from = bar->rect().center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(from - QPoint(0, 120)),
+                         bar->mapToGlobal(QPointF(from - QPoint(0, 120))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &drag);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, from - QPoint(0, 120));
+        const int after = page.PaintBox1->height();
+        ASSERT_GT(after, before + 100);
+        const QImage shown = page.PaintBox1->Surface().Image();
+        int pictureRows = 0;
+        for (int y = 0; y < std::min(after, shown.height()); ++y)
+            pictureRows += shown.pixel(10, y) == tall.pixel(10, y);
+        EXPECT_GE(pictureRows, after - 2) << "of " << after << " rows, the picture shows in " << pictureRows;
+        form.PaintEditor->btnCancel3->click();
+    });
+}
+
+} // namespace

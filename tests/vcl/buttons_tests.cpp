@@ -1,8 +1,11 @@
 #include "tests/support/ascii_picture.h"
 #include "vcl/buttons.h"
 #include "vcl/dockbar.h"
+#include "vcl/focusmark.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -195,6 +198,129 @@ TEST_F(SpeedGroup, GroupsAreKeptPerParentAndFollowAMoveIntoAToolbar)
     other->SetDown(true);
     EXPECT_TRUE(buttons[0]->Down());
     EXPECT_TRUE(other->Down());
+}
+
+} // namespace
+
+namespace {
+
+// An exclusive group is one Tab stop, its down button, however it went
+// down; with its down button disabled the first enabled one takes its place.
+TEST_F(SpeedGroup, AnExclusiveGroupIsOneTabStopAtItsDownButton)
+{
+    const auto stops = [this] {
+        std::string marks;
+        for (TSpeedButton *button : buttons)
+            marks += (button->focusPolicy() & Qt::TabFocus) ? 'T' : '-';
+        return marks;
+    };
+    Group(1, false);
+    buttons[0]->SetDown(true);
+    EXPECT_EQ(stops(), "T--");
+    buttons[2]->click();
+    EXPECT_EQ(stops(), "--T");
+    buttons[1]->SetDown(true);
+    EXPECT_EQ(stops(), "-T-");
+    buttons[1]->setEnabled(false);
+    EXPECT_EQ(stops(), "T--");
+    buttons[1]->setEnabled(true);
+    EXPECT_EQ(stops(), "-T-");
+    buttons[0]->SetAllowAllUp(true);
+    EXPECT_EQ(stops(), "TTT") << "buttons that toggle on their own are each a stop";
+}
+
+TEST_F(SpeedGroup, OneOfAGroupIsARadioButtonForScreenReaders)
+{
+    Group(1, false);
+    for (TSpeedButton *button : buttons)
+        EXPECT_TRUE(button->autoExclusive());
+    buttons[0]->SetAllowAllUp(true);
+    for (TSpeedButton *button : buttons)
+        EXPECT_FALSE(button->autoExclusive());
+}
+
+// The ring on a focused button: the colours it adds stand out at 3 : 1 or
+// more from the face around them.
+template <class Button>
+void ExpectFocusRing(Button &button)
+{
+    QWidget window;
+    window.resize(60, 40);
+    button.setParent(&window);
+    button.setGeometry(4, 4, 26, 26);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    button.clearFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!button.hasFocus(), 10000);
+    const QImage plain = button.grab().toImage();
+    button.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(button.hasFocus(), 10000);
+    const QImage focused = button.grab().toImage();
+    int strongPixels = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixelColor(x, y) != focused.pixelColor(x, y) &&
+                ContrastRatio(plain.pixelColor(x, y), focused.pixelColor(x, y)) >= 3.0)
+                ++strongPixels;
+    // At least one whole ring line of the 24 x 24 inside.
+    EXPECT_GE(strongPixels, 4 * 22);
+    button.setParent(nullptr);
+}
+
+TEST(FocusRing, MarksAFocusedSpeedButtonAndBitButton)
+{
+    TSpeedButton speed;
+    ExpectFocusRing(speed);
+    TBitBtn bit;
+    ExpectFocusRing(bit);
+}
+
+TEST(FocusRing, InkAndContrastAsMeasured)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(0xAA, 0xC1, 0xD0), QColor(0xF4, 0xF4, 0xF4)), 1.7, 0.05);
+    struct Case {
+        QColor background;
+        QColor ink;
+    };
+    const Case cases[] = {{Qt::white, Qt::black}, {QColor(0, 0, 128), Qt::white}, {QColor(0, 255, 0), Qt::black},
+                          {QColor(255, 255, 0), Qt::black}, {QColor(128, 128, 128), Qt::black},
+                          {QColor(128, 0, 0), Qt::white}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(ContrastingInk(c.background), c.ink) << c.background.name().toStdString();
+        EXPECT_GE(ContrastRatio(ContrastingInk(c.background), c.background), 4.5);
+    }
+}
+
+// A picture says nothing from the keyboard: the hint shows at the button
+// when Tab reaches it, and names it for a screen reader; a captioned button
+// speaks for itself.
+TEST(FocusHint, APictureOnlyButtonShowsItsHintWhenTabReachesIt)
+{
+    QWidget window;
+    window.resize(120, 40);
+    auto *picture = new TSpeedButton(&window);
+    picture->SetHint("Zoom in");
+    picture->setGeometry(4, 4, 26, 26);
+    auto *captioned = new TBitBtn(&window);
+    captioned->SetCaption("&OK");
+    captioned->SetHint("Takes it");
+    captioned->setGeometry(40, 4, 60, 26);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(picture->accessibleName(), "Zoom in");
+    EXPECT_TRUE(captioned->accessibleName().isEmpty());
+    picture->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    EXPECT_EQ(QToolTip::text(), "Zoom in");
+    captioned->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
+    // Tabbed to: the hint outlasts the key's release, which hides a tooltip.
+    QTest::keyClick(captioned, Qt::Key_Tab);
+    ASSERT_TRUE(picture->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    QTest::qWait(400);
+    EXPECT_TRUE(QToolTip::isVisible());
 }
 
 } // namespace

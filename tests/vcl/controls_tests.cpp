@@ -3,7 +3,9 @@
 #include "vcl/buttons.h"
 #include "vcl/colorgrid.h"
 #include "vcl/cursor.h"
+#include "vcl/focusmark.h"
 #include "vcl/image.h"
+#include "vcl/keyblock.h"
 #include "vcl/label.h"
 #include "vcl/listbox.h"
 #include "vcl/messagebox.h"
@@ -15,8 +17,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTest>
+#include <QSplitterHandle>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 
@@ -125,6 +130,86 @@ TEST(ColorGrid, MarksBothChoices)
     EXPECT_FALSE(marked(1));
 }
 
+// A one-row colour grid as on the paint editor, shown with the focus.
+struct FocusedColorGrid {
+    QWidget window;
+    TColorGrid *grid = new TColorGrid(&window);
+
+    explicit FocusedColorGrid(int foreground = 2)
+    {
+        window.resize(420, 40);
+        grid->SetGridOrdering(go16x1);
+        grid->setGeometry(10, 4, 400, 26);
+        grid->SetForegroundIndex(foreground);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->hasFocus(), 10000);
+    }
+};
+
+// From the keyboard as with the mouse: the arrows move the focus mark, Space
+// takes its colour as the foreground, Shift+Space as the background, and
+// Enter is left to the form.
+TEST(ColorGrid, ArrowsMoveTheMarkAndSpaceChoosesLikeTheClicks)
+{
+    FocusedColorGrid shown;
+    TColorGrid *grid = shown.grid;
+    int changes = 0;
+    grid->OnChange = [&](TObject *) { ++changes; };
+    EXPECT_EQ(grid->FocusIndex(), 2) << "the mark starts on the drawing colour";
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focus, foreground, background;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, {}, 3, 2, 15},
+        {Qt::Key_Right, {}, 4, 2, 15},
+        {Qt::Key_Space, {}, 4, 4, 15},
+        {Qt::Key_Left, {}, 3, 4, 15},
+        {Qt::Key_Down, {}, 4, 4, 15}, // one row: down goes along it
+        {Qt::Key_Home, {}, 0, 4, 15},
+        {Qt::Key_Left, {}, 0, 4, 15}, // stays at the edge
+        {Qt::Key_Space, Qt::ShiftModifier, 0, 4, 0},
+        {Qt::Key_End, {}, 15, 4, 0},
+        {Qt::Key_Right, {}, 15, 4, 0},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(grid->FocusIndex(), step.focus) << step.key;
+        EXPECT_EQ(grid->ForegroundIndex(), step.foreground) << step.key;
+        EXPECT_EQ(grid->BackgroundIndex(), step.background) << step.key;
+    }
+    EXPECT_EQ(changes, 2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "Enter goes on to the form";
+}
+
+// The focus mark on any of the 16 colours stands out from the cell.
+TEST(ColorGrid, TheFocusMarkContrastsWithEveryColour)
+{
+    FocusedColorGrid shown(0);
+    TColorGrid *grid = shown.grid;
+    for (int index = 0; index < 16; ++index) {
+        grid->SetForegroundIndex(index == 0 ? 1 : 0); // the choice marks elsewhere
+        grid->SetBackgroundIndex(index == 15 ? 14 : 15);
+        grid->clearFocus();
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(grid, Qt::Key_Right);
+        const QImage shown = grid->grab().toImage();
+        const QColor cell = gdi::ToQColor(TColorGrid::ColorOf(index));
+        double best = 1;
+        // Along the middle of the cell's left half, across the ring.
+        for (int x = index * 25 + 1; x < index * 25 + 8; ++x)
+            best = std::max(best, ContrastRatio(shown.pixelColor(x, 13), cell));
+        EXPECT_GE(best, 3.0) << TColorGrid::ColorName(index);
+    }
+}
+
 TEST(ColorGrid, StandardColoursInTheirOrder)
 {
     const gdi::TColor expected[16] = {gdi::clBlack, gdi::clMaroon, gdi::clGreen,  gdi::clOlive,   gdi::clNavy, gdi::clPurple,
@@ -147,6 +232,80 @@ TEST(Splitter, PositionIsTheFirstPanesSizeAlsoBeforeItIsShown)
     QCoreApplication::processEvents();
     EXPECT_EQ(split.Section1()->height(), 220);
     EXPECT_EQ(split.Section2()->height(), 300 - 220 - split.handleWidth());
+}
+
+// A move that enlarges the second pane gives it its new size first, so what
+// the first pane's controls draw into it on their resize fills it.
+TEST(Splitter, AMoveThatEnlargesTheSecondPaneSizesItFirst)
+{
+    TSplitter split(Qt::Vertical);
+    split.resize(100, 400);
+    split.SetPosition(300);
+    split.show();
+    QCoreApplication::processEvents();
+    auto *content = new QWidget(split.Section1());
+    vcl::detail::SetAlign(content, alClient);
+    content->show();
+    QCoreApplication::processEvents();
+    int secondSeen = -1;
+    struct Watch : QObject {
+        std::function<void()> onResize;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                onResize();
+            return false;
+        }
+    } watch;
+    watch.onResize = [&] { secondSeen = split.Section2()->height(); };
+    content->installEventFilter(&watch);
+    for (const int position : {200, 120}) {
+        split.SetPosition(position);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(secondSeen, 400 - position - split.handleWidth()) << position;
+    }
+    // The bar dragged up by the mouse.
+    QSplitterHandle *bar = split.handle(1);
+    const QPoint from = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(from - QPoint(0, 40)), bar->mapToGlobal(QPointF(from - QPoint(0, 40))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, from - QPoint(0, 40));
+    EXPECT_EQ(split.Section1()->height(), 80);
+    EXPECT_EQ(secondSeen, split.Section2()->height());
+}
+
+// While a gesture runs its window's keys wait; other windows keep theirs,
+// and a box opened over the window (it loses the activation) ends the wait.
+TEST(KeyBlock, SwallowsTheWindowsKeysAndShortcutsUntilItIsDeactivated)
+{
+    QWidget window, other;
+    auto *edit = new QLineEdit(&window);
+    auto *otherEdit = new QLineEdit(&other);
+    int shortcuts = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), &window);
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    window.show();
+    other.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 10000);
+    {
+        TKeyBlock block(&window);
+        QTest::keyClick(edit, Qt::Key_X);
+        QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "");
+        EXPECT_EQ(shortcuts, 0);
+        QTest::keyClick(otherEdit, Qt::Key_Y);
+        EXPECT_EQ(otherEdit->text(), "y");
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&window, &deactivate);
+        QTest::keyClick(edit, Qt::Key_Z);
+        EXPECT_EQ(edit->text(), "z");
+    }
+    QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST(ScrollBar, LoweringTheMaximumMovesThePositionAndReportsIt)

@@ -1,5 +1,6 @@
 #include "vcl/buttons.h"
 #include "vcl/dockbar.h"
+#include "vcl/focusmark.h"
 #include "vcl/form.h"
 #include "vcl/notebook.h"
 #include "vcl/panel.h"
@@ -353,6 +354,31 @@ TEST(DockBar, MadeAtAnEdge)
 
 // Each tab of a given size sits in a grey frame of one pixel, the active
 // one too.
+// Focused, the tab bar rings the current tab in black and white, which
+// stand out from the tab's face and from the grey frame.
+TEST(Notebook, TheFocusedTabBarRingsTheCurrentTab)
+{
+    TNotebook book;
+    ShowTwoTabs(book);
+    QApplication::setActiveWindow(&book);
+    book.tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(book.tabBar()->hasFocus(), 10000);
+    const QImage focused = book.tabBar()->grab().toImage();
+    book.tabBar()->clearFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!book.tabBar()->hasFocus(), 10000);
+    const QImage plain = book.tabBar()->grab().toImage();
+    const QRect tab = book.tabBar()->tabRect(book.PageIndex());
+    const QPoint middleTop(tab.center().x(), tab.top());
+    EXPECT_EQ(focused.pixelColor(middleTop + QPoint(0, 1)), QColor(Qt::black));
+    EXPECT_EQ(focused.pixelColor(middleTop + QPoint(0, 2)), QColor(Qt::white));
+    EXPECT_GE(ContrastRatio(focused.pixelColor(middleTop + QPoint(0, 1)), plain.pixelColor(middleTop + QPoint(0, 1))),
+              3.0);
+    const QRect other = book.tabBar()->tabRect(1 - book.PageIndex());
+    EXPECT_EQ(focused.pixelColor(other.center().x(), other.top() + 1),
+              plain.pixelColor(other.center().x(), other.top() + 1))
+        << "only the current tab is ringed";
+}
+
 TEST(Notebook, TabsOfAGivenSizeHaveAGreyFrame)
 {
     TNotebook book;

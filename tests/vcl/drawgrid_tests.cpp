@@ -1,11 +1,13 @@
 #include "tests/support/ascii_picture.h"
 #include "vcl/drawgrid.h"
+#include "vcl/focusmark.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <vector>
 
 using namespace vcl;
@@ -193,6 +195,48 @@ TEST(DrawGrid, AFocusedRowGridFramesItsRowOnScreen)
                        "*.*.*.*.*.*.*....\n"
                        ".................\n"
                        ".................\n");
+}
+
+// Rows of a real list's height, and a single cell drawn selected, get the
+// focus ring, whose lines stand out at 3 : 1 or more from the selection
+// inside and from what lies outside.
+TEST(DrawGrid, TheFocusedRowOrSelectedCellIsRingedInContrastingColours)
+{
+    struct Case {
+        const char *name;
+        TGridOptions options;
+        int inset; // of the ring from the cell's edge
+    };
+    const Case cases[] = {
+        {"whole rows", goHorzLine | goDrawFocusSelected | goRowSelect, 0},
+        {"one cell drawn selected", goHorzLine | goVertLine | goDrawFocusSelected, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGrid grid;
+        grid.SetOptions(c.options);
+        grid.SetColCount(1);
+        grid.SetDefaultColWidth(60);
+        grid.SetDefaultRowHeight(24);
+        grid.resize(60, 60);
+        grid.SetSelection({0, 1, 0, 1});
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+        const QImage shown = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const gdi::TRect row = grid.CellRect(0, 1);
+        const QColor selection = gdi::ToQColor(kHighlight);
+        const int middle = (row.Left + row.Right) / 2;
+        const int top = row.Top + c.inset;
+        // Down through the ring's top edge: one of its lines stands out from
+        // what lies above it, and the inner one from the selection.
+        const QColor above = shown.pixelColor(middle, top - 1);
+        EXPECT_GE(std::max(ContrastRatio(shown.pixelColor(middle, top), above),
+                           ContrastRatio(shown.pixelColor(middle, top + 1), above)),
+                  3.0);
+        EXPECT_GE(ContrastRatio(shown.pixelColor(middle, top + 1), selection), 3.0);
+        EXPECT_EQ(shown.pixelColor(middle, row.Top + 5), selection) << "the inside stays selected";
+    }
 }
 
 TEST(DrawGrid, FixedCellsGetTheFixedColourAndBlackLines)
