@@ -1,6 +1,7 @@
 #include "platform/rtl/foldednames.h"
 
 #include "platform/rtl/comparetext.h"
+#include "platform/rtl/hostfile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,26 +98,30 @@ std::optional<std::string> SpellingIn(const std::string &folder, const std::stri
     const Version version{info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
     const std::lock_guard<std::mutex> guard(listingsMutex);
     auto found = listings.find(folder);
-    if (found == listings.end()) {
-        if (listings.size() >= kListings) {
-            auto oldest = listings.begin();
-            for (auto at = listings.begin(); at != listings.end(); ++at) {
-                if (at->second.lastUse < oldest->second.lastUse)
-                    oldest = at;
+    if (found == listings.end() || !found->second.settled || !SameVersion(found->second.version, version)) {
+        // A name there as spelt needs no listing of a folder not listed as it is now.
+        struct stat exact {};
+        if (::lstat(HostPathIn(folder, name).c_str(), &exact) == 0)
+            return name;
+        if (found == listings.end()) {
+            if (listings.size() >= kListings) {
+                auto oldest = listings.begin();
+                for (auto at = listings.begin(); at != listings.end(); ++at) {
+                    if (at->second.lastUse < oldest->second.lastUse)
+                        oldest = at;
+                }
+                listings.erase(oldest);
             }
-            listings.erase(oldest);
+            found = listings.emplace(folder, Listing()).first;
         }
-        found = listings.emplace(folder, Listing()).first;
-    }
-    Listing &listing = found->second;
-    listing.lastUse = ++uses;
-    if (!listing.settled || !SameVersion(listing.version, version)) {
-        listing.version = version;
-        if (!Read(folder, listing)) {
+        found->second.version = version;
+        if (!Read(folder, found->second)) {
             listings.erase(found);
             return std::nullopt;
         }
     }
+    Listing &listing = found->second;
+    listing.lastUse = ++uses;
     const auto match = listing.names.find(FoldedText(name));
     if (match == listing.names.end())
         return std::nullopt;

@@ -299,8 +299,7 @@ std::string HostPathIn(const std::string &folder, std::string_view name)
 
 std::string FindHostName(const std::string &folder, const std::string &name)
 {
-    // The folder's listing tells whether the exact name is there, too; a
-    // name it cannot hold ("." or one with a separator) has no other spelling.
+    // A name the folder does not hold in any case keeps its own: a new file's.
     const std::optional<std::string> spelt = SpellingIn(folder, name);
     return HostPathIn(folder, spelt ? *spelt : name);
 }
