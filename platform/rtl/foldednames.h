@@ -11,7 +11,8 @@ namespace rtl {
 
 // How `folder` spells the entry `name`: as given when it holds that exact
 // name, else the first in byte order of those that match it without regard
-// to case; none when none does or the folder cannot be read.
+// to case; none when none does or the folder cannot be read. A folder is
+// listed only when it does not hold the exact name or was listed before.
 std::optional<std::string> SpellingIn(const std::string &folder, const std::string &name);
 
 } // namespace rtl
