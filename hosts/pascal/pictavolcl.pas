@@ -23,6 +23,8 @@ function HandleToBitmap(Handle: Word; Bitmap: TBitmap): Boolean;
 { Opens the editor on a copy of Glyph. True when the editor was left with a
   new glyph, which is then in Glyph; False leaves Glyph as it was. }
 function EditGlyph(Glyph: TBitmap): Boolean;
+{ The same, and how the call ended: poRefused when the editor did not open. }
+function EditGlyph(Glyph: TBitmap; out Outcome: TPictavoOutcome): Boolean;
 
 implementation
 
@@ -102,11 +104,19 @@ end;
 
 function EditGlyph(Glyph: TBitmap): Boolean;
 var
+  Outcome: TPictavoOutcome;
+begin
+  Result := EditGlyph(Glyph, Outcome);
+end;
+
+function EditGlyph(Glyph: TBitmap; out Outcome: TPictavoOutcome): Boolean;
+var
   Passed, Returned: Word;
 begin
   Result := False;
   Passed := BitmapToHandle(Glyph);
-  case PictavoEdit(Passed, Returned) of
+  Outcome := PictavoEdit(Passed, Returned);
+  case Outcome of
     poNewGlyph:
       try
         Result := HandleToBitmap(Returned, Glyph);
