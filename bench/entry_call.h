@@ -11,10 +11,13 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,57 @@ public:
 private:
     QTemporaryDir root_;
 };
+
+// `count` glyphs glyph00000.bmp ... in the sandbox's folder C:\name, made
+// when missing; the host folder.
+inline std::string GlyphFolder(const EntrySandbox &sandbox, const char *name, int count)
+{
+    const std::string host = sandbox.Folder(name);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QString::fromStdString(host) + QString::asprintf("/glyph%05d.bmp", i);
+        if (QFile::exists(path))
+            continue;
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(0xc0c0c0));
+        for (int y = 4; y < 12; ++y)
+            for (int x = 4; x < 12; ++x)
+                image.setPixel(x, y, 0xff000000u | uint32_t(i * 2654435761u >> 8));
+        image.save(path, "BMP");
+    }
+    return host;
+}
+
+// What the settings' one transaction costs at best: the file's bytes to a
+// new file beside it, flushed, renamed over it, the folder flushed.
+inline double AtomicIniWrite(const std::string &path, const std::string &bytes)
+{
+    const Clock::time_point start = Clock::now();
+    const std::string temp = path + ".bench";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return 0;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Seconds(start, Clock::now());
+}
+
+inline std::string FileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
 
 using EntryFunction = uint16_t (*)(uint16_t);
 

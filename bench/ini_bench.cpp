@@ -3,6 +3,7 @@
 // and write the file once (and beside the write-through object, which
 // writes once per key). And one save of a small file beside one plain
 // replace of it.
+#include "host_sections.h"
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inidocument.h"
 #include "platform/rtl/inifile.h"
@@ -31,13 +32,7 @@ struct Files {
     Files()
     {
         ::setenv("PICTAVO_WINDIR", dir.path().toStdString().c_str(), 1);
-        std::string host;
-        for (int s = 0; host.size() < 4 * 1024 * 1024; ++s) {
-            host += "[Host Section " + std::to_string(s) + "]\n; the host's own\n";
-            for (int k = 0; k < 40; ++k)
-                host += "Option" + std::to_string(k) + "=value " + std::to_string(s * 40 + k) + " of the host\n";
-            host += "\n";
-        }
+        const std::string host = bench::HostSections();
         std::string ours = "[Pictavo]\nInfo=Pictavo\n";
         for (const char *key : kPictavoKeys)
             ours += std::string(key) + "=1\n";

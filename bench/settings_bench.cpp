@@ -7,6 +7,7 @@
 // editor's time over the baseline's.
 #include "editor/editorcall.h"
 #include "editor/wbpictavo.h"
+#include "host_sections.h"
 #include "platform/rtl/hostfile.h"
 #include "platform/rtl/inidocument.h"
 
@@ -50,13 +51,7 @@ struct Files {
 
     Files()
     {
-        std::string host;
-        for (int s = 0; host.size() < 4 * 1024 * 1024; ++s) {
-            host += "[Host Section " + std::to_string(s) + "]\n; the host's own\n";
-            for (int k = 0; k < 40; ++k)
-                host += "Option" + std::to_string(k) + "=value " + std::to_string(s * 40 + k) + " of the host\n";
-            host += "\n";
-        }
+        const std::string host = bench::HostSections();
         largeText = host + EditorSections();
         smallText = "[Editor]\nFont=Courier\n\n" + EditorSections();
         rtl::ReplaceHostFile(large, largeText, true);

@@ -60,18 +60,7 @@ bench::FirstPaint *watcher = nullptr;
 // The sandbox's folder of kGlyphs glyphs, made once asked for.
 std::string GlyphFolder()
 {
-    static const std::string folder = [] {
-        const std::string host = sandbox->Folder("glyphs");
-        for (int i = 0; i < kGlyphs; ++i) {
-            QImage image(16, 16, QImage::Format_RGB32);
-            image.fill(QColor::fromRgb(0xc0c0c0));
-            for (int y = 4; y < 12; ++y)
-                for (int x = 4; x < 12; ++x)
-                    image.setPixel(x, y, 0xff000000u | uint32_t(i * 2654435761u >> 8));
-            image.save(QString::fromStdString(host) + QString::asprintf("/glyph%05d.bmp", i), "BMP");
-        }
-        return host;
-    }();
+    static const std::string folder = bench::GlyphFolder(*sandbox, "glyphs", kGlyphs);
     return folder;
 }
 
@@ -214,38 +203,6 @@ BENCHMARK(BM_SecondCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 // --- closing ---------------------------------------------------------------
 
-// What the settings' one transaction costs at best: the file's bytes to a
-// new file beside it, flushed, renamed over it, the folder flushed.
-double AtomicIniWrite(const std::string &path, const std::string &bytes)
-{
-    const Clock::time_point start = Clock::now();
-    const std::string temp = path + ".bench";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return 0;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return 0;
-    }
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return Seconds(start, Clock::now());
-}
-
-std::string FileBytes(const std::string &path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
-
 // Counts the files renamed onto DELPHI.INI, the last step of every replace.
 // The temporary files' moves are watched too: inotify merges identical
 // events in a row, and two moves onto one name look identical.
@@ -296,7 +253,7 @@ void BM_CloseByCancel(benchmark::State &state)
     Samples ours, bare;
     int replaced = 0;
     for (auto _ : state) {
-        const double write = AtomicIniWrite(sandbox->IniPath(), FileBytes(sandbox->IniPath()));
+        const double write = bench::AtomicIniWrite(sandbox->IniPath(), bench::FileBytes(sandbox->IniPath()));
         if (write <= 0) {
             state.SkipWithError("DELPHI.INI cannot be replaced");
             return;

@@ -9,9 +9,8 @@
 #if QT_CONFIG(xcb)
 #define PICTAVO_FRAME_CORNER_X11 1
 #include <xcb/xcb.h>
+#include "vcl/xcbreply.h"
 
-#include <cstdlib>
-#include <memory>
 #endif
 #endif
 
@@ -20,10 +19,7 @@ namespace vcl {
 #ifdef PICTAVO_FRAME_CORNER_X11
 namespace {
 
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = XcbReply<T>;
 
 // The device-pixel corner of the root's child that holds window.
 std::optional<QPoint> TopLevelCorner(xcb_connection_t *connection, xcb_window_t window)

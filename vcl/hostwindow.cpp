@@ -11,11 +11,10 @@
 #if QT_CONFIG(xcb)
 #define PICTAVO_HOST_WINDOW_X11 1
 #include <xcb/xcb.h>
+#include "vcl/xcbreply.h"
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 #endif
 #endif
@@ -25,10 +24,7 @@ namespace vcl {
 #ifdef PICTAVO_HOST_WINDOW_X11
 namespace {
 
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = XcbReply<T>;
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {

@@ -1,8 +1,8 @@
 #include "platform/rtl/hostfile.h"
 
 #include "platform/rtl/busywait.h"
-#include "platform/rtl/comparetext.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/foldednames.h"
 #include "platform/rtl/hostidentity.h"
 #include "platform/rtl/hostio.h"
 #include "platform/rtl/hostjournal.h"
@@ -17,7 +17,6 @@
 #include <thread>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -300,24 +299,9 @@ std::string HostPathIn(const std::string &folder, std::string_view name)
 
 std::string FindHostName(const std::string &folder, const std::string &name)
 {
-    const std::string exact = HostPathIn(folder, name);
-    struct stat info {};
-    if (::lstat(exact.c_str(), &info) == 0)
-        return exact;
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return exact;
-    const std::u32string wanted = FoldedText(name);
-    std::string best;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == ".." || FoldedText(candidate) != wanted)
-            continue;
-        if (best.empty() || candidate < best)
-            best = candidate;
-    }
-    ::closedir(dir);
-    return best.empty() ? exact : HostPathIn(folder, best);
+    // A name the folder does not hold in any case keeps its own: a new file's.
+    const std::optional<std::string> spelt = SpellingIn(folder, name);
+    return HostPathIn(folder, spelt ? *spelt : name);
 }
 
 } // namespace rtl

@@ -30,6 +30,32 @@ std::string TrimLeft(const std::string &text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// A name as names are compared, as bytes and without a string of wide
+// characters for the common ASCII name: ASCII folds to lower case; a name
+// whose fold holds any other character is coded four bytes a character
+// behind a 0xFF lead, which no ASCII fold has.
+std::string NameKey(const std::string &name)
+{
+    std::string key(name.size(), '\0');
+    std::size_t i = 0;
+    for (; i < name.size() && static_cast<unsigned char>(name[i]) < 0x80; ++i)
+        key[i] = char(FoldedAscii(static_cast<unsigned char>(name[i])));
+    if (i == name.size())
+        return key;
+    const std::u32string folded = FoldedText(name);
+    key.clear();
+    if (std::all_of(folded.begin(), folded.end(), [](char32_t c) { return c < 0x80; })) {
+        key.assign(folded.begin(), folded.end());
+        return key;
+    }
+    key.push_back('\xFF');
+    for (const char32_t c : folded) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            key.push_back(char(c >> shift));
+    }
+    return key;
+}
+
 } // namespace
 
 std::string TrimIniName(const std::string &name)
@@ -52,7 +78,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
         if (close != std::string::npos && close > first) {
             line.kind = Kind::Section;
             line.name = t.substr(first + 1, close - first - 1);
-            line.folded = FoldedText(line.name);
+            line.folded = NameKey(line.name);
             return line;
         }
     }
@@ -60,7 +86,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
     if (equals == std::string::npos || equals > last) {
         line.kind = Kind::KeyWithoutValue;
         line.name = t.substr(first, last + 1 - first);
-        line.folded = FoldedText(line.name);
+        line.folded = NameKey(line.name);
         line.valueStart = line.valueEnd = last + 1;
         return line;
     }
@@ -68,7 +94,7 @@ IniDocument::Line IniDocument::Analyse(std::string text, std::string end)
     if (line.name.empty())
         return line; // an empty key is never an entry
     line.kind = Kind::Key;
-    line.folded = FoldedText(line.name);
+    line.folded = NameKey(line.name);
     line.valueStart = std::min(t.find_first_not_of(kBlanks, equals + 1), last + 1);
     line.valueEnd = last + 1;
     return line;
@@ -78,6 +104,7 @@ IniDocument::IniDocument(const std::string &bytes)
 {
     byteOrderMark_ = bytes.compare(0, 3, kByteOrderMark) == 0;
     std::string::size_type start = byteOrderMark_ ? 3 : 0;
+    lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (start < bytes.size()) {
         const std::string::size_type newline = bytes.find('\n', start);
         if (newline == std::string::npos) {
@@ -98,15 +125,17 @@ std::string IniDocument::Bytes() const
     for (const Line &line : lines_)
         size += line.text.size() + line.end.size();
     bytes.reserve(size);
-    for (const Line &line : lines_)
-        bytes += line.text + line.end;
+    for (const Line &line : lines_) {
+        bytes += line.text;
+        bytes += line.end;
+    }
     return bytes;
 }
 
 std::vector<std::string> IniDocument::Sections() const
 {
     std::vector<std::string> names;
-    std::set<std::u32string> seen;
+    std::set<std::string> seen;
     for (const Line &line : lines_) {
         if (line.kind == Kind::Section && seen.insert(line.folded).second)
             names.push_back(line.name);
@@ -129,7 +158,7 @@ std::vector<IniDocument::Entry> IniDocument::Entries(const std::string &section)
     const std::size_t start = FindSection(section, end);
     if (start == std::string::npos)
         return entries;
-    std::set<std::u32string> seen;
+    std::set<std::string> seen;
     for (std::size_t i = start + 1; i < end; ++i) {
         const Line &line = lines_[i];
         if (line.kind == Kind::Other || !seen.insert(line.folded).second)
@@ -250,7 +279,9 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
         added.push_back(Analyse(KeyText(key, value), end));
 
     std::size_t sectionEnd = 0;
-    if (FindSection(section, sectionEnd) == std::string::npos) {
+    std::size_t headers = 0;
+    const std::size_t sectionStart = FindSection(section, sectionEnd, &headers);
+    if (sectionStart == std::string::npos) {
         if (added.empty())
             return;
         if (!lines_.empty() && !IsBlank(lines_.back().text))
@@ -264,10 +295,14 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
         return;
     }
 
-    // One pass, so that a large file is copied once, not once per line.
-    const std::u32string wanted = FoldedText(section);
+    // One pass over the lines the section can have, so that a large file is
+    // copied at most once, not once per line: just the section's own lines
+    // when it is the only one of its name.
+    const std::size_t from = headers == 1 ? sectionStart : 0;
+    const std::size_t to = headers == 1 ? sectionEnd : lines_.size();
+    const std::string wanted = NameKey(section);
     std::vector<Line> result;
-    result.reserve(lines_.size() + added.size());
+    result.reserve(to - from + added.size());
     bool inside = false;
     bool seenFirst = false;
     bool placed = false;
@@ -285,7 +320,8 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
             std::make_move_iterator(added.end()));
         placed = true;
     };
-    for (Line &line : lines_) {
+    for (std::size_t i = from; i < to; ++i) {
+        Line &line = lines_[i];
         if (line.kind == Kind::Section) {
             if (inside)
                 place(true);
@@ -309,24 +345,33 @@ void IniDocument::ReplaceSection(const std::string &section, const std::vector<P
     }
     if (inside)
         place(true);
-    lines_ = std::move(result);
+    if (from == 0 && to == lines_.size()) {
+        lines_ = std::move(result);
+    } else {
+        const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(from);
+        lines_.erase(first, lines_.begin() + static_cast<std::ptrdiff_t>(to));
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(from), std::make_move_iterator(result.begin()),
+            std::make_move_iterator(result.end()));
+    }
     indexed_ = false;
 }
 
-std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd) const
+std::size_t IniDocument::FindSection(const std::string &section, std::size_t &sectionEnd, std::size_t *headers) const
 {
     if (!indexed_) {
         sectionIndex_.clear();
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             if (lines_[i].kind == Kind::Section)
-                sectionIndex_.emplace(lines_[i].folded, i);
+                ++sectionIndex_.emplace(lines_[i].folded, SectionPlace{i, 0}).first->second.headers;
         }
         indexed_ = true;
     }
-    const auto found = sectionIndex_.find(FoldedText(section));
+    const auto found = sectionIndex_.find(NameKey(section));
     if (found == sectionIndex_.end())
         return std::string::npos;
-    const std::size_t i = found->second;
+    if (headers)
+        *headers = found->second.headers;
+    const std::size_t i = found->second.first;
     sectionEnd = i + 1;
     while (sectionEnd < lines_.size() && lines_[sectionEnd].kind != Kind::Section)
         ++sectionEnd;
@@ -335,7 +380,7 @@ std::size_t IniDocument::FindSection(const std::string &section, std::size_t &se
 
 std::size_t IniDocument::FindKey(std::size_t from, std::size_t to, const std::string &key) const
 {
-    const std::u32string wanted = FoldedText(key);
+    const std::string wanted = NameKey(key);
     for (std::size_t i = from; i < to; ++i) {
         const Line &line = lines_[i];
         if ((line.kind == Kind::Key || line.kind == Kind::KeyWithoutValue) && line.folded == wanted)

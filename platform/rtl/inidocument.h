@@ -72,15 +72,16 @@ private:
         std::string end;  // "\r\n", "\n", or "" for a last line without one
         Kind kind = Kind::Other;
         std::string name;
-        std::u32string folded; // the name as names are compared
+        std::string folded; // the name as names are compared (NameKey)
         std::string::size_type valueStart = 0;
         std::string::size_type valueEnd = 0;
     };
     static Line Analyse(std::string text, std::string end);
     static std::string ValueOf(const Line &line);
     // Index of the first header of `section`, or npos; `sectionEnd` gets the
-    // index of the next header (or the line count).
-    std::size_t FindSection(const std::string &section, std::size_t &sectionEnd) const;
+    // index of the next header (or the line count), `headers` how many
+    // headers name the section.
+    std::size_t FindSection(const std::string &section, std::size_t &sectionEnd, std::size_t *headers = nullptr) const;
     std::size_t FindKey(std::size_t from, std::size_t to, const std::string &key) const;
     void Insert(std::size_t index, Line line);
     std::string LineEnd() const;
@@ -89,8 +90,13 @@ private:
 
     std::vector<Line> lines_;
     bool byteOrderMark_ = false;
-    // Folded section name -> first header's line; rebuilt after lines move.
-    mutable std::unordered_map<std::u32string, std::size_t> sectionIndex_;
+    // Folded section name -> its first header's line and its number of
+    // headers; rebuilt after lines move.
+    struct SectionPlace {
+        std::size_t first = 0;
+        std::size_t headers = 0;
+    };
+    mutable std::unordered_map<std::string, SectionPlace> sectionIndex_;
     mutable bool indexed_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -523,6 +524,38 @@ TEST_F(HostFile, NamesInAFolderMatchWithoutRegardToCase)
     WriteText(WinDir() + "/DELPHI.INI", "");
     EXPECT_EQ(rtl::FindHostName(WinDir(), "DELPHI.INI"), WinDir() + "/DELPHI.INI") << "the exact spelling first";
     EXPECT_EQ(rtl::FindHostName(WinDir(), "Delphi.Ini"), WinDir() + "/DELPHI.INI") << "then byte order";
+}
+
+// A folder's names are remembered between lookups: every change in it must
+// show in the very next lookup, each step made once the folder has been
+// listed and left alone long enough for its listing to be kept.
+TEST_F(HostFile, ALookupSeesTheFoldersLatestNames)
+{
+    const std::string folder = DriveC() + "/case";
+    ::mkdir(folder.c_str(), 0755);
+    const auto rename = [&](const char *from, const char *to) {
+        ::rename((folder + "/" + from).c_str(), (folder + "/" + to).c_str());
+    };
+    const auto remove = [&](const char *name) { ::unlink((folder + "/" + name).c_str()); };
+    const struct {
+        std::function<void()> change;
+        const char *asked;
+        const char *found;
+    } steps[] = {
+        {[&] { WriteText(folder + "/b.bmp", ""); }, "B.BMP", "b.bmp"},
+        {[&] { rename("b.bmp", "B.Bmp"); }, "B.BMP", "B.Bmp"},
+        {[&] { WriteText(folder + "/B.BMP", ""); }, "b.bmp", "B.BMP"}, // the first in byte order
+        {[] {}, "B.Bmp", "B.Bmp"},                                     // the exact spelling first
+        {[&] { WriteText(folder + "/b.BMP", ""); }, "b.bmp", "B.BMP"},
+        {[&] { remove("B.BMP"); }, "b.bmp", "B.Bmp"},
+        {[&] { remove("B.Bmp"); remove("b.BMP"); }, "b.bmp", "b.bmp"}, // none: as asked
+    };
+    for (const auto &step : steps) {
+        ::usleep(60 * 1000);
+        rtl::FindHostName(folder, step.asked);
+        step.change();
+        EXPECT_EQ(rtl::FindHostName(folder, step.asked), folder + "/" + step.found) << step.asked;
+    }
 }
 
 TEST_F(HostFile, StoredPathsResolveWithoutRegardToCase)

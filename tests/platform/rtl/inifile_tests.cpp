@@ -127,6 +127,26 @@ TEST_F(IniFile, NamesMatchWithoutRegardToCaseAndKeepTheirSpelling)
     EXPECT_EQ(ReadText(IniPath()), "[pictavo]\nleft pos=5\nTop Pos=7\n");
 }
 
+// Beyond ASCII a name matches as its case fold does: the Kelvin sign folds
+// to an ASCII "k", an umlaut only to its own small letter.
+TEST_F(IniFile, NamesBeyondAsciiMatchByTheirFold)
+{
+    WriteText(IniPath(), "[Gr\xC3\xB6\xC3\x9F" "e]\n\xC3\x84rger=1\nK=2\n[\xE2\x84\xAA" "elvin]\nx=3\n");
+    const rtl::TIniFile ini("DELPHI.INI");
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"gr\xC3\xB6\xC3\x9F" "e", "\xC3\xA4rger", "1"},
+        {"GR\xC3\x96\xC3\x9F" "E", "\xC3\x84RGER", "1"},
+        {"Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x84\xAA", "2"}, // the Kelvin sign for K
+        {"KELVIN", "X", "3"},
+        {"Gr\xC3\xB6\xC3\x9F" "e", "Arger", "none"},
+        {"Grosse", "K", "none"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.value) << c.section << " " << c.key;
+}
+
 TEST_F(IniFile, WritesChangeOnlyTheirOwnLines)
 {
     const std::string before = "; owned by the host\r\n"

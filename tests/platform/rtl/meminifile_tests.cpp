@@ -69,6 +69,31 @@ TEST_F(MemIniFile, ReplacingASectionKeepsItsPlaceAndTheHostsLines)
     EXPECT_EQ(ReadText(IniPath()), "[FavouriteList]\n; only a note\n0=C:\\a.bmp\n\n[Host]\nx=1\n");
 }
 
+// The only section of its name is replaced where it stands, at the file's
+// start, in its middle or at its end (with or without a last line break).
+TEST_F(MemIniFile, ReplacingTheOnlySectionOfItsNameAnywhereInTheFile)
+{
+    const struct {
+        const char *before;
+        std::vector<std::string> list;
+        const char *after;
+    } cases[] = {
+        {"[F]\n0=old\n; note\n\n[B]\ny=2\n", {"a", "b"}, "[F]\n0=a\n1=b\n; note\n\n[B]\ny=2\n"},
+        {"[A]\nx=1\n[f]\n; first\n5=old\n\n\n[B]\ny=2\n", {"a"}, "[A]\nx=1\n[f]\n; first\n0=a\n\n\n[B]\ny=2\n"},
+        {"[A]\nx=1\n[F]\n; no keys\n\n[B]\ny=2\n", {"a"}, "[A]\nx=1\n[F]\n; no keys\n0=a\n\n[B]\ny=2\n"},
+        {"[A]\nx=1\n[F]\n0=old", {"a", "b"}, "[A]\nx=1\n[F]\n0=a\n1=b\n"},
+        {"[A]\nx=1\n[F]\n; kept", {"a"}, "[A]\nx=1\n[F]\n; kept\n0=a\n"},
+        {"[A]\nx=1\n[F]\n0=old\n; kept\n[B]\ny=2\n", {}, "[A]\nx=1\n; kept\n[B]\ny=2\n"},
+    };
+    for (const auto &c : cases) {
+        WriteText(IniPath(), c.before);
+        rtl::TMemIniFile ini("DELPHI.INI");
+        ini.ReplaceSectionList("F", c.list);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadText(IniPath()), c.after) << c.before;
+    }
+}
+
 TEST_F(MemIniFile, ErasingASectionKeepsTheHostsCommentAfterItsLastKey)
 {
     WriteText(IniPath(), "[Pictavo]\nPage=1\n[FavouriteList]\n0=C:\\a.bmp\n; keep me\n[Host]\nx=1\n");
