@@ -34,6 +34,8 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     if (const Picture *kept = pictures_.Find(path)) {
         gdi::FileVersion now;
         const bool same = FileVersionOf(path, host, now) && now == kept->version;
+        if (same && kept->failure)
+            std::rethrow_exception(kept->failure);
         const bool enough = kept->pixels.Width() >= std::min(kept->width, maxWidth) &&
                             kept->pixels.Height() >= std::min(kept->height, maxHeight);
         if (same && enough)
@@ -42,21 +44,38 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     }
     // Read as loading the file reads it, so that a failure reports the same.
     gdi::FileVersion version;
-    std::vector<uint8_t> bytes;
+    gdi::BmpPart part;
     try {
-        bytes = gdi::ReadBmpFile(host, version);
-    } catch (const rtl::Exception &) {
-        const std::string whole = rtl::ToHostPath(path);
-        if (whole == host)
-            throw;
-        bytes = gdi::ReadBmpFile(whole, version);
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = gdi::ReadBmpFile(host, version);
+        } catch (const rtl::Exception &) {
+            const std::string whole = rtl::ToHostPath(path);
+            if (whole == host)
+                throw;
+            version = gdi::FileVersion();
+            bytes = gdi::ReadBmpFile(whole, version);
+        }
+        part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
+    } catch (const gdi::EBmpNoMemory &) {
+        throw; // memory may be there next time
+    } catch (const rtl::EInvalidGraphic &) {
+        // The bytes of this version will not decode: no need to read them again.
+        if (version.size >= 0) {
+            Picture &failed = pictures_.Put(path, kPictureOverhead, keep);
+            failed.version = version;
+            failed.width = failed.height = 0;
+            failed.pixels.SetImage(QImage());
+            failed.failure = std::current_exception();
+        }
+        throw;
     }
-    const gdi::BmpPart part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
     Picture &picture = pictures_.Put(path, size_t(part.pixels.sizeInBytes()) + kPictureOverhead, keep);
     picture.version = version;
     picture.width = part.width;
     picture.height = part.height;
     picture.transparent = gdi::FromQRgb(part.bottomLeft);
     picture.pixels.SetImage(part.pixels);
+    picture.failure = nullptr;
     return picture;
 }

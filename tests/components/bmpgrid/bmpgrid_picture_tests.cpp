@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -54,6 +56,42 @@ QImage Stripes(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, colours[(x / 3 + y / 2 + x * y % 7) % 5]);
     return image;
+}
+
+// Counts the opens of one file while it lives, as the kernel reports them.
+// The kernel folds an open into the one before it while that is unread, so
+// count after each step.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string &path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0);
+    }
+    ~OpenCounter() { ::close(fd_); }
+    OpenCounter(const OpenCounter &) = delete;
+    OpenCounter &operator=(const OpenCounter &) = delete;
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count_ += (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+void WriteBytes(const std::string &path, const std::string &bytes)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
 }
 
 class BmpGridPictures : public GridFixture {
@@ -176,6 +214,46 @@ TEST_F(BmpGridPictures, ChangedFileShowsItsNewPicture)
     EXPECT_EQ(grid.DrawFailureCount(), 2);
     EXPECT_EQ(grid.CachedPictureBytes(), 0u);
     EXPECT_EQ(grid.checked, 5);
+}
+
+TEST_F(BmpGridPictures, FileThatCannotBeDecodedIsReadOncePerVersion)
+{
+    const std::string path = Host("c/glyphs/bad.bmp");
+    // A header that promises far more than the decoder takes, and plain junk.
+    QImage huge(1, 1, QImage::Format_RGB32);
+    std::vector<uint8_t> tooLarge = gdi::EncodeBmp(huge);
+    const int32_t side = 16000;
+    std::memcpy(tooLarge.data() + 18, &side, 4);
+    std::memcpy(tooLarge.data() + 22, &side, 4);
+    const std::string versions[] = {std::string(tooLarge.begin(), tooLarge.end()), "BM not really a bitmap"};
+    WriteBytes(path, versions[0]);
+    TBmpGrid grid;
+    Show(grid, {"C:\\glyphs\\bad.bmp"});
+    OpenCounter opens(path);
+    int paints = 0;
+    for (const std::string &bytes : versions) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(path, bytes);
+        const int before = opens.count();
+        std::string first;
+        for (int i = 0; i < 3; ++i) {
+            grid.Paint();
+            opens.count();
+            ++paints;
+            EXPECT_EQ(grid.DrawFailureCount(), paints) << "each paint shows the broken mark";
+            if (i == 0)
+                first = grid.LastDrawFailure();
+            EXPECT_EQ(grid.LastDrawFailure(), first);
+        }
+        EXPECT_EQ(opens.count() - before, 1);
+    }
+    EXPECT_NE(grid.LastDrawFailure().find("bad.bmp"), std::string::npos) << grid.LastDrawFailure();
+
+    // Mended: its picture shows at once.
+    WriteGlyph("c/glyphs/bad.bmp", {"RRRR", "GRRR"});
+    const gdi::TRect cell = grid.CellRect(0, 0);
+    EXPECT_EQ(gdi::FromQRgb(Painted(grid).Image().pixel(cell.Left + 3, cell.Top + 1)), gdi::clRed);
+    EXPECT_EQ(grid.DrawFailureCount(), paints);
 }
 
 TEST_F(BmpGridPictures, EntriesSpeltOtherwiseShowTheirFiles)
