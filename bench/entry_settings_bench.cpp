@@ -8,9 +8,8 @@
 //   one atomic write of the same bytes;
 // - repainting the favourite grid over a folder of 10 000 glyphs, with the
 //   favourites stored in another letter case than the files, against the
-//   same favourites in exact case; "floor_ms" adds to that the file system
-//   look-ups that the grid and the drive mapping make around the folder
-//   listing's for each such favourite.
+//   same favourites in exact case; "floor_ms" adds to that the look-up of
+//   the folder that each such favourite needs to be spelt from its listing.
 // Each pair runs in turn in every iteration; the counters are medians, and
 // "ratio" is ours over the baseline.
 #include "entry_call.h"
@@ -20,7 +19,6 @@
 #include "platform/rtl/inidocument.h"
 
 #include <QAbstractScrollArea>
-#include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -212,25 +210,18 @@ bool FavouriteRepaint(bool otherCase, double &seconds)
     return called && seconds > 0;
 }
 
-// The look-ups that the grid and the drive mapping make for each other-case
-// favourite beyond the exact one's, around the folder listing's: the name
-// tried as stored, the whole path as stored, each part tested for a folder.
-// The least the other case can cost over exact case without changing them.
+// The look-up that the grid makes for each other-case favourite beyond the
+// exact one's at a repaint: its folder's, to check that the listing that
+// spells the name is still the folder's (the file's own takes the place of
+// the exact name's). The least the other case can cost over exact case
+// while a rename or a new exact name shows at once.
 double OutsideLookups(const std::string &folder)
 {
+    const size_t favourites = GlyphFavourites(true).size();
     const Clock::time_point start = Clock::now();
-    const std::string root = folder.substr(0, folder.rfind('/'));
     struct stat info {};
-    for (const std::string &favourite : GlyphFavourites(true)) {
-        const std::string name = favourite.substr(favourite.rfind('\\') + 1);
-        std::string lower = name;
-        for (char &c : lower)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        ::stat((folder + "/" + name).c_str(), &info);
-        ::lstat((root + "/GLYPHS/" + name).c_str(), &info);
+    for (size_t i = 0; i < favourites; ++i)
         ::stat(folder.c_str(), &info);
-        ::stat((folder + "/" + lower).c_str(), &info);
-    }
     return Seconds(start, Clock::now());
 }
 

@@ -317,7 +317,7 @@ void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const 
         const int top = rect.Top + 1;
         const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
         const TPictureCache::Picture &picture =
-            pictures_.PictureOf(path, hostFolders_.HostPathOf(path), std::max(1, Surface().Width() - left),
+            pictures_.PictureOf(path, hostFolders_, std::max(1, Surface().Width() - left),
                                 std::max(1, Surface().Height() - top), onScreen);
         // One pixel wider than the picture, as the grid has always drawn it.
         const gdi::TRect dest = gdi::Rect(left, top, rect.Left + 3 + picture.width, top + picture.height);

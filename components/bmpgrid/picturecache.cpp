@@ -1,6 +1,5 @@
 #include "components/bmpgrid/picturecache.h"
 
-#include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 
 #include <algorithm>
@@ -15,25 +14,28 @@ constexpr size_t kPictureBudget = 256 << 10;
 // What a kept picture costs besides its pixels.
 constexpr size_t kPictureOverhead = 256;
 
-// The file's version at host, or else at the path's own host path.
-bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version)
+// The file's version now, where it was read: at host, or else (or only,
+// when it was read as its folder spells it) as its folder spells its name.
+bool FileVersionOf(const std::string &path, const std::string &host, bool spelt, rtl::FolderHostPaths &hosts,
+                   gdi::FileVersion &version)
 {
-    if (gdi::BmpFileVersion(host, version))
+    if (!spelt && gdi::BmpFileVersion(host, version))
         return true;
-    const std::string whole = rtl::ToHostPath(path);
-    return whole != host && gdi::BmpFileVersion(whole, version);
+    const std::string other = hosts.SpeltHostPathOf(path);
+    return (spelt || other != host) && gdi::BmpFileVersion(other, version);
 }
 
 } // namespace
 
 TPictureCache::TPictureCache() : pictures_(kPictureBudget) {}
 
-const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, const std::string &host,
+const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, rtl::FolderHostPaths &hosts,
                                                        int maxWidth, int maxHeight, std::size_t keep)
 {
+    const std::string host = hosts.HostPathOf(path);
     if (const Picture *kept = pictures_.Find(path)) {
         gdi::FileVersion now;
-        const bool same = FileVersionOf(path, host, now) && now == kept->version;
+        const bool same = FileVersionOf(path, host, kept->spelt, hosts, now) && now == kept->version;
         if (same && kept->failure)
             std::rethrow_exception(kept->failure);
         const bool enough = kept->pixels.Width() >= std::min(kept->width, maxWidth) &&
@@ -44,17 +46,19 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     }
     // Read as loading the file reads it, so that a failure reports the same.
     gdi::FileVersion version;
+    bool spelt = false;
     gdi::BmpPart part;
     try {
         std::vector<uint8_t> bytes;
         try {
             bytes = gdi::ReadBmpFile(host, version);
         } catch (const rtl::Exception &) {
-            const std::string whole = rtl::ToHostPath(path);
-            if (whole == host)
+            const std::string other = hosts.SpeltHostPathOf(path);
+            if (other == host)
                 throw;
             version = gdi::FileVersion();
-            bytes = gdi::ReadBmpFile(whole, version);
+            spelt = true;
+            bytes = gdi::ReadBmpFile(other, version);
         }
         part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
     } catch (const gdi::EBmpNoMemory &) {
@@ -64,6 +68,7 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
         if (version.size >= 0) {
             Picture &failed = pictures_.Put(path, kPictureOverhead, keep);
             failed.version = version;
+            failed.spelt = spelt;
             failed.width = failed.height = 0;
             failed.pixels.SetImage(QImage());
             failed.failure = std::current_exception();
@@ -72,6 +77,7 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     }
     Picture &picture = pictures_.Put(path, size_t(part.pixels.sizeInBytes()) + kPictureOverhead, keep);
     picture.version = version;
+    picture.spelt = spelt;
     picture.width = part.width;
     picture.height = part.height;
     picture.transparent = gdi::FromQRgb(part.bottomLeft);

@@ -6,6 +6,7 @@
 // cannot be decoded is read once per version: what it raised is kept.
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmpfile.h"
+#include "platform/rtl/drives.h"
 #include "platform/rtl/recentcache.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ class TPictureCache {
 public:
     struct Picture {
         gdi::FileVersion version;
+        bool spelt = false; // read as its folder spells its name, not as given
         int width = 0, height = 0; // of the whole picture
         gdi::TColor transparent = 0; // its bottom-left colour
         gdi::TBitmap pixels;       // the whole picture or its top-left part
@@ -24,13 +26,14 @@ public:
 
     TPictureCache();
 
-    // The picture of the file at system path `path`, whose host path is
-    // `host` (or, should that fail, the path's own), holding at least its
+    // The picture of the file at system path `path`, found through `hosts`
+    // (its folder's host path with the name as given, else as the folder
+    // spells it), holding at least its
     // top-left maxWidth x maxHeight pixels. Read again when the file changed.
     // A file that failed to decode raises again what it raised, unread.
     // The `keep` most recently used pictures stay whatever they cost (a
     // screenful). Raises what loading the file raises.
-    const Picture &PictureOf(const std::string &path, const std::string &host, int maxWidth, int maxHeight,
+    const Picture &PictureOf(const std::string &path, rtl::FolderHostPaths &hosts, int maxWidth, int maxHeight,
                              std::size_t keep);
     // Bytes of the pictures kept.
     std::size_t Bytes() const { return pictures_.Cost(); }

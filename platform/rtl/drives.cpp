@@ -317,18 +317,18 @@ std::string WindowsDirectory()
     return NormalFolder(HomeFolder() + "/.config/pictavo");
 }
 
-std::string FolderHostPaths::HostPathOf(const std::string &systemPath)
+const std::string *FolderHostPaths::FolderOf(const std::string &systemPath, std::string_view &name)
 {
     const bool rooted = systemPath.size() >= 3 && systemPath.size() <= kMaxTextLength && NamesDrive(systemPath) &&
                         (systemPath[2] == '\\' || systemPath[2] == '/');
     if (!rooted)
-        return ToHostPath(systemPath);
+        return nullptr;
     size_t cut = systemPath.size(); // just after the last separator
     while (systemPath[cut - 1] != '\\' && systemPath[cut - 1] != '/')
         --cut;
-    const std::string_view name = std::string_view(systemPath).substr(cut);
+    name = std::string_view(systemPath).substr(cut);
     if (name.empty() || name == "." || name == "..")
-        return ToHostPath(systemPath);
+        return nullptr;
     const std::string_view folder = std::string_view(systemPath).substr(0, cut);
     auto found = folders_.find(folder);
     if (found == folders_.end()) {
@@ -336,11 +336,28 @@ std::string FolderHostPaths::HostPathOf(const std::string &systemPath)
         try {
             host = ToHostPath(std::string(folder));
         } catch (const Exception &) {
-            return ToHostPath(systemPath); // raises as the whole path does
+            return nullptr; // raises as the whole path does
         }
         found = folders_.emplace(std::string(folder), std::move(host)).first;
     }
-    return HostPathIn(found->second, name);
+    return &found->second;
+}
+
+std::string FolderHostPaths::HostPathOf(const std::string &systemPath)
+{
+    std::string_view name;
+    const std::string *folder = FolderOf(systemPath, name);
+    return folder ? HostPathIn(*folder, name) : ToHostPath(systemPath);
+}
+
+std::string FolderHostPaths::SpeltHostPathOf(const std::string &systemPath)
+{
+    // The folder's host path is what the whole path's look-up would find for
+    // its folders, so only the name is left to look up, in the folder's
+    // remembered listing.
+    std::string_view name;
+    const std::string *folder = FolderOf(systemPath, name);
+    return folder ? FindHostName(*folder, std::string(name)) : ToHostPath(systemPath);
 }
 
 } // namespace rtl

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -66,10 +67,18 @@ PICTAVO_PLATFORM_API std::string WindowsDirectory();
 class PICTAVO_PLATFORM_API FolderHostPaths {
 public:
     std::string HostPathOf(const std::string &systemPath);
+    // The host path ToHostPath gives, its folder taken from this run and its
+    // name spelt as the folder spells it (the exact name first): for a path
+    // that HostPathOf gave and that does not exist.
+    std::string SpeltHostPathOf(const std::string &systemPath);
     // Starts a new run: folders are looked up again.
     void Forget() { folders_.clear(); }
 
 private:
+    // The host folder of a rooted path's folder, looked up once per run, and
+    // the path's name; null when the path is to be looked up whole.
+    const std::string *FolderOf(const std::string &systemPath, std::string_view &name);
+
     std::map<std::string, std::string, std::less<>> folders_;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,6 +268,43 @@ TEST_F(BmpGridPictures, EntriesSpeltOtherwiseShowTheirFiles)
     grid.Paint();
     EXPECT_EQ(grid.DrawFailureCount(), 0) << grid.LastDrawFailure();
     EXPECT_EQ(grid.checked, 6);
+}
+
+TEST_F(BmpGridPictures, EntrySpeltOtherwiseFollowsItsFolderAtEveryPaint)
+{
+    const std::string glyphs = Host("c/glyphs/");
+    auto write = [&](const std::string &name, char colour) {
+        const std::string row(4, colour);
+        WriteGlyph("c/glyphs/" + name, {row, "G" + row.substr(1)});
+    };
+    auto remove = [&](const std::string &name) { ASSERT_TRUE(QFile::remove(QString::fromStdString(glyphs + name))); };
+    auto rename = [&](const std::string &from, const std::string &to) {
+        ASSERT_EQ(std::rename((glyphs + from).c_str(), (glyphs + to).c_str()), 0);
+    };
+    write("q.bmp", 'R');
+    CheckedGrid grid; // each cell as loading its entry shows it
+    Show(grid, {"C:\\glyphs\\Q.BMP"});
+    const gdi::TRect cell = grid.CellRect(0, 0);
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        gdi::TColor shown;
+    } steps[] = {
+        {"another case", [] {}, gdi::clRed},
+        {"the exact name wins", [&] { write("Q.BMP", 'B'); }, gdi::clBlue},
+        {"back to the other case", [&] { remove("Q.BMP"); }, gdi::clRed},
+        {"the first in byte order", [&] { write("Q.bmp", 'W'); }, gdi::clWhite},
+        {"renamed away", [&] { rename("Q.bmp", "old.bmp"); }, gdi::clRed},
+        {"renamed in", [&] { remove("q.bmp"); rename("old.bmp", "q.BMP"); }, gdi::clWhite},
+    };
+    int painted = 0;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        EXPECT_EQ(gdi::FromQRgb(Painted(grid).Image().pixel(cell.Left + 3, cell.Top + 1)), step.shown);
+        EXPECT_EQ(grid.checked, ++painted);
+    }
+    EXPECT_EQ(grid.DrawFailureCount(), 0) << grid.LastDrawFailure();
 }
 
 TEST_F(BmpGridPictures, ChangedDriveMapShowsTheOtherFolder)
