@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -49,18 +48,15 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     bool spelt = false;
     gdi::BmpPart part;
     try {
-        std::vector<uint8_t> bytes;
         try {
-            bytes = gdi::ReadBmpFile(host, version);
+            part = gdi::ReadBmpPart(host, path, maxWidth, maxHeight, version);
         } catch (const rtl::Exception &) {
             const std::string other = hosts.SpeltHostPathOf(path);
-            if (other == host)
-                throw;
-            version = gdi::FileVersion();
+            if (version.size >= 0 || other == host)
+                throw; // opened there: what it raised is the file's
             spelt = true;
-            bytes = gdi::ReadBmpFile(other, version);
+            part = gdi::ReadBmpPart(other, path, maxWidth, maxHeight, version);
         }
-        part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
     } catch (const gdi::EBmpNoMemory &) {
         throw; // memory may be there next time
     } catch (const rtl::EInvalidGraphic &) {

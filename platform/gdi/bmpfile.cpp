@@ -133,12 +133,48 @@ public:
             part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
             if (part.pixels.isNull())
                 Fail<EBmpNoMemory>("not enough memory for the picture");
-            part.bottomLeft = DecodePartRows(data_ + offset_, part.pixels);
+            part.bottomLeft = DecodePartRows(RowsFrom(data_ + offset_), part.pixels);
         }
         return part;
     }
 
+    // The top-left part with data_ holding the file's first bytes (as for
+    // RunStreamed) and size_ the file's size: of an uncompressed picture
+    // only the rows the part shows and the bottom row are read from fd, each
+    // as far as the part's width. A null part when the rows cannot be read
+    // alone: a compressed picture, a palette that some index may miss (that
+    // fails wherever it is), or a part that is the whole picture.
+    BmpPart RunPartStreamed(int fd, const std::string &hostPath, int maxWidth, int maxHeight)
+    {
+        ReadHeaders();
+        const int64_t width = std::clamp<int64_t>(maxWidth, 1, layout_.width);
+        const int64_t height = std::clamp<int64_t>(maxHeight, 1, layout_.height);
+        if (Rle() || PaletteMayMiss() || (width == layout_.width && height == layout_.height))
+            return BmpPart();
+        if (uint64_t(Stride() * layout_.height) > size_ - offset_)
+            Fail("pixel data truncated");
+        BmpPart part;
+        part.width = int(layout_.width);
+        part.height = int(layout_.height);
+        part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
+        if (part.pixels.isNull())
+            Fail<EBmpNoMemory>("not enough memory for the picture");
+        const size_t used = size_t((width * layout_.bpp + 7) / 8);
+        std::vector<uint8_t> row(used);
+        part.bottomLeft = DecodePartRows(
+            [&](int64_t at) {
+                if (ReadAt(fd, hostPath, row.data(), used, off_t(offset_ + uint64_t(at * Stride()))) < used)
+                    Fail("pixel data truncated"); // the file shrank while we read it
+                return row.data();
+            },
+            part.pixels);
+        return part;
+    }
+
 private:
+    // Whether a palette index in the pixels can lie past the colour table.
+    bool PaletteMayMiss() const { return layout_.bpp <= 8 && layout_.colours < (1u << layout_.bpp); }
+
     QImage Whole() const
     {
         const uint8_t *pixels = data_ + offset_;
@@ -350,17 +386,18 @@ private:
     }
 
     // The top-left part of the picture, into `part`; returns the picture's
-    // bottom-left pixel. Rows outside the part are skipped, but a palette's
-    // rows are all read, so that a bad index anywhere fails as it would in
-    // the whole picture.
-    uint32_t DecodePartRows(const uint8_t *src, QImage &part) const
+    // bottom-left pixel. Rows outside the part are skipped, but the rows of
+    // a palette that an index may miss are all read, so that a bad index
+    // anywhere fails as it would in the whole picture.
+    template <class Rows>
+    uint32_t DecodePartRows(Rows rows, QImage &part) const
     {
-        const bool indexed = layout_.bpp <= 8;
+        const bool indexed = PaletteMayMiss();
         std::vector<uint32_t> line(size_t(layout_.width));
         uint32_t bottomLeft = 0;
         const auto y = [&](int64_t row) { return layout_.topDown ? row : layout_.height - 1 - row; };
         const uint32_t seen = DecodeRowsTo(
-            RowsFrom(src),
+            rows,
             [&](int64_t row, int64_t &width) -> uint32_t * {
                 const bool shown = y(row) < part.height();
                 if (!shown && y(row) != layout_.height - 1 && !indexed)
@@ -781,6 +818,23 @@ QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion
         ReadRest(file, hostPath, bytes);
     }
     return DecodeBmp(bytes, name);
+}
+
+BmpPart ReadBmpPart(const std::string &hostPath, const std::string &name, int maxWidth, int maxHeight,
+                    FileVersion &version)
+{
+    const OpenedFile file(hostPath, version);
+    std::vector<uint8_t> bytes = FirstBytes(file, hostPath, kMaxHeadersSize + kMaxTableSize);
+    // As in ReadBmp: headers that fail fail alike on these bytes.
+    if (bytes.size() == std::min(file.Size(), kMaxHeadersSize + kMaxTableSize) &&
+        BmpBytesToRead(bytes.data(), bytes.size(), file.Size()) > bytes.size()) {
+        BmpPart part =
+            Decoder(bytes.data(), file.Size(), name).RunPartStreamed(file.Fd(), hostPath, maxWidth, maxHeight);
+        if (!part.pixels.isNull())
+            return part;
+        ReadRest(file, hostPath, bytes);
+    }
+    return DecodeBmpPart(bytes, name, maxWidth, maxHeight);
 }
 
 void WriteBmpFile(const std::string &hostPath, const QImage &image)

@@ -85,6 +85,13 @@ PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPat
 // the same picture, the same failures. An uncompressed picture's rows go
 // from the file straight into the picture, so no copy of the file is held.
 PICTAVO_PLATFORM_API QImage ReadBmp(const std::string &hostPath, const std::string &name, FileVersion &version);
+// Reads a file's top-left part as DecodeBmpPart(ReadBmpFile(hostPath,
+// version), name, maxWidth, maxHeight) does: the same part, the same
+// failures. Of an uncompressed picture larger than the part, only the rows
+// the part shows and the bottom row are read, each as far as the part's
+// width, unless a palette index could miss the colour table.
+PICTAVO_PLATFORM_API BmpPart ReadBmpPart(const std::string &hostPath, const std::string &name, int maxWidth,
+                                         int maxHeight, FileVersion &version);
 // The version of the regular file at the path now; false when there is none.
 PICTAVO_PLATFORM_API bool BmpFileVersion(const std::string &hostPath, FileVersion &version);
 PICTAVO_PLATFORM_API void WriteBmpFile(const std::string &hostPath, const QImage &image);

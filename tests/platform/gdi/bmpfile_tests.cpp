@@ -745,3 +745,101 @@ TEST_F(BmpFileTest, ReadBmpDecodesAsTheFilesBytesDo)
 }
 
 } // namespace
+
+namespace {
+
+// Pixel bytes that vary from byte to byte, for a picture of any depth.
+Bytes Varied(size_t size, unsigned below = 256)
+{
+    Bytes pixels(size);
+    for (size_t i = 0; i < size; ++i)
+        pixels[i] = uint8_t((i * 7 + i / 13) % below);
+    return pixels;
+}
+
+std::string PartOutcome(const std::function<gdi::BmpPart()> &read, gdi::BmpPart &part)
+{
+    try {
+        part = read();
+        return "part";
+    } catch (const rtl::Exception &e) {
+        return e.what();
+    }
+}
+
+// Reading a part from the file gives what decoding the part from the file's
+// bytes gives, whichever rows it reads: every depth, bottom-up and top-down,
+// palettes that an index may miss, failures anywhere in the pixels.
+TEST_F(BmpFileTest, ReadBmpPartDecodesAsTheFilesBytesDo)
+{
+    const int w = 300, h = 200;
+    Bytes badIndex = BmpFile(Cat({InfoHeader(w, h, 8, 0, 200), Palette(200)}), Varied(size_t(w) * h, 200));
+    badIndex[badIndex.size() - size_t(w) * h + 5] = 250; // in the file's first row: the picture's bottom
+    const Bytes rgb24 = gdi::EncodeBmp(Colourful(w, h, 5000));
+    const std::vector<HandMade> files = {
+        {"24-bit", rgb24, ""},
+        {"8-bit, full table", gdi::EncodeBmp(Colourful(w, h, 200)), ""},
+        {"4-bit, full table", gdi::EncodeBmp(Colourful(w + 1, h, 12)), ""},
+        {"1-bit", BmpFile(Cat({InfoHeader(w, h, 1, 0), Palette(2)}), Varied(size_t(40) * h)), ""},
+        {"top-down 24-bit", BmpFile(InfoHeader(w, -h, 24, 0), Varied(size_t(900) * h)), ""},
+        {"16-bit", BmpFile(InfoHeader(w, h, 16, 0), Varied(size_t(600) * h)), ""},
+        {"32-bit", BmpFile(InfoHeader(w, h, 32, 0), Varied(size_t(1200) * h)), ""},
+        {"8-bit, short table", BmpFile(Cat({InfoHeader(w, h, 8, 0, 200), Palette(200)}), Varied(size_t(w) * h, 200)), ""},
+        {"8-bit, index past a short table", badIndex, ""},
+        {"last row cut short", Bytes(rgb24.begin(), rgb24.end() - 1), ""},
+        {"RLE8", BmpFile(Cat({InfoHeader(4, 2, 8, 1, 4), Palette(4)}), {4, 1, 0, 0, 4, 2, 0, 1}), ""},
+    };
+    const std::pair<int, int> parts[] = {{1, 1}, {37, 5}, {w - 1, h}, {w, h - 1}, {w, h}, {w + 9, h + 9}};
+    const std::string path = Path("p.bmp");
+    for (const HandMade &c : files) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(c.file.data()), std::streamsize(c.file.size()));
+        for (const auto &[pw, ph] : parts) {
+            SCOPED_TRACE(std::to_string(pw) + " x " + std::to_string(ph));
+            gdi::BmpPart read, decoded;
+            gdi::FileVersion version;
+            const std::string outcome =
+                PartOutcome([&] { return gdi::ReadBmpPart(path, "C:\\p.bmp", pw, ph, version); }, read);
+            EXPECT_EQ(outcome, PartOutcome([&] { return gdi::DecodeBmpPart(c.file, "C:\\p.bmp", pw, ph); }, decoded));
+            EXPECT_EQ(version.size, int64_t(c.file.size()));
+            if (outcome != "part")
+                continue;
+            EXPECT_EQ(read.width, decoded.width);
+            EXPECT_EQ(read.height, decoded.height);
+            EXPECT_EQ(read.bottomLeft, decoded.bottomLeft);
+            EXPECT_TRUE(read.pixels == decoded.pixels);
+        }
+    }
+}
+
+// What this process has read from files so far.
+uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+TEST_F(BmpFileTest, ReadBmpPartOfALargePictureReadsWhatThePartShows)
+{
+    const int w = 2000, h = 2000; // 12 MB of pixels
+    const std::string path = Path("large.bmp");
+    const Bytes file = BmpFile(InfoHeader(w, h, 24, 0), Varied(size_t(w) * 3 * h));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+    gdi::FileVersion version;
+    const uint64_t before = BytesReadSoFar();
+    const gdi::BmpPart part = gdi::ReadBmpPart(path, "C:\\large.bmp", 40, 30, version);
+    const uint64_t read = BytesReadSoFar() - before;
+    EXPECT_EQ(part.pixels.size(), QSize(40, 30));
+    // The headers, and 31 rows of 40 pixels: the part's and the bottom one.
+    EXPECT_GT(read, 31u * 40 * 3);
+    EXPECT_LT(read, 8u << 10);
+}
+
+} // namespace
