@@ -7,6 +7,8 @@ namespace vcl {
 
 TScrollBar::TScrollBar(QWidget *parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
 {
+    // Opaque, so a new position repaints the bar alone, not its parents.
+    setAutoFillBackground(true);
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(1);
