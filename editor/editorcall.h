@@ -3,10 +3,8 @@
 // entry creates it before the window and destroys it after the window;
 // nothing in it outlives the call.
 #include "platform/gdi/bitmap.h"
-#include "platform/rtl/stringlist.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class EditorCall {
@@ -15,10 +13,6 @@ public:
     gdi::TBitmap ResultBitmap;
     // The glyph list's directory, a system path.
     std::string GlyphDir;
-    // Duplicate guard of the favourites: a sorted list, compared without
-    // regard to letter case, that refuses a text it holds. The window makes
-    // it in FormCreate and drops it in FormHide.
-    std::unique_ptr<rtl::TStringList> FavouriteSet;
 
     // A handle of ResultBitmap's picture that nothing in the library refers
     // to, so never the incoming one; 0 when it is empty. The caller owns it.

@@ -10,6 +10,7 @@ class TBitmap;
 }
 namespace vcl {
 class TForm;
+class TSpeedButton;
 }
 
 // The notebook's pages, by their index.
@@ -45,6 +46,9 @@ public:
     // The options dialog over both grids' layouts and DllLoadMode; on OK
     // both grids fit their columns anew.
     virtual void EditOptions() = 0;
+    // Another page's button that the glyph list's command handler serves
+    // (the favourite list's Options).
+    virtual void ServeByGlyphListCommands(vcl::TSpeedButton *button) = 0;
 
 protected:
     ~EditorPages() = default;

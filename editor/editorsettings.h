@@ -12,6 +12,12 @@
 
 // The toolbars whose dock position is kept, DockBar1 to DockBar5.
 constexpr int kDockBarCount = 5;
+// Where each page's bars stand among them: DockBar1 to DockBar3 are the paint
+// editor's, DockBar4 the favourite list's, DockBar5 the glyph list's.
+constexpr int kPaintEditorDockBars = 0;
+constexpr int kPaintEditorDockBarCount = 3;
+constexpr int kFavouriteListDockBar = 3;
+constexpr int kGlyphListDockBar = 4;
 
 // Everything one call reads at its start and writes at its end. The initial
 // values are what a missing key gives. Numbers are held as read; the 16-bit

@@ -1,10 +1,10 @@
 #include "editor/favouritelistpage.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/editorcall.h"
 #include "editor/editorsettings.h"
-#include "editor/formparts.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/stringlist.h"
 #include "vcl/form.h"
 #include "vcl/messagebox.h"
 
@@ -26,13 +26,14 @@ FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::
     formparts::FillBar(DockBar4, {{btnFListOk, 4}, {btnCancel2, 30}, {btnUp, 60}, {btnDown, 86},
                                   {btnClearEntry, 112}, {btnFListClear, 138}, {btnPaint2, 168},
                                   {btnOptions2, 196}});
+    host_.ServeByGlyphListCommands(btnOptions2);
     btnFListOk->OnClick = command;
     for (vcl::TSpeedButton *button : {btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2})
         button->OnClick = command;
 
     Split1 = formparts::PageSplitter(this, "Split1", 220);
 
-    Grid2 = formparts::GlyphGrid(Split1->Section1(), "Grid2");
+    Grid2 = formparts::GlyphGrid<TBmpGrid>(Split1->Section1(), "Grid2");
     Grid2->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
     Grid2->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid2->SetColCount(8);
@@ -50,7 +51,7 @@ FavouriteListPage::FavouriteListPage(EditorPages &host, QWidget *parent) : vcl::
     ListBox1->SetItemHeight(16);
     ListBox1->SetAlign(vcl::alClient);
 
-    dialogparts::SetTabOrder({btnFListOk, btnCancel2, btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2,
+    formparts::SetTabOrder({btnFListOk, btnCancel2, btnUp, btnDown, btnClearEntry, btnFListClear, btnPaint2,
                               btnOptions2, Grid2, ListBox1});
 }
 
@@ -61,55 +62,73 @@ void FavouriteListPage::AttachList()
 
 void FavouriteListPage::FavouriteListKommandos(vcl::TObject *Sender)
 {
-    rtl::TStringList &items = ListBox1->Items();
-    if (Sender == btnPaint2) {
-        FavouriteToPainter();
-        host_.ShowPage(EditorPage::PaintEditor);
-    }
-    if (Sender == btnFListOk) {
-        const std::string fileName = Grid2->FileName();
-        gdi::TBitmap &preview = host_.ListPreview();
-        try {
-            preview.LoadFromFile(fileName);
-        } catch (const std::exception &) {
-            // a favourite whose file has gone returns the picture Image1 held
-        }
-        host_.Call().ResultBitmap.Assign(&preview);
-        host_.Form().SetModalResult(vcl::mrOk);
-        return;
-    }
-    if (Sender == btnUp) {
-        const int line = ListBox1->ItemIndex();
-        if (line > 0) {
-            items.Exchange(line, line - 1);
-            ListBox1->SetItemIndex(line - 1);
-        }
-    }
-    if (Sender == btnDown) {
-        const int line = ListBox1->ItemIndex();
-        if (line >= 0 && line < items.Count() - 1) {
-            items.Exchange(line, line + 1);
-            ListBox1->SetItemIndex(line + 1);
-        }
-    }
-    if (Sender == btnClearEntry) {
-        // One entry goes: the line the user sees selected (a click in the
-        // grid selects its entry's line), else the grid's entry. The guard is
-        // refilled after it, so the removed file can be added again.
-        const int line = ListBox1->ItemIndex() >= 0 ? ListBox1->ItemIndex() : Grid2->FileIndex();
-        if (line >= 0 && line < items.Count())
-            items.Delete(line);
-        RefillFavouriteSet();
-        UpdateFavouriteRows();
-    }
-    if (Sender == btnFListClear) {
-        if (vcl::MessageDlg("Soll die Liste gelöscht werden?", vcl::mtWarning, vcl::mbYes | vcl::mbNo) !=
-            vcl::mrYes)
+    // Each command says whether Grid2 is repainted after it: the OK ends the
+    // call, and "Clear list" answered No changes nothing.
+    struct Command {
+        vcl::TObject *button;
+        bool (*run)(FavouriteListPage &page);
+    };
+    const Command commands[] = {
+        {btnPaint2,
+         [](FavouriteListPage &page) {
+             page.FavouriteToPainter();
+             page.host_.ShowPage(EditorPage::PaintEditor);
+             return true;
+         }},
+        {btnFListOk,
+         [](FavouriteListPage &page) {
+             const std::string fileName = page.Grid2->FileName();
+             gdi::TBitmap &preview = page.host_.ListPreview();
+             try {
+                 preview.LoadFromFile(fileName);
+             } catch (const std::exception &) {
+                 // a favourite whose file has gone returns the picture Image1 held
+             }
+             page.host_.Call().ResultBitmap.Assign(&preview);
+             page.host_.Form().SetModalResult(vcl::mrOk);
+             return false;
+         }},
+        {btnUp, [](FavouriteListPage &page) { return page.MoveEntry(-1); }},
+        {btnDown, [](FavouriteListPage &page) { return page.MoveEntry(+1); }},
+        {btnClearEntry,
+         [](FavouriteListPage &page) {
+             // One entry goes: the line the user sees selected (a click in the
+             // grid selects its entry's line), else the grid's entry. The guard is
+             // refilled after it, so the removed file can be added again.
+             rtl::TStringList &items = page.ListBox1->Items();
+             const int line = page.ListBox1->ItemIndex() >= 0 ? page.ListBox1->ItemIndex() : page.Grid2->FileIndex();
+             if (line >= 0 && line < items.Count())
+                 items.Delete(line);
+             page.RefillFavouriteSet();
+             page.UpdateFavouriteRows();
+             return true;
+         }},
+        {btnFListClear,
+         [](FavouriteListPage &page) {
+             if (vcl::MessageDlg("Soll die Liste gelöscht werden?", vcl::mtWarning, vcl::mbYes | vcl::mbNo) !=
+                 vcl::mrYes)
+                 return false;
+             page.ListBox1->Items().Clear();
+             page.FavouriteSet->Clear();
+             return true;
+         }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button && !command.run(*this))
             return;
-        items.Clear();
-        host_.Call().FavouriteSet->Clear();
-    }
     Grid2->Invalidate();
+}
+
+// btnUp and btnDown: the selected line changes places with its neighbour.
+bool FavouriteListPage::MoveEntry(int step)
+{
+    rtl::TStringList &items = ListBox1->Items();
+    const int line = ListBox1->ItemIndex();
+    if (line >= 0 && line + step >= 0 && line + step < items.Count()) {
+        items.Exchange(line, line + step);
+        ListBox1->SetItemIndex(line + step);
+    }
+    return true;
 }
 
 void FavouriteListPage::GridClick(vcl::TObject *Sender)
@@ -144,7 +163,7 @@ void FavouriteListPage::AddFavourite(const std::string &fileName)
         return;
     }
     try {
-        host_.Call().FavouriteSet->Add(fileName);
+        FavouriteSet->Add(fileName);
     } catch (const rtl::EStringListError &) {
         return; // already a favourite, in any letter case
     }
@@ -167,7 +186,7 @@ void FavouriteListPage::UpdateFavouriteRows()
 
 void FavouriteListPage::RefillFavouriteSet()
 {
-    rtl::TStringList &guard = *host_.Call().FavouriteSet;
+    rtl::TStringList &guard = *FavouriteSet;
     guard.Clear();
     try {
         for (const std::string &item : ListBox1->Items())
@@ -176,4 +195,54 @@ void FavouriteListPage::RefillFavouriteSet()
         // A stored list naming one file twice fills the guard up to the
         // second occurrence only.
     }
+}
+
+void FavouriteListPage::CreateFavouriteSet()
+{
+    FavouriteSet = std::make_unique<rtl::TStringList>();
+    FavouriteSet->SetSorted(true);
+    FavouriteSet->SetDuplicates(rtl::dupError);
+}
+
+void FavouriteListPage::DropFavouriteSet()
+{
+    FavouriteSet.reset();
+}
+
+void FavouriteListPage::FitColumns()
+{
+    Grid2->SetFitToWidth(true);
+}
+
+void FavouriteListPage::ApplyGridOptions(const GridOptions &options)
+{
+    Grid2->SetColCount(options.Grid2ColCount);
+    Grid2->SetDefaultRowHeight(options.Grid2RowHeight);
+}
+
+void FavouriteListPage::TakeGridOptions(GridOptions &options) const
+{
+    options.Grid2ColCount = Grid2->ColCount();
+    options.Grid2RowHeight = Grid2->DefaultRowHeight();
+}
+
+void FavouriteListPage::ApplySettings(const EditorSettings &settings)
+{
+    ApplyGridOptions(settings.Options);
+    Split1->SetPosition(settings.SplitPos1);
+    DockBar4->SetDockPosition(settings.DockModes[kFavouriteListDockBar]);
+    rtl::TStringList &favourites = ListBox1->Items();
+    favourites.Clear();
+    for (const std::string &favourite : settings.Favourites)
+        favourites.Add(favourite);
+    Grid2->Invalidate();
+}
+
+void FavouriteListPage::TakeSettings(EditorSettings &settings) const
+{
+    TakeGridOptions(settings.Options);
+    settings.SplitPos1 = Split1->Position();
+    settings.DockModes[kFavouriteListDockBar] = DockBar4->DockPosition();
+    const rtl::TStringList &favourites = ListBox1->Items();
+    settings.Favourites.assign(favourites.begin(), favourites.end());
 }

@@ -8,7 +8,14 @@
 #include "vcl/listbox.h"
 #include "vcl/splitter.h"
 
+#include <memory>
 #include <string>
+
+struct EditorSettings;
+struct GridOptions;
+namespace rtl {
+class TStringList;
+}
 
 class FavouriteListPage : public vcl::TDockSite {
     Q_OBJECT
@@ -23,7 +30,7 @@ public:
     vcl::TSpeedButton *btnClearEntry;
     vcl::TSpeedButton *btnFListClear;
     vcl::TSpeedButton *btnPaint2;
-    // Runs the glyph list's Options command; the window binds it.
+    // Served by the glyph list's command handler: its Options command.
     vcl::TSpeedButton *btnOptions2;
     vcl::TSplitter *Split1;
     TBmpGrid *Grid2;
@@ -41,11 +48,28 @@ public:
     void AttachList();
     // Refills the guard from the list box; a duplicate ends the refill.
     void RefillFavouriteSet();
+    // The guard's life: made when the window is created, dropped when it is
+    // hidden, after the settings are saved.
+    void CreateFavouriteSet();
+    void DropFavouriteSet();
+    // Grid2 computes its column widths anew.
+    void FitColumns();
+
+    // This page's part of the settings and of the options dialog's values.
+    void ApplySettings(const EditorSettings &settings);
+    void TakeSettings(EditorSettings &settings) const;
+    void ApplyGridOptions(const GridOptions &options);
+    void TakeGridOptions(GridOptions &options) const;
 
 private:
     void FavouriteToPainter();
+    // The selected line moved step places up (-1) or down (+1).
+    bool MoveEntry(int step);
     // Sets the favourite grid's rows from the number of favourites.
     void UpdateFavouriteRows();
 
     EditorPages &host_;
+    // Duplicate guard of the favourites: a sorted list, compared without
+    // regard to letter case, that refuses a text it holds.
+    std::unique_ptr<rtl::TStringList> FavouriteSet;
 };

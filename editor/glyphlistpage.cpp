@@ -1,9 +1,10 @@
 #include "editor/glyphlistpage.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/dialogs/wbdir.h"
 #include "editor/editorcall.h"
-#include "editor/formparts.h"
+#include "editor/editorsettings.h"
+#include "editor/pagekeys.h"
 #include "platform/rtl/checked.h"
 #include "platform/rtl/errors.h"
 #include "vcl/form.h"
@@ -95,7 +96,7 @@ GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSit
     PanelGrid1->SetBevelOuter(vcl::bvRaised);
     PanelGrid1->SetAlign(vcl::alClient);
     PanelGrid1->OnResize = [this](vcl::TObject *sender) { PanelGrid1Resize(sender); };
-    Grid1 = formparts::GlyphGrid(PanelGrid1, "Grid1");
+    Grid1 = formparts::GlyphGrid<TBmpGrid>(PanelGrid1, "Grid1");
     Grid1->OnClick = [this](vcl::TObject *sender) { GridClick(sender); };
     Grid1->OnDblClick = [this](vcl::TObject *sender) { GridDblClick(sender); };
     Grid1->SetDefaultColWidth(124);
@@ -135,11 +136,12 @@ GlyphListPage::GlyphListPage(EditorPages &host, QWidget *parent) : vcl::TDockSit
         button->OnClick = command;
 
     // Top to bottom, left to right: the toolbar, the list, the previews.
-    dialogparts::SetTabOrder({btnOk, btnCancel1, btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, Grid1,
+    formparts::SetTabOrder({btnOk, btnCancel1, btnChangeDir, btnCopyToFavouriteList, btnPaint1, btnOptions, Grid1,
                               btnZoomP1, btnZoomM1, btnSaveAs, btnTest1, btnTest2, btnZoomP2, btnZoomM2,
                               btnEditButtonBmp, btnSaveBtnBmp});
 
     SaveDlg = std::make_unique<vcl::TSaveDialog>(&host_.Form());
+    AddZoomKeys(this, &host_.Form(), btnZoomP1, btnZoomM1);
 }
 
 void GlyphListPage::BindOptionsButton(vcl::TSpeedButton *button)
@@ -206,37 +208,43 @@ void GlyphListPage::UpdateZoomDisplay()
 
 void GlyphListPage::GlyphListKommandos(vcl::TObject *Sender)
 {
-    std::string &glyphDir = host_.Call().GlyphDir;
-    if (Sender == btnOptions || Sender == otherOptionsButton_)
-        host_.EditOptions();
-    if (Sender == btnOk) {
-        TakeListGlyph();
-        host_.Form().SetModalResult(vcl::mrOk);
-    }
-    if (Sender == btnChangeDir) {
-        ExecuteDirDialog(&host_.Form(), glyphDir);
-        Grid1->SetDirectory(glyphDir);
-    }
-    if (Sender == btnCopyToFavouriteList)
-        host_.AddFavourite(Grid1->FileName());
-    if (Sender == btnPaint1)
-        host_.ShowPage(EditorPage::PaintEditor);
-    if (Sender == btnSaveAs)
-        SaveGlyph("Save selected bitmap", Image1->Picture());
-    if (Sender == btnSaveBtnBmp)
-        SaveGlyph("Save bitmap from button", Image2->Picture());
-    if (Sender == btnEditButtonBmp) {
-        host_.EditInPainter(Image2->Picture());
-        host_.ShowPage(EditorPage::PaintEditor);
-    }
-    if (Sender == btnZoomP1)
-        ZoomStep(Zoom1, +1, btnZoomP1, btnZoomM1);
-    if (Sender == btnZoomM1)
-        ZoomStep(Zoom1, -1, btnZoomM1, btnZoomP1);
-    if (Sender == btnZoomP2)
-        ZoomStep(Zoom2, +1, btnZoomP2, btnZoomM2);
-    if (Sender == btnZoomM2)
-        ZoomStep(Zoom2, -1, btnZoomM2, btnZoomP2);
+    struct Command {
+        vcl::TObject *button;
+        void (*run)(GlyphListPage &page);
+    };
+    const auto editOptions = [](GlyphListPage &page) { page.host_.EditOptions(); };
+    const Command commands[] = {
+        {btnOptions, editOptions},
+        {otherOptionsButton_, editOptions},
+        {btnOk,
+         [](GlyphListPage &page) {
+             page.TakeListGlyph();
+             page.host_.Form().SetModalResult(vcl::mrOk);
+         }},
+        {btnChangeDir,
+         [](GlyphListPage &page) {
+             std::string &glyphDir = page.host_.Call().GlyphDir;
+             ExecuteDirDialog(&page.host_.Form(), glyphDir);
+             page.Grid1->SetDirectory(glyphDir);
+         }},
+        {btnCopyToFavouriteList, [](GlyphListPage &page) { page.host_.AddFavourite(page.Grid1->FileName()); }},
+        {btnPaint1, [](GlyphListPage &page) { page.host_.ShowPage(EditorPage::PaintEditor); }},
+        {btnSaveAs, [](GlyphListPage &page) { page.SaveGlyph("Save selected bitmap", page.Image1->Picture()); }},
+        {btnSaveBtnBmp,
+         [](GlyphListPage &page) { page.SaveGlyph("Save bitmap from button", page.Image2->Picture()); }},
+        {btnEditButtonBmp,
+         [](GlyphListPage &page) {
+             page.host_.EditInPainter(page.Image2->Picture());
+             page.host_.ShowPage(EditorPage::PaintEditor);
+         }},
+        {btnZoomP1, [](GlyphListPage &page) { ZoomStep(page.Zoom1, +1, page.btnZoomP1, page.btnZoomM1); }},
+        {btnZoomM1, [](GlyphListPage &page) { ZoomStep(page.Zoom1, -1, page.btnZoomM1, page.btnZoomP1); }},
+        {btnZoomP2, [](GlyphListPage &page) { ZoomStep(page.Zoom2, +1, page.btnZoomP2, page.btnZoomM2); }},
+        {btnZoomM2, [](GlyphListPage &page) { ZoomStep(page.Zoom2, -1, page.btnZoomM2, page.btnZoomP2); }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button)
+            command.run(*this);
     UpdateZoomDisplay();
 }
 
@@ -273,4 +281,54 @@ void GlyphListPage::GridDblClick(vcl::TObject *Sender)
 void GlyphListPage::PanelGrid1Resize(vcl::TObject *)
 {
     Grid1->Invalidate();
+}
+
+void GlyphListPage::ListGlyphDir()
+{
+    Grid1->SetDirectory(host_.Call().GlyphDir);
+}
+
+void GlyphListPage::PaintButtonGlyph()
+{
+    host_.EditInPainter(Image2->Picture());
+}
+
+void GlyphListPage::FitColumns()
+{
+    Grid1->SetFitToWidth(true);
+}
+
+gdi::TBitmap &GlyphListPage::ListPreview()
+{
+    return Image1->Picture();
+}
+
+void GlyphListPage::ApplyGridOptions(const GridOptions &options)
+{
+    Grid1->SetColCount(options.Grid1ColCount);
+    Grid1->SetDefaultRowHeight(options.Grid1RowHeight);
+}
+
+void GlyphListPage::TakeGridOptions(GridOptions &options) const
+{
+    options.Grid1ColCount = Grid1->ColCount();
+    options.Grid1RowHeight = Grid1->DefaultRowHeight();
+}
+
+void GlyphListPage::ApplySettings(const EditorSettings &settings)
+{
+    ApplyGridOptions(settings.Options);
+    // The zoom commands bring a stored preview zoom back into 1..4.
+    Zoom1 = static_cast<int16_t>(settings.Zoom1);
+    Zoom2 = static_cast<int16_t>(settings.Zoom2);
+    // The kit refuses a position a bar's options do not allow.
+    DockBar5->SetDockPosition(settings.DockModes[kGlyphListDockBar]);
+}
+
+void GlyphListPage::TakeSettings(EditorSettings &settings) const
+{
+    TakeGridOptions(settings.Options);
+    settings.Zoom1 = Zoom1;
+    settings.Zoom2 = Zoom2;
+    settings.DockModes[kGlyphListDockBar] = DockBar5->DockPosition();
 }

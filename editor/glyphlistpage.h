@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+struct EditorSettings;
+struct GridOptions;
+
 class GlyphListPage : public vcl::TDockSite {
     Q_OBJECT
 public:
@@ -73,6 +76,20 @@ public:
     // Opening the window: the incoming glyph in Image2 with its size; an
     // empty one disables the commands that need it.
     void ShowButtonGlyph(const gdi::TBitmap &glyph);
+    // Opening the window: Grid1 lists GlyphDir.
+    void ListGlyphDir();
+    // Opening the window on the paint editor: the painter edits Image2's glyph.
+    void PaintButtonGlyph();
+    // Grid1 computes its column widths anew.
+    void FitColumns();
+    // Image1's picture.
+    gdi::TBitmap &ListPreview();
+
+    // This page's part of the settings and of the options dialog's values.
+    void ApplySettings(const EditorSettings &settings);
+    void TakeSettings(EditorSettings &settings) const;
+    void ApplyGridOptions(const GridOptions &options);
+    void TakeGridOptions(GridOptions &options) const;
 
 private:
     void SaveGlyph(const std::string &title, const gdi::TBitmap &picture);

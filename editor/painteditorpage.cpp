@@ -1,8 +1,10 @@
 #include "editor/painteditorpage.h"
 
+#include "editor/dialogs/formparts.h"
 #include "editor/dialogs/wbneu.h"
 #include "editor/editorcall.h"
-#include "editor/formparts.h"
+#include "editor/editorsettings.h"
+#include "editor/pagekeys.h"
 #include "vcl/form.h"
 
 #include <QKeySequence>
@@ -145,6 +147,7 @@ PaintEditorPage::PaintEditorPage(EditorPages &host, QWidget *parent) : vcl::TDoc
         AddShortcut(tool.key, this->*tool.button);
     for (const CommandKey &key : kCommandKeys)
         AddShortcut(key.key, this->*key.button);
+    AddZoomKeys(this, &host_.Form(), btnPntZoomP, btnPntZoomM);
 }
 
 void PaintEditorPage::AddShortcut(const char *key, vcl::TSpeedButton *button)
@@ -185,44 +188,100 @@ void PaintEditorPage::PaintEditorKommandos(vcl::TObject *Sender)
     for (const ToolButton &tool : kToolButtons)
         if (Sender == this->*tool.button)
             Painter1->SetTools(tool.tool);
-    if (Sender == btnPntGrid)
-        Painter1->SetGrid(btnPntGrid->Down());
-    if (Sender == btnPntClear)
-        Painter1->ClearBitmap();
-    if (Sender == btnPntCopy)
-        Painter1->CopyToClipboard();
-    if (Sender == btnPntPaste)
-        Painter1->PasteFromClipboard();
-    if (Sender == btnPntCut)
-        Painter1->CutToClipboard();
-    if (Sender == btnPntUndo)
-        Painter1->Undo();
-    if (Sender == btnPainterSave)
-        Painter1->SaveBitmap();
-    if (Sender == btnPainterLoad)
-        Painter1->LoadBitmap();
-    if (Sender == btnPntNew) {
-        int width = 0;
-        int height = 0;
-        if (ExecuteNewDialog(&host_.Form(), width, height))
-            Painter1->NewBitmap(width, height);
-    }
-    if (Sender == btnPainterOk)
-        host_.Call().ResultBitmap.Assign(&Painter1->Glyph());
-    if (Sender == btnPntZoomP) {
-        btnPntZoomP->SetEnabled(Painter1->ZoomIn());
-        btnPntZoomM->SetEnabled(true);
-        ShowZoom();
-    }
-    if (Sender == btnPntZoomM) {
-        btnPntZoomM->SetEnabled(Painter1->ZoomOut());
-        btnPntZoomP->SetEnabled(true);
-        ShowZoom();
-    }
+    struct Command {
+        vcl::TObject *button;
+        void (*run)(PaintEditorPage &page);
+    };
+    const Command commands[] = {
+        {btnPntGrid, [](PaintEditorPage &page) { page.Painter1->SetGrid(page.btnPntGrid->Down()); }},
+        {btnPntClear, [](PaintEditorPage &page) { page.Painter1->ClearBitmap(); }},
+        {btnPntCopy, [](PaintEditorPage &page) { page.Painter1->CopyToClipboard(); }},
+        {btnPntPaste, [](PaintEditorPage &page) { page.Painter1->PasteFromClipboard(); }},
+        {btnPntCut, [](PaintEditorPage &page) { page.Painter1->CutToClipboard(); }},
+        {btnPntUndo, [](PaintEditorPage &page) { page.Painter1->Undo(); }},
+        {btnPainterSave, [](PaintEditorPage &page) { page.Painter1->SaveBitmap(); }},
+        {btnPainterLoad, [](PaintEditorPage &page) { page.Painter1->LoadBitmap(); }},
+        {btnPntNew,
+         [](PaintEditorPage &page) {
+             int width = 0;
+             int height = 0;
+             if (ExecuteNewDialog(&page.host_.Form(), width, height))
+                 page.Painter1->NewBitmap(width, height);
+         }},
+        {btnPainterOk, [](PaintEditorPage &page) { page.host_.Call().ResultBitmap.Assign(&page.Painter1->Glyph()); }},
+        {btnPntZoomP,
+         [](PaintEditorPage &page) {
+             page.btnPntZoomP->SetEnabled(page.Painter1->ZoomIn());
+             page.btnPntZoomM->SetEnabled(true);
+             page.ShowZoom();
+         }},
+        {btnPntZoomM,
+         [](PaintEditorPage &page) {
+             page.btnPntZoomM->SetEnabled(page.Painter1->ZoomOut());
+             page.btnPntZoomP->SetEnabled(true);
+             page.ShowZoom();
+         }},
+    };
+    for (const Command &command : commands)
+        if (Sender == command.button)
+            command.run(*this);
     UpdateSelectTool();
 }
 
 void PaintEditorPage::UpdateSelectTool()
 {
     btnToolMarkieren->SetEnabled(Painter1->Zoomfactor() == 1);
+}
+
+void PaintEditorPage::Edit(const gdi::TBitmap &picture)
+{
+    Painter1->SetGlyph(picture);
+}
+
+void PaintEditorPage::SetStatusLine(vcl::TLabel *label)
+{
+    Painter1->SetStatusLine(label);
+}
+
+void PaintEditorPage::DockToolsBar()
+{
+    DockBar2->SetDockPosition(vcl::dkLeft);
+}
+
+void PaintEditorPage::ShowGrid()
+{
+    Painter1->SetGrid(btnPntGrid->Down());
+}
+
+void PaintEditorPage::DisableSelectToolWhenZoomed()
+{
+    if (Painter1->Zoomfactor() > 1)
+        btnToolMarkieren->SetEnabled(false);
+}
+
+void PaintEditorPage::PaintPreview()
+{
+    Painter1->PaintPreview();
+}
+
+void PaintEditorPage::ApplySettings(const EditorSettings &settings)
+{
+    // The painter holds its zoom within 1..10.
+    Painter1->SetZoomfactor(settings.Zoom3);
+    btnPntGrid->SetDown(settings.Grid);
+    Split2->SetPosition(settings.SplitPos2);
+    // The kit refuses a position a bar's options do not allow.
+    vcl::TDockBar *const bars[] = {DockBar1, DockBar2, DockBar3};
+    for (int bar = 0; bar < kPaintEditorDockBarCount; ++bar)
+        bars[bar]->SetDockPosition(settings.DockModes[kPaintEditorDockBars + bar]);
+}
+
+void PaintEditorPage::TakeSettings(EditorSettings &settings) const
+{
+    settings.Zoom3 = Painter1->Zoomfactor();
+    settings.Grid = btnPntGrid->Down();
+    settings.SplitPos2 = Split2->Position();
+    const vcl::TDockBar *const bars[] = {DockBar1, DockBar2, DockBar3};
+    for (int bar = 0; bar < kPaintEditorDockBarCount; ++bar)
+        settings.DockModes[kPaintEditorDockBars + bar] = bars[bar]->DockPosition();
 }

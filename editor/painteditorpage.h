@@ -13,6 +13,7 @@
 #include <vector>
 
 class QShortcut;
+struct EditorSettings;
 
 class PaintEditorPage : public vcl::TDockSite {
     Q_OBJECT
@@ -54,6 +55,22 @@ public:
     void PaintEditorKommandos(vcl::TObject *Sender);
     // lbZoom3 shows the painter's zoom factor.
     void ShowZoom();
+    // The painter now edits picture.
+    void Edit(const gdi::TBitmap &picture);
+    // The painter shows its position in label.
+    void SetStatusLine(vcl::TLabel *label);
+    // Creating the window: the tools bar docks at the left.
+    void DockToolsBar();
+    // Opening the window: the painter's grid follows btnPntGrid.
+    void ShowGrid();
+    // Opening the window: at a zoom above 1 the select-area tool is not offered.
+    void DisableSelectToolWhenZoomed();
+    // The page comes to the front: the preview is painted again.
+    void PaintPreview();
+
+    // This page's part of the settings.
+    void ApplySettings(const EditorSettings &settings);
+    void TakeSettings(EditorSettings &settings) const;
 
 protected:
     // The page's keys work while it is the notebook's current page.

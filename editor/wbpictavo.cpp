@@ -1,13 +1,11 @@
 // The editor window's frame and life cycle.
 #include "editor/wbpictavo.h"
 
-#include "editor/dialogs/dialogparts.h"
 #include "editor/dialogs/dlgoptions.h"
+#include "editor/dialogs/formparts.h"
 #include "editor/editorcall.h"
 #include "editor/favouritelistpage.h"
-#include "editor/formparts.h"
 #include "editor/glyphlistpage.h"
-#include "editor/pagekeys.h"
 #include "editor/painteditorpage.h"
 #include "editor/screenreadernames.h"
 #include "vcl/application.h"
@@ -30,7 +28,7 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     SetName("wbPictavo");
     SetCaption("Pictavo");
     SetFont(gdi::TFont{});
-    setWindowIcon(dialogparts::WindowIcon());
+    setWindowIcon(formparts::WindowIcon());
     // A dialog border: the client size is fixed, and FormResize holds the
     // outer width.
     SetClientSize(kDesignedClientWidth, kDesignedClientHeight);
@@ -44,16 +42,14 @@ TwbPictavo::TwbPictavo(EditorCall &call, QWidget *owner) : vcl::TForm(owner), ca
     NBook->AddPage("&Favourite list", FavouriteList = new FavouriteListPage(*this, NBook->PageParent()));
     NBook->AddPage("&Paint editor", PaintEditor = new PaintEditorPage(*this, NBook->PageParent()));
     NBook->OnPageChange = [this](vcl::TObject *sender, int index) { NBookPageChange(sender, index); };
-    GlyphList->BindOptionsButton(FavouriteList->btnOptions2);
-    AddZoomKeys(GlyphList, this, GlyphList->btnZoomP1, GlyphList->btnZoomM1);
-    AddZoomKeys(PaintEditor, this, PaintEditor->btnPntZoomP, PaintEditor->btnPntZoomM);
 
     StatusPanel = formparts::LoweredPanel(this, "StatusPanel", 0, 0, 0, kStatusPanelHeight);
     StatusPanel->SetAlign(vcl::alBottom);
     lbStatusLine = formparts::FixedLabel(StatusPanel, "lbStatusLine", "", QRect(4, 4, 349, 13), kStatusFontSize);
-    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4, kStatusFontSize);
+    lbXY = formparts::Label(StatusPanel, "lbXY", "X: 0 Y: 0", 474, 4);
+    lbXY->SetFontPixelSize(kStatusFontSize);
     lbXY->SetBounds(474, 4, 41, 13);
-    PaintEditor->Painter1->SetStatusLine(lbXY);
+    PaintEditor->SetStatusLine(lbXY);
     NameForScreenReaders(*this);
 
     vcl::Guarded([this] { FormCreate(); });
@@ -64,24 +60,22 @@ TwbPictavo::~TwbPictavo() = default;
 void TwbPictavo::FormCreate()
 {
     SetCaption(Caption() + " 16 Bit Version");
-    call_.FavouriteSet = std::make_unique<rtl::TStringList>();
-    call_.FavouriteSet->SetSorted(true);
-    call_.FavouriteSet->SetDuplicates(rtl::dupError);
-    PaintEditor->DockBar2->SetDockPosition(vcl::dkLeft);
+    FavouriteList->CreateFavouriteSet();
+    PaintEditor->DockToolsBar();
     LoadSettings();
 }
 
+// Each page contributes its steps at their places; an error in any of them
+// skips the rest, as in any handler.
 void TwbPictavo::FormShow()
 {
-    TPainter *painter = PaintEditor->Painter1;
     const bool opensOnPainter = StartPage == PageIndex(EditorPage::PaintEditor);
 
     GlyphList->DisableZoomsAtLimits();
-    GlyphList->Grid1->SetDirectory(call_.GlyphDir);
-    painter->SetGrid(PaintEditor->btnPntGrid->Down());
+    GlyphList->ListGlyphDir();
+    PaintEditor->ShowGrid();
     lbXY->SetLeft(4);
-    if (painter->Zoomfactor() > 1)
-        PaintEditor->btnToolMarkieren->SetEnabled(false);
+    PaintEditor->DisableSelectToolWhenZoomed();
     FavouriteList->AttachList();
     FavouriteList->RefillFavouriteSet();
     GlyphList->ShowButtonGlyph(call_.ResultBitmap);
@@ -92,15 +86,15 @@ void TwbPictavo::FormShow()
     if (opensOnPainter) {
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        painter->PaintPreview();
+        PaintEditor->PaintPreview();
     }
     GlyphList->TakeListGlyph();
     if (opensOnPainter)
-        painter->SetGlyph(GlyphList->Image2->Picture());
+        GlyphList->PaintButtonGlyph();
     // The grids of hidden pages must have their real width before they fit.
     vcl::SendPendingResizes(NBook);
-    GlyphList->Grid1->SetFitToWidth(true);
-    FavouriteList->Grid2->SetFitToWidth(true);
+    GlyphList->FitColumns();
+    FavouriteList->FitColumns();
     GlyphList->UpdateZoomDisplay();
 }
 
@@ -118,7 +112,7 @@ void TwbPictavo::FormResize()
 void TwbPictavo::FormHide()
 {
     SaveSettings();
-    call_.FavouriteSet.reset();
+    FavouriteList->DropFavouriteSet();
 }
 
 void TwbPictavo::NBookPageChange(vcl::TObject *, int index)
@@ -135,7 +129,7 @@ void TwbPictavo::NBookPageChange(vcl::TObject *, int index)
     case EditorPage::PaintEditor:
         lbStatusLine->SetVisible(false);
         lbXY->SetVisible(true);
-        PaintEditor->Painter1->PaintPreview();
+        PaintEditor->PaintPreview();
         break;
     default: // an index that names no page
         break;
@@ -154,7 +148,7 @@ void TwbPictavo::ShowStatus(const std::string &text)
 
 void TwbPictavo::EditInPainter(const gdi::TBitmap &picture)
 {
-    PaintEditor->Painter1->SetGlyph(picture);
+    PaintEditor->Edit(picture);
 }
 
 void TwbPictavo::ShowPainterZoom()
@@ -164,7 +158,7 @@ void TwbPictavo::ShowPainterZoom()
 
 gdi::TBitmap &TwbPictavo::ListPreview()
 {
-    return GlyphList->Image1->Picture();
+    return GlyphList->ListPreview();
 }
 
 void TwbPictavo::AddFavourite(const std::string &fileName)
@@ -179,6 +173,11 @@ void TwbPictavo::EditOptions()
         return;
     ApplyGridOptions(options);
     // The new counts give new column widths.
-    GlyphList->Grid1->SetFitToWidth(true);
-    FavouriteList->Grid2->SetFitToWidth(true);
+    GlyphList->FitColumns();
+    FavouriteList->FitColumns();
+}
+
+void TwbPictavo::ServeByGlyphListCommands(vcl::TSpeedButton *button)
+{
+    GlyphList->BindOptionsButton(button);
 }

@@ -5,13 +5,11 @@
 // page asks of another (EditorPages).
 #include "editor/editorpages.h"
 #include "editor/editorsettings.h"
-#include "vcl/dockbar.h"
 #include "vcl/form.h"
 #include "vcl/label.h"
 #include "vcl/notebook.h"
 #include "vcl/panel.h"
 
-#include <array>
 #include <cstdint>
 
 class EditorCall;
@@ -74,10 +72,10 @@ private:
     void AddFavourite(const std::string &fileName) override;
     void EditOptions() override;
 
+    void ServeByGlyphListCommands(vcl::TSpeedButton *button) override;
+
     void ApplyGridOptions(const GridOptions &options);
     GridOptions TakeGridOptions() const;
-    // DockBar1 to DockBar5, the toolbars whose dock position is kept.
-    std::array<vcl::TDockBar *, kDockBarCount> DockBars() const;
 
     EditorCall &call_;
 };

@@ -28,84 +28,50 @@ void TwbPictavo::SaveSettings()
     rtl::Application::ShowException(message);
 }
 
-std::array<vcl::TDockBar *, kDockBarCount> TwbPictavo::DockBars() const
-{
-    return {PaintEditor->DockBar1, PaintEditor->DockBar2, PaintEditor->DockBar3, FavouriteList->DockBar4,
-            GlyphList->DockBar5};
-}
-
 void TwbPictavo::ApplyGridOptions(const GridOptions &options)
 {
-    GlyphList->Grid1->SetColCount(options.Grid1ColCount);
-    FavouriteList->Grid2->SetColCount(options.Grid2ColCount);
-    GlyphList->Grid1->SetDefaultRowHeight(options.Grid1RowHeight);
-    FavouriteList->Grid2->SetDefaultRowHeight(options.Grid2RowHeight);
+    GlyphList->ApplyGridOptions(options);
+    FavouriteList->ApplyGridOptions(options);
     DllLoadMode = options.DllLoadMode;
 }
 
 GridOptions TwbPictavo::TakeGridOptions() const
 {
     GridOptions options;
-    options.Grid1ColCount = GlyphList->Grid1->ColCount();
-    options.Grid1RowHeight = GlyphList->Grid1->DefaultRowHeight();
-    options.Grid2ColCount = FavouriteList->Grid2->ColCount();
-    options.Grid2RowHeight = FavouriteList->Grid2->DefaultRowHeight();
+    GlyphList->TakeGridOptions(options);
+    FavouriteList->TakeGridOptions(options);
     options.DllLoadMode = DllLoadMode;
     return options;
 }
 
+// Each page applies and takes its own part; the frame keeps the directory,
+// the window's place and the page shown.
 void TwbPictavo::ApplySettings(const EditorSettings &settings)
 {
-    ApplyGridOptions(settings.Options);
+    GlyphList->ApplySettings(settings);
+    FavouriteList->ApplySettings(settings);
+    DllLoadMode = settings.Options.DllLoadMode;
     call_.GlyphDir = settings.Dir;
-    // The zoom commands bring a stored preview zoom back into 1..4; the
-    // painter holds its own within 1..10.
-    GlyphList->Zoom1 = static_cast<int16_t>(settings.Zoom1);
-    GlyphList->Zoom2 = static_cast<int16_t>(settings.Zoom2);
-    PaintEditor->Painter1->SetZoomfactor(settings.Zoom3);
-    PaintEditor->btnPntGrid->SetDown(settings.Grid);
+    PaintEditor->ApplySettings(settings);
     // Where the compositor places windows (Wayland) a stored place means
     // nothing, and it stays in the file for the next call on X11.
     if (!vcl::CompositorPlacesWindows())
         SetPlace(settings.LeftPos, settings.TopPos);
     PlaceStored = settings.PlaceStored;
-    FavouriteList->Split1->SetPosition(settings.SplitPos1);
-    PaintEditor->Split2->SetPosition(settings.SplitPos2);
     StartPage = static_cast<int16_t>(settings.Page);
-
-    // The kit refuses a position a bar's options do not allow.
-    const auto bars = DockBars();
-    for (int bar = 0; bar < kDockBarCount; ++bar)
-        bars[bar]->SetDockPosition(settings.DockModes[bar]);
-
-    rtl::TStringList &favourites = FavouriteList->ListBox1->Items();
-    favourites.Clear();
-    for (const std::string &favourite : settings.Favourites)
-        favourites.Add(favourite);
-    FavouriteList->Grid2->Invalidate();
 }
 
 EditorSettings TwbPictavo::TakeSettings() const
 {
     EditorSettings settings;
-    settings.Options = TakeGridOptions();
+    GlyphList->TakeSettings(settings);
+    FavouriteList->TakeSettings(settings);
+    settings.Options.DllLoadMode = DllLoadMode;
     settings.Dir = call_.GlyphDir;
-    settings.Zoom1 = GlyphList->Zoom1;
-    settings.Zoom2 = GlyphList->Zoom2;
-    settings.Zoom3 = PaintEditor->Painter1->Zoomfactor();
-    settings.Grid = PaintEditor->btnPntGrid->Down();
+    PaintEditor->TakeSettings(settings);
     settings.LeftPos = Left();
     settings.TopPos = Top();
     settings.KeepStoredPlace = vcl::CompositorPlacesWindows();
-    settings.SplitPos1 = FavouriteList->Split1->Position();
-    settings.SplitPos2 = PaintEditor->Split2->Position();
     settings.Page = NBook->PageIndex();
-
-    const auto bars = DockBars();
-    for (int bar = 0; bar < kDockBarCount; ++bar)
-        settings.DockModes[bar] = bars[bar]->DockPosition();
-
-    const rtl::TStringList &favourites = FavouriteList->ListBox1->Items();
-    settings.Favourites.assign(favourites.begin(), favourites.end());
     return settings;
 }

@@ -118,7 +118,6 @@ public:
     // down button of a group that does not allow all up.
     void SetDown(bool down);
     bool Flat() const { return autoRaise(); }
-    void SetFlat(bool flat) { setAutoRaise(flat); }
 
     TNotifyEvent OnClick;
 

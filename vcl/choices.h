@@ -35,7 +35,6 @@ class TEdit : public TControl<QLineEdit> {
 public:
     explicit TEdit(QWidget *parent = nullptr);
     std::string Text() const { return text().toStdString(); }
-    void SetText(const std::string &text) { setText(QString::fromStdString(text)); }
 
     TNotifyEvent OnChange;
 };

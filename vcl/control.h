@@ -88,7 +88,6 @@ public:
     bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
     // The control's own flag, not whether it is on screen now.
-    bool Visible() const { return !this->isHidden(); }
     void SetVisible(bool visible) { this->setVisible(visible); }
     std::string Hint() const { return this->toolTip().toStdString(); }
     void SetHint(const std::string &hint) { this->setToolTip(QString::fromStdString(hint)); }

@@ -229,12 +229,6 @@ void TDrawGrid::SetColor(gdi::TColor color)
     Invalidate();
 }
 
-void TDrawGrid::SetFixedColor(gdi::TColor color)
-{
-    fixedColor_ = color;
-    Invalidate();
-}
-
 void TDrawGrid::SetBorderNone(bool none)
 {
     setFrameShape(none ? QFrame::NoFrame : QFrame::StyledPanel);
@@ -255,13 +249,6 @@ void TDrawGrid::SetSelection(const TGridRect &selection)
 void TDrawGrid::SetTopRow(int32_t row)
 {
     topRow_ = std::clamp(row, fixedRows_, Rows().MaxFirst());
-    UpdateScrollBars();
-    Invalidate();
-}
-
-void TDrawGrid::SetLeftCol(int32_t col)
-{
-    leftCol_ = std::clamp(col, fixedCols_, Columns().MaxFirst());
     UpdateScrollBars();
     Invalidate();
 }

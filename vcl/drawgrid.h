@@ -85,8 +85,6 @@ public:
 
     gdi::TColor Color() const { return color_; }
     void SetColor(gdi::TColor color);
-    gdi::TColor FixedColor() const { return fixedColor_; }
-    void SetFixedColor(gdi::TColor color);
     // No frame around the cells (the original's bsNone border).
     void SetBorderNone(bool none);
 
@@ -99,10 +97,8 @@ public:
     void SetCol(int32_t col) { MoveCurrent(col, row_, false); }
     void SetRow(int32_t row) { MoveCurrent(col_, row, false); }
     // First scrolling column and row on screen.
-    int32_t LeftCol() const { return leftCol_; }
     int32_t TopRow() const { return topRow_; }
     void SetTopRow(int32_t row);
-    void SetLeftCol(int32_t col);
     int32_t VisibleColCount() const;
     int32_t VisibleRowCount() const;
 
@@ -200,8 +196,5 @@ private:
     TSurfaceTexts texts_;
     TSurfacePresenter presenter_;
 };
-
-// The name the rest of the system knows the base grid by.
-using DrawGrid = TDrawGrid;
 
 } // namespace vcl

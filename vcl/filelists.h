@@ -63,7 +63,6 @@ class TFileListBox : public TControl<QListWidget> {
 public:
     explicit TFileListBox(QWidget *parent = nullptr);
 
-    std::string Mask() const { return mask_; }
     void SetMask(const std::string &mask);
     // Empty: the current directory.
     std::string Directory() const { return directory_; }

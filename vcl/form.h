@@ -36,7 +36,6 @@ public:
     bool InModalRun() const { return inModalRun_; }
 
     // false: Esc does nothing when no cancel button takes it.
-    bool EscapeCancels() const { return escapeCancels_; }
     void SetEscapeCancels(bool cancels) { escapeCancels_ = cancels; }
 
     // A dialog border: the client size is the window's fixed size.

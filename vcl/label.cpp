@@ -84,9 +84,4 @@ void TLabel::SetFontColor(gdi::TColor color)
     setForegroundRole(QPalette::WindowText);
 }
 
-void TLabel::SetTransparent(bool transparent)
-{
-    setAutoFillBackground(!transparent);
-}
-
 } // namespace vcl

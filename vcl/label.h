@@ -22,7 +22,6 @@ public:
     void SetFocusControl(QWidget *control);
     void SetFontPixelSize(int pixelSize);
     void SetFontColor(gdi::TColor color);
-    void SetTransparent(bool transparent);
 
 protected:
     // A new font refits an auto-sized label.

@@ -46,12 +46,6 @@ void TCustomPanel::SetBevelOuter(TPanelBevel bevel)
     UpdateMargins();
 }
 
-void TCustomPanel::SetBevelWidth(int width)
-{
-    bevelWidth_ = width;
-    UpdateMargins();
-}
-
 void TCustomPanel::SetCaption(const std::string &caption)
 {
     caption_ = caption;

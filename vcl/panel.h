@@ -20,8 +20,6 @@ public:
     TPanelBevel BevelOuter() const { return bevelOuter_; }
     void SetBevelInner(TPanelBevel bevel);
     void SetBevelOuter(TPanelBevel bevel);
-    int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int width);
 
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string &caption);

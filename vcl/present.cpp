@@ -1,5 +1,4 @@
 #include "vcl/present.h"
-#include "vcl/plaintext.h"
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
@@ -42,7 +41,7 @@ const uint32_t *Row(const QImage &image, int y) { return reinterpret_cast<const 
 void TSurfaceTexts::TextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, const std::string &text)
 {
     if (!keep_) {
-        vcl::TextRect(canvas, rect, x, y, text);
+        canvas.TextRect(rect, x, y, text);
         return;
     }
     const QImage &pixels = canvas.Target().Image();
@@ -50,7 +49,7 @@ void TSurfaceTexts::TextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x
     // The brush's fill alone first: what the text is drawn over.
     canvas.FillRect(rect);
     const QImage under = clip.isEmpty() ? QImage() : canvas.Target().Image().copy(clip);
-    vcl::TextRect(canvas, rect, x, y, text);
+    canvas.TextRect(rect, x, y, text);
     if (clip.isEmpty() || text.empty())
         return;
     texts_.push_back({clip, QPoint(x, y), text, canvas.Font, under, canvas.Target().Image().copy(clip)});

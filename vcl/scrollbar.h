@@ -22,13 +22,10 @@ public:
     int Min() const { return minimum(); }
     int Max() const { return maximum(); }
     int Position() const { return value(); }
-    void SetMin(int min) { setMinimum(min); }
     void SetMax(int max) { setMaximum(max); }
     void SetPosition(int position) { setValue(position); }
     int SmallChange() const { return singleStep(); }
     int LargeChange() const { return pageStep(); }
-    void SetSmallChange(int step) { setSingleStep(step); }
-    void SetLargeChange(int step) { setPageStep(step); }
 
     // The system's scroll bar thickness.
     static int Thickness();

@@ -14,8 +14,6 @@ class TSpinEdit : public TControl<QSpinBox> {
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
 
-    int MinValue() const { return minimum(); }
-    int MaxValue() const { return maximum(); }
     void SetMinValue(int value) { setMinimum(value); }
     void SetMaxValue(int value) { setMaximum(value); }
     int Value() const;

@@ -5,13 +5,11 @@
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/findfile.h"
-#include "platform/rtl/hostfile.h"
 #include "platform/rtl/text.h"
 #include "platform/rtl/textsort.h"
 #include "vcl/messagebox.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -25,15 +23,6 @@ constexpr vcl::TGridOptions kRowOptions = vcl::goFixedHorzLine | vcl::goHorzLine
 
 // Part of the control's width kept free of columns when they are fitted.
 constexpr int kFitMargin = 22;
-
-// Decoded pictures kept beyond those on screen: a dozen pages of glyphs to
-// scroll back to.
-constexpr size_t kPictureBudget = 256 << 10;
-// What a kept picture costs besides its pixels.
-constexpr size_t kPictureOverhead = 256;
-
-// Pixels numbered by their colour, to see where a stretch puts them.
-constexpr int kNumberedLimit = 1 << 24;
 
 // Stands in for a picture that cannot be read: a gray page with a red cross,
 // drawn with the canvas's pen and brush left as they were.
@@ -68,7 +57,7 @@ std::string TBmpGrid::SortKey(const std::string &text)
 }
 
 TBmpGrid::TBmpGrid(QWidget *owner)
-    : vcl::DrawGrid(owner)
+    : vcl::TDrawGrid(owner)
 {
     SetDirectory("C:");
     SetUseInternalList(true);
@@ -270,7 +259,7 @@ void TBmpGrid::DrawCell(int32_t col, int32_t row, const gdi::TRect &rect, vcl::T
     if (fitToWidth_ && Width() - kFitMargin < int64_t(DefaultColWidth()) * ColCount() &&
         FittedColWidth() != DefaultColWidth())
         SetDefaultColWidth(FittedColWidth());
-    vcl::DrawGrid::DrawCell(col, row, rect, state);
+    vcl::TDrawGrid::DrawCell(col, row, rect, state);
     if (!fileList_ || fileList_->Count() == 0)
         return;
     const int count = fileList_->Count();
@@ -316,218 +305,27 @@ vcl::TGridCoord TBmpGrid::CellOfEntry(int32_t entry) const
 void TBmpGrid::DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect)
 {
     try {
+        // The drives or a folder's spelling may change between paintings.
+        if (PaintingCount() != hostFoldersPainting_) {
+            hostFolders_.Forget();
+            hostFoldersPainting_ = PaintingCount();
+        }
         // Only what lies on the surface can be seen: the picture is drawn at
         // its natural size from (Left + 2, Top + 1), so its columns and rows
         // past the surface's edges are never used.
         const int left = rect.Left + 2;
         const int top = rect.Top + 1;
-        const Picture &picture =
-            PictureOf(path, std::max(1, Surface().Width() - left), std::max(1, Surface().Height() - top));
+        const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
+        const TPictureCache::Picture &picture =
+            pictures_.PictureOf(path, hostFolders_.HostPathOf(path), std::max(1, Surface().Width() - left),
+                                std::max(1, Surface().Height() - top), onScreen);
         // One pixel wider than the picture, as the grid has always drawn it.
         const gdi::TRect dest = gdi::Rect(left, top, rect.Left + 3 + picture.width, top + picture.height);
-        CopyPicture(canvas, dest, picture);
+        canvas.BrushCopy(dest, picture.pixels, gdi::Rect(0, 0, picture.width, picture.height),
+                         picture.transparent);
     } catch (const rtl::Exception &error) {
         ++drawFailureCount_;
         lastDrawFailure_ = error.Message();
         DrawBrokenMark(canvas, rect.Left + 2, rect.Top + 1);
-    }
-}
-
-// The host path of an entry that names its drive and root folder is that of
-// its folder and its name, as long as the file is there as spelt; the
-// folder's is looked up once a painting, since the drives or the folder's
-// spelling may change between paintings. Every other entry, and one the
-// shortcut misses, is looked up whole (WholeHostPath).
-std::string TBmpGrid::HostPathOf(const std::string &path)
-{
-    const bool rooted = path.size() >= 3 && path.size() <= rtl::kMaxTextLength &&
-                        std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                        (path[2] == '\\' || path[2] == '/');
-    if (!rooted)
-        return rtl::ToHostPath(path);
-    size_t cut = path.size(); // just after the last separator
-    while (path[cut - 1] != '\\' && path[cut - 1] != '/')
-        --cut;
-    const std::string_view name = std::string_view(path).substr(cut);
-    if (name.empty() || name == "." || name == "..")
-        return rtl::ToHostPath(path);
-    if (PaintingCount() != hostFoldersPainting_) {
-        hostFolders_.clear();
-        hostFoldersPainting_ = PaintingCount();
-    }
-    const std::string_view folder = std::string_view(path).substr(0, cut);
-    auto found = hostFolders_.find(folder);
-    if (found == hostFolders_.end()) {
-        std::string host;
-        try {
-            host = rtl::ToHostPath(std::string(folder));
-        } catch (const rtl::Exception &) {
-            return rtl::ToHostPath(path); // raises as the whole path does
-        }
-        found = hostFolders_.emplace(std::string(folder), std::move(host)).first;
-    }
-    return rtl::HostPathIn(found->second, name);
-}
-
-// The file's version at host, or else at the path's own host path.
-bool TBmpGrid::FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version)
-{
-    if (gdi::BmpFileVersion(host, version))
-        return true;
-    const std::string whole = rtl::ToHostPath(path);
-    return whole != host && gdi::BmpFileVersion(whole, version);
-}
-
-// What canvas.BrushCopy(dest, picture, (0, 0, width, height), transparent)
-// draws, with the canvas's own choice of pixels for the stretch, learned once
-// per size: the canvas works out that choice anew for every copy.
-void TBmpGrid::CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const Picture &picture)
-{
-    const QImage &pixels = picture.pixels;
-    if (canvas.OnChange || pixels.isNull() || canvas.Target().Image().isNull() || picture.width >= kNumberedLimit ||
-        picture.height >= kNumberedLimit) {
-        gdi::TBitmap bitmap;
-        bitmap.SetImage(pixels);
-        canvas.BrushCopy(dest, bitmap, gdi::Rect(0, 0, picture.width, picture.height), picture.transparent);
-        return;
-    }
-    const std::vector<int> &columns = StretchOf(picture.width, dest.Width());
-    const std::vector<int> &rows = StretchOf(picture.height, dest.Height());
-    QImage &image = canvas.Target().MutableImage();
-    const QRgb key = gdi::ToQRgb(picture.transparent);
-    const bool showBrush = canvas.Brush.Style() == gdi::bsSolid;
-    const QRgb brush = gdi::ToQRgb(canvas.Brush.Color());
-    const int left = std::max(dest.Left, 0), right = std::min(dest.Right, image.width());
-    const int top = std::max(dest.Top, 0), bottom = std::min(dest.Bottom, image.height());
-    const int width = pixels.width(), height = pixels.height();
-    const uchar *const source = pixels.constBits();
-    const qsizetype sourceStride = pixels.bytesPerLine();
-    uchar *const target = image.bits();
-    const qsizetype targetStride = image.bytesPerLine();
-    // The columns come in runs of neighbours (a picture drawn one pixel
-    // wider repeats one column), and a run copies as one plain loop.
-    struct Run {
-        int x, end, column;
-    };
-    std::vector<Run> runs;
-    for (int x = left; x < right; ++x) {
-        const int column = columns[size_t(x - dest.Left)];
-        if (column < 0 || column >= width)
-            continue;
-        if (!runs.empty() && runs.back().end == x && runs.back().column + (x - runs.back().x) == column)
-            ++runs.back().end;
-        else
-            runs.push_back({x, x + 1, column});
-    }
-    for (int y = top; y < bottom; ++y) {
-        const int from = rows[size_t(y - dest.Top)];
-        if (from < 0 || from >= height)
-            continue;
-        const QRgb *in = reinterpret_cast<const QRgb *>(source + sourceStride * from);
-        QRgb *out = reinterpret_cast<QRgb *>(target + targetStride * y);
-        for (const Run &run : runs) {
-            const QRgb *runIn = in + run.column - run.x;
-            for (int x = run.x; x < run.end; ++x) {
-                const QRgb pixel = runIn[x];
-                out[x] = pixel != key ? pixel : showBrush ? brush : out[x];
-            }
-        }
-    }
-}
-
-// Which of `from` pixels each of `to` pixels shows when the canvas stretches
-// them over it: a row of numbered pixels stretched and read back.
-const std::vector<int> &TBmpGrid::StretchOf(int from, int to)
-{
-    const auto key = std::make_pair(from, to);
-    const auto found = stretches_.find(key);
-    if (found != stretches_.end())
-        return found->second;
-    // A folder of many sizes keeps only the latest few.
-    if (stretches_.size() >= 16)
-        stretches_.clear();
-    std::vector<int> &stretch = stretches_[key];
-    stretch.assign(size_t(std::max(0, to)), -1);
-    if (from <= 0 || to <= 0 || from >= kNumberedLimit)
-        return stretch;
-    QImage numbered(from, 1, QImage::Format_RGB32);
-    QRgb *line = reinterpret_cast<QRgb *>(numbered.scanLine(0));
-    for (int i = 0; i < from; ++i)
-        line[i] = 0xff000000u | QRgb(i);
-    gdi::TBitmap source, target;
-    source.SetImage(numbered);
-    target.SetWidth(to);
-    target.SetHeight(1);
-    target.Canvas().StretchDraw(gdi::Rect(0, 0, to, 1), source);
-    const QRgb *shown = reinterpret_cast<const QRgb *>(target.Image().constScanLine(0));
-    for (int j = 0; j < to; ++j)
-        stretch[size_t(j)] = int(shown[j] & 0xffffffu);
-    return stretch;
-}
-
-const TBmpGrid::Picture &TBmpGrid::PictureOf(const std::string &path, int maxWidth, int maxHeight)
-{
-    const std::string host = HostPathOf(path);
-    const auto found = pictureIndex_.find(path);
-    if (found != pictureIndex_.end()) {
-        Picture &kept = *found->second;
-        gdi::FileVersion now;
-        const bool same = FileVersionOf(path, host, now) && now == kept.version;
-        const bool enough = kept.pixels.width() >= std::min(kept.width, maxWidth) &&
-                            kept.pixels.height() >= std::min(kept.height, maxHeight);
-        if (same && enough) {
-            pictures_.splice(pictures_.begin(), pictures_, found->second);
-            return kept;
-        }
-        pictureBytes_ -= kept.bytes;
-        const auto node = found->second;
-        pictureIndex_.erase(found); // its key lies in the node
-        pictures_.erase(node);
-    }
-    // Read as loading the file reads it, so that a failure reports the same.
-    gdi::FileVersion version;
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = gdi::ReadBmpFile(host, version);
-    } catch (const rtl::Exception &) {
-        const std::string whole = rtl::ToHostPath(path);
-        if (whole == host)
-            throw;
-        bytes = gdi::ReadBmpFile(whole, version);
-    }
-    const gdi::BmpPart part = gdi::DecodeBmpPart(bytes, path, maxWidth, maxHeight);
-    const size_t cost = size_t(part.pixels.sizeInBytes()) + kPictureOverhead;
-    // The longest unused picture that has to go lends its place to the new one.
-    std::list<Picture> dropped;
-    MakeRoomFor(cost, dropped);
-    if (dropped.empty())
-        dropped.emplace_front();
-    pictures_.splice(pictures_.begin(), dropped, dropped.begin());
-    Picture &picture = pictures_.front();
-    picture.path = path;
-    picture.version = version;
-    picture.width = part.width;
-    picture.height = part.height;
-    picture.transparent = gdi::FromQRgb(part.bottomLeft);
-    picture.pixels = part.pixels.convertToFormat(QImage::Format_RGB32);
-    picture.bytes = cost;
-    pictureBytes_ += cost;
-    pictureIndex_.emplace(picture.path, pictures_.begin());
-    return picture;
-}
-
-// Drops the longest unused pictures, into dropped, as far as a new one of
-// cost would take the kept ones beyond the budget, but none that a
-// screenful of cells, the new one among them, may need for its next repaint.
-void TBmpGrid::MakeRoomFor(size_t cost, std::list<Picture> &dropped)
-{
-    if (pictureBytes_ + cost <= kPictureBudget)
-        return;
-    const size_t onScreen = size_t(VisibleColCount() + 2) * size_t(VisibleRowCount() + 2);
-    while (pictureBytes_ + cost > kPictureBudget && pictures_.size() + 1 > onScreen) {
-        const auto oldest = std::prev(pictures_.end());
-        pictureBytes_ -= oldest->bytes;
-        pictureIndex_.erase(oldest->path);
-        dropped.splice(dropped.begin(), pictures_, oldest);
     }
 }

@@ -2,23 +2,18 @@
 // A drawing grid that lists bitmap files and shows each entry as its picture.
 // The list is the grid's own (sorted, filled by scanning Directory) or a string
 // list that belongs to the owner and is only attached. A cell shows its file
-// as it is on disk when the cell is painted: decoded pictures are kept only
-// while their file keeps its size and modification time, and of a picture
-// larger than the grid only the part that can be seen is decoded.
+// as it is on disk when the cell is painted (see TPictureCache).
+#include "components/bmpgrid/picturecache.h"
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/bmpfile.h"
+#include "platform/rtl/drives.h"
 #include "platform/rtl/stringlist.h"
 #include "vcl/drawgrid.h"
 
 #include <cstdint>
-#include <list>
-#include <map>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-class TBmpGrid : public vcl::DrawGrid {
+class TBmpGrid : public vcl::TDrawGrid {
     Q_OBJECT
 
 public:
@@ -66,7 +61,7 @@ public:
     int DrawFailureCount() const { return drawFailureCount_; }
     const std::string &LastDrawFailure() const { return lastDrawFailure_; }
     // Bytes of decoded pictures the grid keeps between paints.
-    size_t CachedPictureBytes() const { return pictureBytes_; }
+    size_t CachedPictureBytes() const { return pictures_.Bytes(); }
 
     // For screen readers: the listed files, each by its name, one a row in
     // the two-column layout, else one a cell.
@@ -84,23 +79,6 @@ private:
     int FittedColWidth() const;
     void DrawPicture(gdi::TCanvas &canvas, const std::string &path, const gdi::TRect &rect);
 
-    // A file's picture as last decoded, or its top-left part when no more
-    // of it fits on the grid.
-    struct Picture {
-        std::string path;
-        gdi::FileVersion version;
-        int width = 0, height = 0; // of the whole picture
-        gdi::TColor transparent = 0;
-        QImage pixels; // RGB32
-        size_t bytes = 0;
-    };
-    const Picture &PictureOf(const std::string &path, int maxWidth, int maxHeight);
-    void CopyPicture(gdi::TCanvas &canvas, const gdi::TRect &dest, const Picture &picture);
-    const std::vector<int> &StretchOf(int from, int to);
-    std::string HostPathOf(const std::string &path);
-    bool FileVersionOf(const std::string &path, const std::string &host, gdi::FileVersion &version);
-    void MakeRoomFor(size_t cost, std::list<Picture> &dropped);
-
     int lastColCount_ = 0;
     rtl::TStringList *fileList_ = nullptr;
     // In CompareText order without duplicates; the grid keeps it so.
@@ -113,14 +91,8 @@ private:
     int16_t fileIndex_ = 0;
     int drawFailureCount_ = 0;
     std::string lastDrawFailure_;
-    // Most recently drawn first.
-    std::list<Picture> pictures_;
-    // By the path each picture holds.
-    std::unordered_map<std::string_view, std::list<Picture>::iterator> pictureIndex_;
-    size_t pictureBytes_ = 0;
-    // Pixel choices of the canvas's stretch, by the lengths stretched.
-    std::map<std::pair<int, int>, std::vector<int>> stretches_;
+    TPictureCache pictures_;
     // Host paths of the folders of the entries drawn in one painting.
     uint64_t hostFoldersPainting_ = 0;
-    std::map<std::string, std::string, std::less<>> hostFolders_;
+    rtl::FolderHostPaths hostFolders_;
 };

@@ -1,6 +1,6 @@
 #include "editor/dialogs/dlgoptions.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ vcl::TRadioButton *RadioButton(QWidget *parent, const char *name, const std::str
 
 TdlgOptions::TdlgOptions(QWidget *owner) : vcl::TForm(owner)
 {
-    using namespace dialogparts;
+    using namespace formparts;
     SetUpForm(this, "dlgOptions", "Options", 267, 239);
     // Esc does nothing here: the Cancel button is not the form's cancel button.
     SetEscapeCancels(false);
@@ -95,7 +95,7 @@ bool ExecuteOptionsDialog(QWidget *owner, GridOptions &options)
     dialog->SpinEdit3->SetValue(options.Grid1RowHeight);
     dialog->SpinEdit4->SetValue(options.Grid2RowHeight);
     dialog->rbStatic->SetChecked(options.DllLoadMode);
-    return dialogparts::RunModal(std::move(dialog), [&](TdlgOptions &shown) {
+    return formparts::RunModal(std::move(dialog), [&](TdlgOptions &shown) {
         options.DllLoadMode = shown.rbStatic->Checked();
         options.Grid1ColCount = shown.SpinEdit1->Value();
         options.Grid2ColCount = shown.SpinEdit2->Value();

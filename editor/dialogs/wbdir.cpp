@@ -1,6 +1,6 @@
 #include "editor/dialogs/wbdir.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 #include "platform/rtl/drives.h"
 #include "platform/rtl/errors.h"
 
@@ -8,7 +8,7 @@
 
 TwbDir::TwbDir(QWidget *owner, const std::string &glyphDir) : vcl::TForm(owner), GlyphDir(glyphDir)
 {
-    dialogparts::SetUpForm(this, "wbDir", "Change Directory", 368, 263);
+    formparts::SetUpForm(this, "wbDir", "Change Directory", 368, 263);
 
     FileBox = new vcl::TFileListBox(this);
     FileBox->SetName("FileBox");
@@ -25,12 +25,12 @@ TwbDir::TwbDir(QWidget *owner, const std::string &glyphDir) : vcl::TForm(owner),
     DriveBox->SetName("DriveBox");
     DriveBox->SetBounds(4, 236, 259, 22);
 
-    BitBtn1 = dialogparts::Button(this, "BitBtn1", "&OK", 272, 4);
+    BitBtn1 = formparts::Button(this, "BitBtn1", "&OK", 272, 4);
     BitBtn1->SetDefault(true);
     BitBtn1->SetModalResult(vcl::mrOk);
     BitBtn1->OnClick = [this](vcl::TObject *sender) { BitBtn1Click(sender); };
 
-    btnCancel = dialogparts::Button(this, "btnCancel", "&Cancel", 272, 40);
+    btnCancel = formparts::Button(this, "btnCancel", "&Cancel", 272, 40);
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(vcl::mrCancel);
 
@@ -76,6 +76,6 @@ void TwbDir::BitBtn1Click(vcl::TObject *)
 
 bool ExecuteDirDialog(QWidget *owner, std::string &glyphDir)
 {
-    return dialogparts::RunModal(std::make_unique<TwbDir>(owner, glyphDir),
+    return formparts::RunModal(std::make_unique<TwbDir>(owner, glyphDir),
                                  [&](TwbDir &dialog) { glyphDir = dialog.GlyphDir; });
 }

@@ -1,10 +1,10 @@
 #include "editor/dialogs/wbneu.h"
 
-#include "editor/dialogs/dialogparts.h"
+#include "editor/dialogs/formparts.h"
 
 TwbNeu::TwbNeu(QWidget *owner) : vcl::TForm(owner)
 {
-    using namespace dialogparts;
+    using namespace formparts;
     SetUpForm(this, "wbNeu", "New", 200, 81);
 
     SpinEdit1 = SpinEdit(this, "SpinEdit1", 8, 20, 65, 0, 100, 40);
@@ -22,7 +22,7 @@ TwbNeu::TwbNeu(QWidget *owner) : vcl::TForm(owner)
 
 bool ExecuteNewDialog(QWidget *owner, int &width, int &height)
 {
-    return dialogparts::RunModal(std::make_unique<TwbNeu>(owner), [&](TwbNeu &dialog) {
+    return formparts::RunModal(std::make_unique<TwbNeu>(owner), [&](TwbNeu &dialog) {
         width = dialog.SpinEdit1->Value();
         height = dialog.SpinEdit2->Value();
     });

@@ -657,7 +657,8 @@ namespace {
 FileVersion VersionOf(const struct stat &info)
 {
     return FileVersion{int64_t(info.st_dev), int64_t(info.st_ino), int64_t(info.st_size),
-                       int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                       int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                       int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }
 
 // Reads up to `size` bytes at `at`; returns how many there were.

@@ -69,12 +69,15 @@ constexpr size_t kBmpHeadBytes = 14 + 124;
 PICTAVO_PLATFORM_API uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize);
 
 // Which version of a file was read: taken from the opened file before its
-// bytes, so that a change while reading makes a later look differ.
+// bytes, so that a change while reading makes a later look differ. The
+// change time is in it because a rewrite may keep size and modification time
+// (cp -p, touch -r), and nobody can set the change time back.
 struct FileVersion {
-    int64_t device = 0, inode = 0, size = -1, modified = 0; // modified in ns
+    int64_t device = 0, inode = 0, size = -1, modified = 0, changed = 0; // times in ns
     friend bool operator==(const FileVersion &a, const FileVersion &b)
     {
-        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified &&
+               a.changed == b.changed;
     }
 };
 PICTAVO_PLATFORM_API std::vector<uint8_t> ReadBmpFile(const std::string &hostPath, FileVersion &version);

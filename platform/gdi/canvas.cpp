@@ -2,7 +2,9 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/floodfill.h"
+#include "platform/gdi/plaintext.h"
 #include "platform/gdi/raster.h"
+#include "platform/rtl/recentcache.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,9 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace gdi {
@@ -95,9 +95,44 @@ struct AxisMap {
     std::vector<int> source;
 };
 
-AxisMap MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit,
-                int sourceLimit)
+// Which of sLength source pixels destination pixel j of dLength shows, by
+// pixel centres: ceil((2j + 1) * S / 2D) - 1.
+int64_t StepOf(int64_t j, int64_t dLength, int64_t sLength)
 {
+    return raster::CeilDiv(raster::Int128(2 * j + 1) * sLength, 2 * dLength) - 1;
+}
+
+// Each destination pixel's step along an axis of at most kKeptStepsLimit:
+// stretches repeat (a grid copies the same few sizes at every paint), so the
+// steps of the latest sizes are kept rather than divided out again.
+constexpr int64_t kKeptStepsLimit = 1 << 16;
+struct LengthsHash {
+    size_t operator()(const std::pair<int64_t, int64_t> &key) const
+    {
+        return std::hash<int64_t>()(key.first * 1000003 + key.second);
+    }
+};
+using KeptStepsCache = rtl::RecentCache<std::pair<int64_t, int64_t>, std::vector<int>, LengthsHash>;
+// Steps kept per canvas: a grid's or a painter's few sizes.
+constexpr size_t kKeptStepsBudget = 1 << 17;
+
+const std::vector<int> &KeptSteps(KeptStepsCache &kept, int64_t dLength, int64_t sLength)
+{
+    const std::pair<int64_t, int64_t> key{dLength, sLength};
+    if (const std::vector<int> *steps = kept.Find(key))
+        return *steps;
+    std::vector<int> &steps = kept.Put(key, size_t(dLength));
+    steps.resize(size_t(dLength));
+    for (int64_t j = 0; j < dLength; ++j)
+        steps[size_t(j)] = int(StepOf(j, dLength, sLength));
+    return steps;
+}
+
+void MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int destLimit, int sourceLimit,
+             KeptStepsCache &kept, AxisMap &map)
+{
+    map.first = 0;
+    map.source.clear();
     const bool mirror = (dLength < 0) != (sLength < 0);
     if (dLength < 0) {
         d0 += dLength;
@@ -107,23 +142,92 @@ AxisMap MapAxis(int64_t d0, int64_t dLength, int64_t s0, int64_t sLength, int de
         s0 += sLength;
         sLength = -sLength;
     }
-    AxisMap map;
     if (dLength == 0 || sLength == 0)
-        return map;
+        return;
     const int64_t lo = std::max<int64_t>(d0, 0), hi = std::min<int64_t>(d0 + dLength, destLimit);
     map.first = int(lo);
+    // One to one, each pixel is its own step.
+    const bool same = dLength == sLength;
+    const std::vector<int> *steps =
+        !same && dLength <= kKeptStepsLimit ? &KeptSteps(kept, dLength, sLength) : nullptr;
     for (int64_t j = lo - d0; j < hi - d0; ++j) {
-        // Pixel centres: destination j takes ceil((2j + 1) * S / 2D) - 1.
-        int64_t k = raster::CeilDiv(raster::Int128(2 * j + 1) * sLength, 2 * dLength) - 1;
+        int64_t k = same ? j : steps ? (*steps)[size_t(j)] : StepOf(j, dLength, sLength);
         if (mirror)
             k = sLength - 1 - k;
         const int64_t s = s0 + k;
         map.source.push_back(s >= 0 && s < sourceLimit ? int(s) : -1);
     }
-    return map;
+}
+
+// Destination columns [x, end) that show the source columns from `column`
+// on, one each, or (repeat) all the one column `column`: a stretch copies in
+// such runs, a whole-number zoom in repeats.
+struct ColumnRun {
+    int x, end, column;
+    bool repeat;
+};
+
+void RunsOf(const AxisMap &columns, std::vector<ColumnRun> &runs)
+{
+    runs.clear();
+    for (size_t c = 0; c < columns.source.size(); ++c) {
+        const int column = columns.source[c];
+        if (column < 0)
+            continue;
+        const int x = columns.first + int(c);
+        if (!runs.empty() && runs.back().end == x) {
+            ColumnRun &last = runs.back();
+            const bool single = last.end - last.x == 1;
+            if ((last.repeat || single) && last.column == column) {
+                last.repeat = true;
+                ++last.end;
+                continue;
+            }
+            if (!last.repeat && last.column + (x - last.x) == column) {
+                ++last.end;
+                continue;
+            }
+        }
+        runs.push_back({x, x + 1, column, false});
+    }
+}
+
+// The canvas's dotted outline of box (at least 2 x 2) with a cosmetic pen
+// and no brush, without tracing it: the pattern runs anticlockwise from the
+// upper right corner, three pixels on and three off, every pixel of the
+// outline once.
+void DottedOutline(const Pixels &pixels, const TRect &box, QRgb color, TPenMode mode)
+{
+    auto side = [&](int x, int y, int dx, int dy, int n, int phase) {
+        for (int i = 0, dash = phase % 6; i < n; ++i, x += dx, y += dy, dash = dash == 5 ? 0 : dash + 1)
+            if (dash < 3 && pixels.Inside(x, y))
+                pixels.Mix(x, y, color, mode);
+    };
+    const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
+    side(box.Right - 1, box.Top, -1, 0, across, 0);
+    side(box.Left, box.Top, 0, 1, down, across);
+    side(box.Left, box.Bottom - 1, 1, 0, across, across + down);
+    side(box.Right - 1, box.Bottom - 1, 0, -1, down, 2 * across + down);
 }
 
 } // namespace
+
+// What copies and line batches use from one call to the next.
+struct TCanvas::Scratch {
+    KeptStepsCache steps{kKeptStepsBudget};
+    AxisMap columns, rows;
+    std::vector<ColumnRun> runs;
+    std::vector<ColumnLine> columnLines;
+    std::vector<int> columnXs;
+    std::vector<TPoint> path;
+};
+
+TCanvas::Scratch &TCanvas::TheScratch()
+{
+    if (!scratch_)
+        scratch_ = std::make_unique<Scratch>();
+    return *scratch_;
+}
 
 void TBrush::SetColor(TColor color)
 {
@@ -175,9 +279,112 @@ void TCanvas::LineTo(int x, int y)
     const TPoint from = ClampPoint(PenPos.X, PenPos.Y), to = ClampPoint(x, y);
     PenPos = to;
     // A line to its own start draws nothing, wide or not.
-    if (from != to)
+    if (from != to && Pen.Style == psSolid && PenWidth() <= 1 && (from.X == to.X || from.Y == to.Y))
+        AxisLine(from, to);
+    else if (from != to)
         Stroke({from, to}, false, nullptr);
     Changed();
+}
+
+// A solid cosmetic line along a row or a column, as Stroke traces it: from
+// `from` up to `to`, which is left out.
+void TCanvas::AxisLine(const TPoint &from, const TPoint &to)
+{
+    Pixels pixels(target_.MutableImage());
+    const QRgb pen = ToQRgb(Pen.Color);
+    if (from.Y == to.Y) {
+        const int x0 = from.X < to.X ? from.X : to.X + 1, x1 = from.X < to.X ? to.X - 1 : from.X;
+        pixels.MixSpan(from.Y, x0, x1, pen, Pen.Mode);
+        return;
+    }
+    const int y0 = std::max(from.Y < to.Y ? from.Y : to.Y + 1, 0);
+    const int y1 = std::min(from.Y < to.Y ? to.Y - 1 : from.Y, pixels.Bounds().Bottom - 1);
+    if (from.X < 0 || from.X >= pixels.Bounds().Right || y0 > y1)
+        return;
+    const qsizetype stride = pixels.Row(1) - pixels.Row(0);
+    uint32_t *at = pixels.Row(y0) + from.X;
+    if (Pen.Mode == pmCopy) {
+        for (int y = y0; y <= y1; ++y, at += stride)
+            *at = pen;
+    } else {
+        for (int y = y0; y <= y1; ++y, at += stride)
+            *at = ~(pen ^ *at);
+    }
+}
+
+void TCanvas::PolyPolyline(const TPoint *points, const int *counts, int lineCount)
+{
+    // Lines with one pen mix the same way in any order, so the column lines
+    // of a grid are drawn together, row by row.
+    std::vector<ColumnLine> &columns = TheScratch().columnLines;
+    std::vector<TPoint> &path = TheScratch().path;
+    columns.clear();
+    const bool plain = Pen.Style == psSolid && PenWidth() <= 1;
+    const int height = target_.Height();
+    for (int line = 0; line < lineCount; points += std::max(0, counts[line]), ++line) {
+        if (counts[line] < 2)
+            continue;
+        path.clear();
+        for (int i = 0; i < counts[line]; ++i)
+            path.push_back(ClampPoint(points[i].X, points[i].Y));
+        if (path.size() == 2 && path[0] == path[1])
+            continue;
+        if (path.size() == 2 && plain && path[0].X == path[1].X) {
+            const TPoint &from = path[0], &to = path[1];
+            const int y0 = std::max(from.Y < to.Y ? from.Y : to.Y + 1, 0);
+            const int y1 = std::min(from.Y < to.Y ? to.Y - 1 : from.Y, height - 1);
+            if (y0 <= y1)
+                columns.push_back({from.X, y0, y1});
+        } else if (path.size() == 2 && plain && path[0].Y == path[1].Y) {
+            AxisLine(path[0], path[1]);
+        } else {
+            Stroke(path, false, nullptr);
+        }
+    }
+    ColumnLines(columns);
+    Changed();
+}
+
+void TCanvas::ColumnLines(const std::vector<ColumnLine> &lines)
+{
+    if (lines.empty())
+        return;
+    Pixels pixels(target_.MutableImage());
+    const QRgb pen = ToQRgb(Pen.Color);
+    int top = lines.front().y0, bottom = lines.front().y1;
+    for (const ColumnLine &line : lines) {
+        top = std::min(top, line.y0);
+        bottom = std::max(bottom, line.y1);
+    }
+    const int width = pixels.Bounds().Right;
+    const bool notXor = Pen.Mode == pmNotXor;
+    // A grid's lines all span the same rows: only their places are left to walk.
+    std::vector<int> &xs = TheScratch().columnXs;
+    xs.clear();
+    bool sameRows = true;
+    for (const ColumnLine &line : lines) {
+        sameRows = sameRows && line.y0 == top && line.y1 == bottom;
+        if (line.x >= 0 && line.x < width)
+            xs.push_back(line.x);
+    }
+    if (sameRows) {
+        for (int y = top; y <= bottom; ++y) {
+            uint32_t *row = pixels.Row(y);
+            if (notXor)
+                for (const int x : xs)
+                    row[x] = ~(pen ^ row[x]);
+            else
+                for (const int x : xs)
+                    row[x] = pen;
+        }
+        return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+        uint32_t *row = pixels.Row(y);
+        for (const ColumnLine &line : lines)
+            if (line.x >= 0 && line.x < width && y >= line.y0 && y <= line.y1)
+                row[line.x] = notXor ? ~(pen ^ row[line.x]) : pen;
+    }
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { Figure(Normalized(x1, y1, x2, y2), 0, 0); }
@@ -197,6 +404,13 @@ void TCanvas::Figure(const TRect &box, int ellipseWidth, int ellipseHeight)
 {
     if (box.Width() == 0 || box.Height() == 0)
         return;
+    // A selection's or a preview's frame, drawn often, without tracing.
+    if (ellipseWidth == 0 && ellipseHeight == 0 && Pen.Style == psDot && PenWidth() <= 1 &&
+        Brush.Style() == bsClear && box.Width() >= 2 && box.Height() >= 2) {
+        DottedOutline(Pixels(target_.MutableImage()), box, ToQRgb(Pen.Color), Pen.Mode);
+        Changed();
+        return;
+    }
     const int ew = int(std::min<int64_t>(box.Width(), std::abs(int64_t(ellipseWidth))));
     const int eh = int(std::min<int64_t>(box.Height(), std::abs(int64_t(ellipseHeight))));
     const bool round = ew > 2 && eh > 2; // smaller corners make a rectangle
@@ -360,26 +574,73 @@ void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, c
     if (!source.isNull()) {
         QImage &image = target_.MutableImage();
         Pixels pixels(image);
-        const AxisMap columns = MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left,
-                                        int64_t(from.Right) - from.Left, image.width(), source.width());
-        const AxisMap rows = MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top,
-                                     int64_t(from.Bottom) - from.Top, image.height(), source.height());
+        Scratch &scratch = TheScratch();
+        AxisMap &columns = scratch.columns, &rows = scratch.rows;
+        std::vector<ColumnRun> &runs = scratch.runs;
+        MapAxis(dest.Left, int64_t(dest.Right) - dest.Left, from.Left, int64_t(from.Right) - from.Left,
+                image.width(), source.width(), scratch.steps, columns);
+        MapAxis(dest.Top, int64_t(dest.Bottom) - dest.Top, from.Top, int64_t(from.Bottom) - from.Top,
+                image.height(), source.height(), scratch.steps, rows);
+        RunsOf(columns, runs);
         const bool showBrush = Brush.Style() == bsSolid;
         const QRgb brush = ToQRgb(Brush.Color());
+        // Without a transparent colour a row showing the same source row as
+        // the one above it is a copy of that one: the valid columns are one
+        // stretch, so the runs cover [first, end) without a gap.
+        const int first = runs.empty() ? 0 : runs.front().x, end = runs.empty() ? 0 : runs.back().end;
+        // Short runs (a small whole-number zoom) copy faster pixel by pixel.
+        const bool gather = int64_t(runs.size()) * 5 > int64_t(end - first);
+        const uint32_t *shown = nullptr;
+        int shownRow = -1;
         for (size_t r = 0; r < rows.source.size(); ++r) {
             if (rows.source[r] < 0)
                 continue;
-            const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
-            uint32_t *out = pixels.Row(rows.first + int(r)) + columns.first;
-            for (size_t c = 0; c < columns.source.size(); ++c) {
-                if (columns.source[c] < 0)
-                    continue;
-                const uint32_t pixel = in[columns.source[c]];
-                if (!transparent || pixel != *transparent)
-                    out[c] = pixel;
-                else if (showBrush)
-                    out[c] = brush;
+            uint32_t *out = pixels.Row(rows.first + int(r));
+            if (!transparent && rows.source[r] == shownRow) {
+                std::memcpy(out + first, shown + first, size_t(end - first) * sizeof(uint32_t));
+                shown = out;
+                continue;
             }
+            const uint32_t *in = reinterpret_cast<const uint32_t *>(source.constScanLine(rows.source[r]));
+            if (!transparent && gather) {
+                const int *from = columns.source.data() + (first - columns.first);
+                uint32_t *to = out + first;
+                for (int i = 0; i < end - first; ++i)
+                    to[i] = in[from[i]];
+                shown = out;
+                shownRow = rows.source[r];
+                continue;
+            }
+            for (const ColumnRun &run : runs) {
+                const uint32_t *runIn = in + run.column;
+                uint32_t *runOut = out + run.x;
+                const int length = run.end - run.x;
+                if (!transparent) {
+                    if (run.repeat)
+                        std::fill(runOut, runOut + length, *runIn);
+                    else
+                        std::memcpy(runOut, runIn, size_t(length) * sizeof(uint32_t));
+                    continue;
+                }
+                const uint32_t key = *transparent;
+                if (run.repeat) {
+                    if (*runIn != key)
+                        std::fill(runOut, runOut + length, *runIn);
+                    else if (showBrush)
+                        std::fill(runOut, runOut + length, brush);
+                    continue;
+                }
+                if (showBrush) {
+                    for (int i = 0; i < length; ++i)
+                        runOut[i] = runIn[i] != key ? runIn[i] : brush;
+                } else {
+                    for (int i = 0; i < length; ++i)
+                        if (runIn[i] != key)
+                            runOut[i] = runIn[i];
+                }
+            }
+            shown = out;
+            shownRow = rows.source[r];
         }
     }
     Changed();
@@ -501,6 +762,8 @@ void TCanvas::TextOut(int x, int y, const std::string &text)
 
 void TCanvas::TextRect(const TRect &rect, int x, int y, const std::string &text)
 {
+    if (PlainTextRect(*this, rect, x, y, text))
+        return;
     const TRect clip = ClampRect(rect);
     x = Clamp(x);
     y = Clamp(y);
@@ -522,22 +785,16 @@ namespace {
 // text, so its pixels follow from the text, the font, both colours and the
 // text's place in the rectangle; the font's whole pixels are the same
 // wherever the rectangle lies. A grid draws the same names at every repaint:
-// their rectangles are kept, the most recent within a budget, and copied.
-struct KeptText {
-    std::string key;
-    QImage pixels;
-};
+// their rectangles are kept, the most recent within a budget (a page of a
+// grid's names or two), and copied.
+constexpr size_t kKeptTextBudget = 256 << 10;
 struct KeptTexts {
-    std::list<KeptText> recent; // most recently drawn first
-    std::unordered_map<std::string, std::list<KeptText>::iterator> index;
-    size_t bytes = 0;
+    rtl::RecentCache<std::string, QImage> recent{kKeptTextBudget};
     std::string key; // of the text being drawn
     // Keys drawn lately, by their hashes: a text is kept when it is drawn
     // again, so that paging through names seen once copies none of them.
     std::array<size_t, 1024> seen{};
 };
-// A page of a grid's names or two.
-constexpr size_t kKeptTextBudget = 256 << 10;
 
 KeptTexts &TheKeptTexts()
 {
@@ -545,8 +802,6 @@ KeptTexts &TheKeptTexts()
     thread_local KeptTexts &texts = *new KeptTexts;
     return texts;
 }
-
-size_t BytesOf(const KeptText &kept) { return size_t(kept.pixels.sizeInBytes()) + kept.key.size(); }
 
 } // namespace
 
@@ -576,15 +831,13 @@ bool TCanvas::KeptTextKey(const TRect &clip, int x, int y, const std::string &te
 bool TCanvas::DrawKeptText(const TRect &area)
 {
     KeptTexts &texts = TheKeptTexts();
-    const auto found = texts.index.find(texts.key);
-    if (found == texts.index.end())
+    const QImage *pixels = texts.recent.Find(texts.key);
+    if (!pixels)
         return false;
-    texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
-    const QImage &pixels = found->second->pixels;
     QImage &image = target_.MutableImage();
     const size_t rowBytes = size_t(area.Width()) * sizeof(QRgb);
     for (int row = 0; row < area.Height(); ++row)
-        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels.constScanLine(row),
+        std::memcpy(image.scanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), pixels->constScanLine(row),
                     rowBytes);
     return true;
 }
@@ -602,33 +855,18 @@ void TCanvas::KeepText(const TRect &area)
     KeptTexts &texts = TheKeptTexts();
     const QImage &image = target_.Image();
     const QSize size(area.Width(), area.Height());
-    const size_t need = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
-    while (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget &&
-           (texts.recent.back().pixels.size() != size || texts.recent.size() == 1)) {
-        texts.bytes -= BytesOf(texts.recent.back());
-        texts.index.erase(texts.recent.back().key);
-        texts.recent.pop_back();
+    const size_t cost = size_t(size.width()) * size_t(size.height()) * sizeof(QRgb) + texts.key.size();
+    QImage &kept = texts.recent.Put(texts.key, cost);
+    if (kept.size() != size || kept.format() != image.format()) {
+        kept = image.copy(area.Left, area.Top, size.width(), size.height());
+        return;
     }
-    if (!texts.recent.empty() && texts.bytes + need > kKeptTextBudget) {
-        // The oldest, of the same size, takes the new text in its place: a
-        // grid's cells are all of one size.
-        const auto oldest = std::prev(texts.recent.end());
-        auto node = texts.index.extract(oldest->key);
-        texts.bytes -= BytesOf(*oldest);
-        oldest->key = texts.key;
-        const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
-        for (int row = 0; row < size.height(); ++row)
-            std::memcpy(oldest->pixels.scanLine(row),
-                        image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb), rowBytes);
-        node.key() = texts.key;
-        node.mapped() = oldest;
-        texts.index.insert(std::move(node));
-        texts.recent.splice(texts.recent.begin(), texts.recent, oldest);
-    } else {
-        texts.recent.push_front(KeptText{texts.key, image.copy(area.Left, area.Top, size.width(), size.height())});
-        texts.index.emplace(texts.key, texts.recent.begin());
-    }
-    texts.bytes += BytesOf(texts.recent.front());
+    // A text that went takes the new one in its place: a grid's cells are
+    // all of one size.
+    const size_t rowBytes = size_t(size.width()) * sizeof(QRgb);
+    for (int row = 0; row < size.height(); ++row)
+        std::memcpy(kept.scanLine(row), image.constScanLine(area.Top + row) + size_t(area.Left) * sizeof(QRgb),
+                    rowBytes);
 }
 
 int TCanvas::TextWidth(const std::string &text) const
@@ -639,13 +877,6 @@ int TCanvas::TextWidth(const std::string &text) const
 int TCanvas::TextHeight(const std::string &) const // one line: the font's height
 {
     return Face().metrics.height();
-}
-
-void TCanvas::SelectStockBlackPen()
-{
-    Pen.Color = clBlack;
-    Pen.Width = 1;
-    Pen.Style = psSolid;
 }
 
 void TCanvas::SetNotXorMode(bool on) { Pen.Mode = on ? pmNotXor : pmCopy; }

@@ -86,6 +86,10 @@ public:
     void MoveTo(int x, int y);
     // Draws to (x, y) leaving that pixel out; the pen position moves there.
     void LineTo(int x, int y);
+    // Windows' PolyPolyline: lineCount series of points, counts[i] points each,
+    // each drawn as connected lines with the pen (its last point left out, as
+    // LineTo leaves it); the pen position neither used nor moved.
+    void PolyPolyline(const TPoint *points, const int *counts, int lineCount);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
     void RoundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
@@ -114,7 +118,6 @@ public:
     int TextHeight(const std::string &text) const;
 
     // Device-context level, as the painter uses it directly.
-    void SelectStockBlackPen(); // black, width 1, solid; mode unchanged
     void SetNotXorMode(bool on); // R2_NOTXORPEN or R2_COPYPEN
     void BitBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY);
     void StretchBlt(int x, int y, int width, int height, TCanvas &src, int srcX, int srcY,
@@ -131,6 +134,13 @@ private:
     // Rectangle, Ellipse and RoundRect: one path, corner ellipses of 0 for the rectangle.
     void Figure(const TRect &box, int ellipseWidth, int ellipseHeight);
     void Stroke(const std::vector<TPoint> &path, bool closed, const raster::Region *wideOutline);
+    void AxisLine(const TPoint &from, const TPoint &to);
+    // Solid cosmetic column lines [y0, y1] at x, drawn row by row, so a grid
+    // of them walks the pixels in memory order.
+    struct ColumnLine {
+        int x, y0, y1;
+    };
+    void ColumnLines(const std::vector<ColumnLine> &lines);
     void FillBrush(const TRect &rect);
     // Every copy and stretch; pixels equal to *transparent show the brush.
     void Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent);
@@ -152,9 +162,13 @@ private:
     // The batch's painter over the pixels of image, made again when they moved.
     QPainter &BatchPainter(QImage &image);
 
+    struct Scratch;
+    Scratch &TheScratch();
+
     TBitmap &target_;
     int textBatches_ = 0;
     std::unique_ptr<TextPainter> textPainter_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 } // namespace gdi

@@ -317,4 +317,30 @@ std::string WindowsDirectory()
     return NormalFolder(HomeFolder() + "/.config/pictavo");
 }
 
+std::string FolderHostPaths::HostPathOf(const std::string &systemPath)
+{
+    const bool rooted = systemPath.size() >= 3 && systemPath.size() <= kMaxTextLength && NamesDrive(systemPath) &&
+                        (systemPath[2] == '\\' || systemPath[2] == '/');
+    if (!rooted)
+        return ToHostPath(systemPath);
+    size_t cut = systemPath.size(); // just after the last separator
+    while (systemPath[cut - 1] != '\\' && systemPath[cut - 1] != '/')
+        --cut;
+    const std::string_view name = std::string_view(systemPath).substr(cut);
+    if (name.empty() || name == "." || name == "..")
+        return ToHostPath(systemPath);
+    const std::string_view folder = std::string_view(systemPath).substr(0, cut);
+    auto found = folders_.find(folder);
+    if (found == folders_.end()) {
+        std::string host;
+        try {
+            host = ToHostPath(std::string(folder));
+        } catch (const Exception &) {
+            return ToHostPath(systemPath); // raises as the whole path does
+        }
+        found = folders_.emplace(std::string(folder), std::move(host)).first;
+    }
+    return HostPathIn(found->second, name);
+}
+
 } // namespace rtl

@@ -58,4 +58,19 @@ PICTAVO_PLATFORM_API std::string CurrentHostDir();
 // (default ~/.config/pictavo). A host path.
 PICTAVO_PLATFORM_API std::string WindowsDirectory();
 
+// Host paths of system paths, each folder of a rooted path ("C:\glyphs\")
+// looked up once: for a run of look-ups over which the drives and the
+// folders' spelling stay the same (a grid's painting). A file found as spelt
+// in its folder gets the folder's host path and its name; every other path
+// is looked up whole, as ToHostPath does, which raises as it does.
+class PICTAVO_PLATFORM_API FolderHostPaths {
+public:
+    std::string HostPathOf(const std::string &systemPath);
+    // Starts a new run: folders are looked up again.
+    void Forget() { folders_.clear(); }
+
+private:
+    std::map<std::string, std::string, std::less<>> folders_;
+};
+
 } // namespace rtl

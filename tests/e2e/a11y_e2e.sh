@@ -17,32 +17,19 @@ if [ -z "${PICTAVO_A11Y_SESSION:-}" ]; then
   exec env PICTAVO_A11Y_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
+source "$source_dir/tests/e2e/lib.sh"
 source "$source_dir/scripts/xvfb.sh"
 WM_PID= BUS_PID= pid=
-cleanup() {
+stop_own() {
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-glyphs=$work/glyphs windir=$work/windir
-mkdir -p "$glyphs" "$windir"
+make_work
+own_windir
 for name in a_first b_second c_third; do
   cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/$name.bmp"
 done
-printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 printf '[Pictavo]\nDir=G:\\\n[FavouriteList]\n0=G:\\c_third.bmp\n' >"$windir/DELPHI.INI"
-export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Qt offers its tree on the accessibility bus only when asked to or when a
 # screen reader runs; the bus must be there before the host starts.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -62,6 +49,6 @@ window=$(wait_for_window Pictavo 60 "$pid") || {
 timeout 120 /usr/bin/python3 "$source_dir/tests/e2e/a11y_tree.py" "$case_name" "$window" "$work" ||
   fail "the accessibility tree falls short (above)"
 press_key "$window" Escape
-within 20 eval '! kill -0 "$pid" 2>/dev/null' || fail "the host did not end after Escape"
+within 20 host_ended || fail "the host did not end after Escape"
 pid=
 echo "ok ($case_name)"

@@ -25,13 +25,9 @@
 set -euo pipefail
 case_name=$1 guest_host=$2 host=$3 source_dir=$4
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
+source "$source_dir/tests/e2e/lib.sh"
 source "$source_dir/scripts/xvfb.sh"
+make_work
 WESTON_PID=
 # start_weston: a headless Wayland compositor on $XDG_RUNTIME_DIR/wayland-guest.
 start_weston() {
@@ -39,24 +35,17 @@ start_weston() {
   WESTON_PID=$!
   within 30 test -S "$XDG_RUNTIME_DIR/wayland-guest" || fail "weston did not start: $(cat "$work/weston.log")"
 }
-cleanup() {
+stop_own() {
   if [ -n "$WESTON_PID" ]; then
     kill "$WESTON_PID" 2>/dev/null || true
     wait "$WESTON_PID" 2>/dev/null || true
   fi
-  stop_xvfb
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
-glyphs=$work/glyphs windir=$work/windir
-mkdir -p "$glyphs" "$windir" "$work/runtime"
-chmod 700 "$work/runtime"
+own_windir
 cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/a_first.bmp"
 cp "$source_dir/resources/glyphs/star.bmp" "$work/incoming.bmp"
-printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
-export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 # run WANT_STATUS COMMAND...: runs COMMAND with its output in out.log and

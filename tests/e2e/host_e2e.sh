@@ -45,19 +45,10 @@
 set -euo pipefail
 case_name=$1 host=$2 source_dir=$3 out_dir=$4 picture_tool=${5:-}
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-mkdir -p "$out_dir"
+source "$source_dir/tests/e2e/lib.sh"
 source "$source_dir/scripts/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
+mkdir -p "$out_dir"
 
 expect_status() {
   local want=$1 got=0
@@ -90,18 +81,13 @@ if [ "$case_name" = usage ]; then
   exit 0
 fi
 
-glyphs=$work/glyphs windir=$work/windir
-mkdir -p "$glyphs" "$windir"
+own_windir
 first=strip_zoom.bmp
 case $case_name in paint | wm-*) first=heart.bmp ;; esac
 cp "$source_dir/resources/glyphs/$first" "$glyphs/a_first.bmp"
 cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/b_second.bmp"
 cp "$source_dir/resources/glyphs/button_ok.bmp" "$glyphs/c_third.bmp"
-printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 printf '[Pictavo]\nDir=G:\\\n' >"$windir/DELPHI.INI"
-export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 incoming=$work/incoming.bmp result=$work/result.bmp
 cp "$source_dir/resources/glyphs/star.bmp" "$incoming"
@@ -133,18 +119,6 @@ pid=$!
 window=$(wait_for_window Pictavo 60 "$pid") || {
   cat "$work/host.log" >&2
   fail "the editor window did not appear"
-}
-
-host_ended() {
-  ! kill -0 "$pid" 2>/dev/null
-}
-
-# seen PICTURE MODE COUNT: the window shows the picture in at least COUNT
-# places; they are left in $work/places.
-seen() {
-  screenshot "$work/page.png" "$window"
-  "$picture_tool" "$2" "$work/page.png" "$1" >"$work/places"
-  [ "$(wc -l <"$work/places")" -ge "$3" ]
 }
 
 # find_on_screen PICTURE [MODE [COUNT]]: the places where the window shows

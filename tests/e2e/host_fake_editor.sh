@@ -6,13 +6,8 @@
 set -euo pipefail
 case_name=$1 host=$2 fake=$3 source_dir=$4
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib.sh"
+make_work
 mkdir -p "$work/host" "$work/editor"
 cp "$host" "$work/host/pictavo"
 cp "$fake" "$work/editor/libpictavo.so"

@@ -16,13 +16,8 @@
 set -euo pipefail
 case_name=$1 build_dir=$2 source_dir=$3
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source_dir/tests/e2e/lib.sh"
+make_work
 
 # check_elf FILE [SONAME]: prints its SONAME and RUNPATH; no RUNPATH is
 # absolute, so none can lead outside the tree the file is in.

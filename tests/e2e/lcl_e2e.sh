@@ -16,10 +16,7 @@
 set -euo pipefail
 case_name=$1 source_dir=$2 build_dir=$3 out_dir=$4 picture_tool=${5:-}
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
+source "$source_dir/tests/e2e/lib.sh"
 
 pascal=$out_dir/pascal
 lazarus_dir=/usr/lib/lazarus/default
@@ -62,26 +59,15 @@ fi
 
 host=$pascal/src/example/glyphhost
 [ -x "$host" ] || fail "the example host is not built"
-work=$(mktemp -d)
-mkdir -p "$out_dir"
 source "$source_dir/scripts/xvfb.sh"
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-glyphs=$work/glyphs windir=$work/windir
-mkdir -p "$glyphs" "$windir"
+make_work
+mkdir -p "$out_dir"
+own_windir
 cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/a_first.bmp"
 glyph=$work/glyph.bmp
 cp "$source_dir/resources/glyphs/heart.bmp" "$glyph"
-printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
 # The paint editor opens on the incoming glyph; no place is stored yet.
 printf '[Pictavo]\nDir=G:\\\nPage=2\n' >"$windir/DELPHI.INI"
-export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LD_LIBRARY_PATH=$build_dir/platform:$build_dir/editor${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
 start_xvfb
@@ -145,16 +131,11 @@ host_painted() {
 }
 within 10 host_painted || fail "the host did not repaint while the editor was open"
 
-seen() {
-  import -window "$editor" "$work/page.png" 2>/dev/null || return 1
-  "$picture_tool" find "$work/page.png" "$1" >"$work/places"
-  [ "$(wc -l <"$work/places")" -ge "$2" ]
-}
+window=$editor
 # The painter and its preview show the incoming glyph as the button had it.
-within 30 seen "$glyph" 2 || fail "the paint editor does not show the button's glyph"
+within 30 seen "$glyph" find 2 || fail "the paint editor does not show the button's glyph"
 screenshot "$out_dir/screenshot-lcl-$case_name.png"
 
-host_ended() { ! kill -0 "$pid" 2>/dev/null; }
 press() {
   local tries
   for tries in 1 2 3; do
@@ -178,7 +159,7 @@ case $case_name in
       sleep 0.2
     done <"$work/places"
     convert "$source_dir/resources/buttons/check.png" -crop 16x16+0+0 +repage "$work/ok.png"
-    within 30 seen "$work/ok.png" 1 || fail "cannot see the paint editor's OK button"
+    within 30 seen "$work/ok.png" find 1 || fail "cannot see the paint editor's OK button"
     read -r x y <"$work/places"
     xdotool mousemove --window "$editor" $((x + 8)) $((y + 8)) click 1
     within 30 host_ended || fail "the host did not end after the paint editor's OK"

@@ -24,27 +24,12 @@
 set -euo pipefail
 case_name=$1 host=$2 source_dir=$3
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
+source "$source_dir/tests/e2e/lib.sh"
 source "$source_dir/scripts/xvfb.sh"
 WM_PID=
-cleanup() {
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-glyphs=$work/glyphs windir=$work/windir
-mkdir -p "$glyphs" "$windir"
+make_work
+own_windir
 cp "$source_dir/resources/glyphs/mail.bmp" "$glyphs/a_first.bmp"
-printf '[Drives]\nC=%s\nG=%s\n' "$glyphs" "$glyphs" >"$windir/PICTAVO.INI"
-export PICTAVO_WINDIR=$windir HOME=$work XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 screen_width=1024 screen_height=768 # start_xvfb's screen
 
 store_place() {
@@ -99,10 +84,6 @@ settled() {
   after=$(frame_geometry "$1") || return 1
   [ "$before" = "$after" ] || return 1
   echo "$after" >"$work/frame"
-}
-
-host_ended() {
-  ! kill -0 "$pid" 2>/dev/null
 }
 
 # one_call: runs the host once, waits for its window to settle, and ends it

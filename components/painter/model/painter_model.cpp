@@ -3,115 +3,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <vector>
 
 namespace {
 
 // Room the scroll bars take from the client area in the fit test.
 constexpr int kScrollBarRoom = 18;
 
-// The redraw writes the surface's pixels itself: the same pixels the canvas's
-// stretch and lines give, without their per-pixel mapping and tracing, and
-// each cell row computed once and copied for the rest of the cell.
-const uint32_t *Row(const QImage &image, int y)
-{
-    return reinterpret_cast<const uint32_t *>(image.constBits() + qsizetype(y) * image.bytesPerLine());
-}
-
-// The rows of an image being written, its pixels found once: QImage::bits()
-// checks for sharing at every call.
-class WritableRows {
-public:
-    explicit WritableRows(QImage &image) : bits_(image.bits()), stride_(image.bytesPerLine()) {}
-    uint32_t *operator[](int y) const { return reinterpret_cast<uint32_t *>(bits_ + qsizetype(y) * stride_); }
-
-private:
-    uchar *bits_;
-    qsizetype stride_;
-};
-
-// As a stretch of the w x h pixels of source at (sx, sy) onto the w*zoom x
-// h*zoom box at (dx, dy): pixels of the box outside the surface or mapped
-// outside the source are left alone.
-void ZoomCells(QImage &to, const QImage &source, int sx, int sy, int w, int h, int dx, int dy, int zoom)
-{
-    if (to.isNull() || source.isNull() || w <= 0 || h <= 0)
-        return;
-    const int64_t left = std::max<int64_t>({0, dx, dx + int64_t(std::max(0, -sx)) * zoom});
-    const int64_t right = std::min<int64_t>({to.width(), dx + int64_t(w) * zoom,
-                                             dx + (int64_t(source.width()) - sx) * zoom});
-    const int64_t top = std::max<int64_t>({0, dy, dy + int64_t(std::max(0, -sy)) * zoom});
-    const int64_t bottom = std::min<int64_t>({to.height(), dy + int64_t(h) * zoom,
-                                              dy + (int64_t(source.height()) - sy) * zoom});
-    if (left >= right || top >= bottom)
-        return;
-    const size_t bytes = size_t(right - left) * sizeof(uint32_t);
-    const WritableRows rows(to);
-    const uint32_t *previous = nullptr;
-    int previousSource = -1;
-    for (int y = int(top); y < int(bottom); ++y) {
-        const int from = sy + (y - dy) / zoom;
-        uint32_t *out = rows[y] + left;
-        if (from == previousSource) {
-            std::memcpy(out, previous, bytes);
-        } else {
-            const uint32_t *in = Row(source, from) + sx + (left - dx) / zoom;
-            if (zoom == 1) {
-                std::memcpy(out, in, bytes);
-            } else {
-                uint32_t *const last = out + (right - left);
-                uint32_t *cellEnd = out + (zoom - (left - dx) % zoom);
-                for (uint32_t *at = out; at < last; cellEnd += zoom, ++in) {
-                    uint32_t *const end = std::min(cellEnd, last);
-                    std::fill(at, end, *in);
-                    at = end;
-                }
-            }
-        }
-        previous = out;
-        previousSource = from;
-    }
-}
-
-// A one-pixel line's pixels, in copy or not-xor mode.
-constexpr uint32_t kBlack = 0xff000000u;
-
-void Mix(uint32_t &pixel, uint32_t color, gdi::TPenMode mode)
-{
-    pixel = mode == gdi::pmNotXor ? ~(color ^ pixel) : color;
-}
-
-void MixBlack(uint32_t &pixel, gdi::TPenMode mode) { Mix(pixel, kBlack, mode); }
-
-// Whether the canvas's Rectangle with a clear brush and this pen draws what
-// DottedFrame does.
+// Whether the canvas's Rectangle with a clear brush and this pen draws the
+// dotted frame the preview can redraw in part.
 bool PlainDottedFrame(const gdi::TPen &pen, const gdi::TRect &box)
 {
     return pen.Style == gdi::psDot && pen.Width <= 1 && box.Right - box.Left >= 2 && box.Bottom - box.Top >= 2;
-}
-
-// The canvas's dotted Rectangle, drawn without its tracing: the pattern runs
-// anticlockwise from the upper right corner, three pixels on and three off,
-// every pixel of the outline once. Only the pixels inside clip are mixed.
-void DottedFrame(QImage &image, const gdi::TRect &box, const gdi::TPen &pen, const gdi::TRect &clip)
-{
-    const int left = std::max(0, clip.Left), top = std::max(0, clip.Top);
-    const int right = std::min(image.width(), clip.Right), bottom = std::min(image.height(), clip.Bottom);
-    if (left >= right || top >= bottom)
-        return;
-    const uint32_t color = gdi::ToQRgb(pen.Color);
-    const WritableRows rows(image);
-    // One side: n pixels from (x, y) on in steps of (dx, dy), the pattern at phase.
-    auto side = [&](int x, int y, int dx, int dy, int n, int phase) {
-        for (int i = 0, dash = phase % 6; i < n; ++i, x += dx, y += dy, dash = dash == 5 ? 0 : dash + 1)
-            if (dash < 3 && x >= left && x < right && y >= top && y < bottom)
-                Mix(rows[y][x], color, pen.Mode);
-    };
-    const int across = box.Right - 1 - box.Left, down = box.Bottom - 1 - box.Top; // steps per side
-    side(box.Right - 1, box.Top, -1, 0, across, 0);
-    side(box.Left, box.Top, 0, 1, down, across);
-    side(box.Left, box.Bottom - 1, 1, 0, across, across + down);
-    side(box.Right - 1, box.Bottom - 1, 0, -1, down, 2 * across + down);
 }
 
 bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)
@@ -124,7 +27,6 @@ bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
 {
     return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Mode == b.Mode;
 }
-
 
 } // namespace
 
@@ -223,14 +125,20 @@ void PainterModel::SetScrollPositions(int horz, int vert)
     SetScrollPosition(vert_, vert);
 }
 
+// The w x h cells of source at (sx, sy), zoomed onto the surface from cell
+// (vx, vy); what lies outside the surface or the source is left alone.
 void PainterModel::CopyToSurface(gdi::TBitmap &source, int sx, int sy, int w, int h, int vx, int vy)
 {
-    ZoomCells(display_.Surface().MutableImage(), source.Image(), sx, sy, w, h, vx * zoom_, vy * zoom_, zoom_);
-    SurfaceChanged();
+    if (w <= 0 || h <= 0) {
+        SurfaceChanged();
+        return;
+    }
+    SurfaceCanvas().CopyRect(gdi::Rect(vx * zoom_, vy * zoom_, (vx + w) * zoom_, (vy + h) * zoom_), source.Canvas(),
+                             gdi::Rect(sx, sy, sx + w, sy + h));
 }
 
-// Pixels written straight into the surface reach its owner as a canvas
-// operation's would.
+// A surface that took the picture's pixels, or a redraw that drew nothing,
+// reaches its owner as a canvas operation would.
 void PainterModel::SurfaceChanged()
 {
     gdi::TCanvas &canvas = SurfaceCanvas();
@@ -311,9 +219,10 @@ void PainterModel::DrawGrid()
 
 // Draws the pixels of the whole grid that lie in box, in the mode the whole
 // grid was drawn in, so cells copied afresh there look like their neighbours.
-// Each line is drawn as the stock pen's MoveTo / LineTo would: every line's
-// pixels mixed once (not-xor crossings come back to their colour), and the
-// pen position left at the last line's end.
+// The lines are drawn as the stock pen's MoveTo / LineTo would draw them one
+// by one: every line's pixels mixed once (not-xor crossings come back to
+// their colour), and the pen position left at the last line's end. The
+// canvas's pen stays as it was.
 void PainterModel::DrawGridOver(const gdi::TRect &box)
 {
     if (!grid_ || zoom_ < 4)
@@ -322,33 +231,22 @@ void PainterModel::DrawGridOver(const gdi::TRect &box)
     const int right = std::min(areaWidth_, box.Right), bottom = std::min(areaHeight_, box.Bottom);
     if (left >= right || top >= bottom)
         return;
-    gdi::TCanvas &canvas = SurfaceCanvas();
-    QImage &surface = canvas.Target().MutableImage();
-    const int rows = std::min(bottom, surface.height()), columns = std::min(right, surface.width());
     const int firstX = std::max(zoom_, (left + zoom_ - 1) / zoom_ * zoom_);
     const int firstY = std::max(zoom_, (top + zoom_ - 1) / zoom_ * zoom_);
-    const WritableRows pixels(surface);
-    bool drawn = false;
-    for (int y = top; y < rows; ++y) {
-        uint32_t *row = pixels[y];
-        for (int x = firstX; x < columns; x += zoom_)
-            MixBlack(row[x], gridMode_);
-    }
-    for (int x = firstX; x < right; x += zoom_) {
-        canvas.PenPos = gdi::TPoint{x, bottom};
-        drawn = true;
-    }
-    for (int y = firstY; y < bottom; y += zoom_) {
-        if (y < surface.height()) {
-            uint32_t *row = pixels[y];
-            for (int x = left; x < columns; ++x)
-                MixBlack(row[x], gridMode_);
-        }
-        canvas.PenPos = gdi::TPoint{right, y};
-        drawn = true;
-    }
-    if (drawn)
-        SurfaceChanged();
+    std::vector<gdi::TPoint> points;
+    for (int x = firstX; x < right; x += zoom_)
+        points.insert(points.end(), {gdi::TPoint{x, top}, gdi::TPoint{x, bottom}});
+    for (int y = firstY; y < bottom; y += zoom_)
+        points.insert(points.end(), {gdi::TPoint{left, y}, gdi::TPoint{right, y}});
+    if (points.empty())
+        return;
+    const std::vector<int> counts(points.size() / 2, 2);
+    gdi::TCanvas &canvas = SurfaceCanvas();
+    const gdi::TPen pen = canvas.Pen;
+    canvas.Pen = gdi::TPen{gdi::clBlack, 1, gdi::psSolid, gridMode_};
+    canvas.PolyPolyline(points.data(), counts.data(), int(counts.size()));
+    canvas.Pen = pen;
+    canvas.PenPos = points.back();
 }
 
 // The preview is drawn again only where it would change: a picture and a frame
@@ -380,8 +278,12 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
         preview->Pen.Style = gdi::psDot;
         return;
     }
-    if (samePicture || (sameFrame && changed)) {
-        QImage &image = preview->Target().MutableImage();
+    // Of the frame only the changed part could be drawn again in not-xor
+    // mode; in copy mode the rest of it comes out as it was.
+    if (samePicture || (sameFrame && changed && pen.Mode == gdi::pmCopy)) {
+        preview->Brush.SetStyle(gdi::bsClear);
+        preview->Pen.Style = gdi::psDot;
+        gdi::TCanvas &source = work_.Canvas();
         if (samePicture) {
             // The old outline shows the picture again; the new one is drawn on it.
             const gdi::TRect &old = previewed_.Frame;
@@ -390,34 +292,20 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
                                         gdi::Rect(old.Left, old.Top, old.Left + 1, old.Bottom),
                                         gdi::Rect(old.Right - 1, old.Top, old.Right, old.Bottom)};
             for (const gdi::TRect &edge : edges)
-                ZoomCells(image, work_.Image(), edge.Left, edge.Top, edge.Width(), edge.Height(), edge.Left,
-                          edge.Top, 1);
-            DottedFrame(image, frame, pen, frame);
-        } else {
-            ZoomCells(image, work_.Image(), changed->Left, changed->Top, changed->Width(), changed->Height(),
-                      changed->Left, changed->Top, 1);
-            DottedFrame(image, frame, pen, *changed);
+                preview->CopyRect(edge, source, edge);
+        } else if (changed->Right > changed->Left && changed->Bottom > changed->Top) {
+            preview->CopyRect(*changed, source, *changed);
         }
-        preview->Brush.SetStyle(gdi::bsClear);
-        preview->Pen.Style = gdi::psDot;
-        if (preview->OnChange)
-            preview->OnChange();
     } else {
         // Cleared around the picture: an earlier, larger one must not show there.
         const int width = preview->Target().Width(), height = preview->Target().Height();
         preview->FillRect(gdi::Rect(work_.Width(), 0, width, height));
         preview->FillRect(gdi::Rect(0, work_.Height(), std::min(width, work_.Width()), height));
-        ZoomCells(preview->Target().MutableImage(), work_.Image(), 0, 0, work_.Width(), work_.Height(), 0, 0, 1);
+        preview->Draw(0, 0, work_);
         preview->Brush.SetStyle(gdi::bsClear);
         preview->Pen.Style = gdi::psDot;
-        if (PlainDottedFrame(pen, frame)) {
-            DottedFrame(preview->Target().MutableImage(), frame, pen, frame);
-            if (preview->OnChange)
-                preview->OnChange();
-        } else {
-            preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
-        }
     }
+    preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(),
                   all, color, pen, frame};
 }

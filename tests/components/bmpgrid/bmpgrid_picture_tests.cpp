@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -123,18 +125,43 @@ TEST_F(BmpGridPictures, ChangedFileShowsItsNewPicture)
     };
     EXPECT_EQ(shown(), support::Rows({"RRRRR", "RRRRR", "HRRRR"}));
 
-    // Rewritten in place: same file, same size, only its time tells.
-    const std::vector<uint8_t> blue = gdi::EncodeBmp(support::ImageOf({"BBBB", "BBBB", "GBBB"}, GlyphColors()));
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    ASSERT_EQ(size_t(before.st_size), blue.size());
-    std::FILE *file = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(blue.data(), 1, blue.size(), file);
-    std::fclose(file);
-    const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 2, before.st_mtim.tv_nsec}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    EXPECT_EQ(shown(), support::Rows({"BBBBB", "BBBBB", "HBBBB"}));
+    // Rewritten in place, same file and size: moved on by its modification
+    // time, or with its old times put back (cp -p, touch -r), where only the
+    // change time tells.
+    struct stat original {};
+    ASSERT_EQ(::stat(path.c_str(), &original), 0);
+    const struct {
+        char colour;
+        long long secondsLater;
+    } rewrites[] = {{'B', 2}, {'K', 0}, {'W', 0}};
+    for (const auto &rewrite : rewrites) {
+        SCOPED_TRACE(rewrite.colour);
+        const std::string row(4, rewrite.colour);
+        const std::vector<uint8_t> bytes =
+            gdi::EncodeBmp(support::ImageOf({row, row, "G" + row.substr(1)}, GlyphColors()));
+        ASSERT_EQ(size_t(original.st_size), bytes.size());
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::FILE *file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        const timespec times[2] = {original.st_atim,
+                                   {original.st_mtim.tv_sec + rewrite.secondsLater, original.st_mtim.tv_nsec}};
+        // The change time moves in clock ticks: set the times until a tick has passed.
+        struct stat after {};
+        for (int tries = 0; tries < 100; ++tries) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+                break;
+            ::usleep(2000);
+        }
+        ASSERT_NE(std::make_pair(after.st_ctim.tv_sec, after.st_ctim.tv_nsec),
+                  std::make_pair(before.st_ctim.tv_sec, before.st_ctim.tv_nsec));
+        const std::string shownRow(5, rewrite.colour);
+        EXPECT_EQ(shown(), support::Rows({shownRow, shownRow, "H" + shownRow.substr(1)}));
+    }
 
     // Replaced by a larger picture.
     WriteGlyph("c/glyphs/p.bmp", {"KKKKK", "KKKKK", "KKKKK", "RKKKK"});
@@ -148,7 +175,7 @@ TEST_F(BmpGridPictures, ChangedFileShowsItsNewPicture)
     grid.Paint();
     EXPECT_EQ(grid.DrawFailureCount(), 2);
     EXPECT_EQ(grid.CachedPictureBytes(), 0u);
-    EXPECT_EQ(grid.checked, 3);
+    EXPECT_EQ(grid.checked, 5);
 }
 
 TEST_F(BmpGridPictures, EntriesSpeltOtherwiseShowTheirFiles)

@@ -2,7 +2,9 @@
 // BrushCopy) and clipping of every operation at every edge.
 #include "tests/support/ascii_picture.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,36 @@ TEST(StretchDraw, FollowsTheIndexRuleForOtherRatios)
         Blank(dest, 6, stretch.dest.Bottom);
         dest.Canvas().StretchDraw(stretch.dest, source);
         EXPECT_PICTURE(Ascii(dest), stretch.picture) << stretch.name;
+    }
+}
+
+// Long stretches, mirrored ones, and the same lengths again after others:
+// each destination pixel still shows the source pixel the rule names.
+TEST(StretchDraw, EveryLengthFollowsTheIndexRuleAtEveryDrawing)
+{
+    const struct {
+        int source, dest;
+        bool mirrored;
+    } stretches[] = {{7, 8, false},         {5000, 3, false},  {4, 3, false},    {3, 5000, false},
+                     {7, 8, true},          {30000, 69999, false}, {2, 70001, false}, {2, 70001, true},
+                     {7, 8, false},         {5000, 3, false}};
+    for (const auto &stretch : stretches) {
+        QImage numbered(stretch.source, 1, QImage::Format_RGB32);
+        for (int i = 0; i < stretch.source; ++i)
+            numbered.setPixel(i, 0, 0xff000000u | QRgb(i));
+        TBitmap source, dest;
+        source.SetImage(numbered);
+        Blank(dest, 40, 1);
+        // Only the first 40 destination pixels lie on the bitmap.
+        const TRect to = stretch.mirrored ? Rect(stretch.dest, 0, 0, 1) : Rect(0, 0, stretch.dest, 1);
+        dest.Canvas().StretchDraw(to, source);
+        for (int j = 0; j < std::min(40, stretch.dest); ++j) {
+            const int64_t k = ((2 * int64_t(j) + 1) * stretch.source + 2 * int64_t(stretch.dest) - 1) /
+                                  (2 * int64_t(stretch.dest)) - 1;
+            const int64_t shown = stretch.mirrored ? stretch.source - 1 - k : k;
+            ASSERT_EQ(dest.Image().pixel(j, 0) & 0xffffffu, QRgb(shown))
+                << stretch.source << " to " << stretch.dest << (stretch.mirrored ? " mirrored" : "") << " at " << j;
+        }
     }
 }
 

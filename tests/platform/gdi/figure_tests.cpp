@@ -229,6 +229,31 @@ TEST(Figure, DottedFrameShowsASolidBrushInItsGaps)
     }
 }
 
+// The dotted frame on a clear brush, drawn without tracing, lights what the
+// traced outline of the same rectangle does (a rounded rectangle with corners
+// too small to round), at every size and place and in both modes.
+TEST(Figure, AnUntracedDottedFrameLightsWhatTheTracedOneDoes)
+{
+    for (const TPenMode mode : {pmCopy, pmNotXor})
+        for (int width = 2; width <= 9; ++width)
+            for (int height = 2; height <= 7; ++height)
+                for (const TPoint at : {TPoint{0, 0}, TPoint{-3, -2}, TPoint{4, 3}}) {
+                    TBitmap untraced, traced;
+                    for (TBitmap *bitmap : {&untraced, &traced}) {
+                        Paint(*bitmap, "rgby.#sn\n#.sngrby\nyrbg#.sn\nnsrg.b#y\ngy#.nsrb\nb.ny#rgs");
+                        TCanvas &canvas = bitmap->Canvas();
+                        canvas.Pen.Style = psDot;
+                        canvas.Pen.Mode = mode;
+                        canvas.Pen.Color = clRed;
+                        SetBrush(canvas, false);
+                    }
+                    untraced.Canvas().Rectangle(at.X, at.Y, at.X + width, at.Y + height);
+                    traced.Canvas().RoundRect(at.X, at.Y, at.X + width, at.Y + height, 2, 2);
+                    EXPECT_EQ(untraced.Image(), traced.Image())
+                        << width << " x " << height << " at " << at.X << "," << at.Y << " mode " << mode;
+                }
+}
+
 const char *const kBackground = "rgby.#sn\n"
                                 "#.sngrby\n"
                                 "yrbg#.sn\n"

@@ -373,7 +373,7 @@ TEST(GdiErrorLimits, AFullTableIsReportedAsSuch)
 
 // Ends with 0 when a picture that finds no room in the address space is
 // refused as no memory.
-[[noreturn]] void CreateWithoutRoom()
+[[noreturn, maybe_unused]] void CreateWithoutRoom() // unused where the sanitizer skips its test
 {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;

@@ -1,9 +1,12 @@
 // MoveTo/LineTo: the cosmetic line's pixels, the tie rule, pen styles, wide pens.
 #include "tests/support/ascii_picture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace gdi {
 namespace {
@@ -69,6 +72,97 @@ TEST(LineTo, ForwardAndReverseLightTheSamePixelsBesidesTheirEnds)
             forward.insert({x, y});
             reverse.insert({0, 0});
             EXPECT_EQ(forward, reverse) << x << "," << y;
+        }
+}
+
+// Solid one-pixel lines along a row or a column (drawn as spans) light their
+// start and every pixel up to their end, in either direction and mode, and
+// nothing outside the bitmap.
+TEST(LineTo, RowAndColumnLinesLightUpToTheirEnd)
+{
+    const int size = 6;
+    for (const TPenMode mode : {pmCopy, pmNotXor})
+        for (int from = -2; from <= size + 1; ++from)
+            for (int to = -2; to <= size + 1; ++to)
+                for (const int across : {-1, 0, 3, size}) {
+                    if (from == to)
+                        continue;
+                    for (const bool row : {true, false}) {
+                        TBitmap bitmap;
+                        support::Paint(bitmap, "rgby.#\n#.sngr\nyrbg#.\nnsrg.b\ngy#.ns\nb.ny#r");
+                        const QImage before = bitmap.Image().copy();
+                        TCanvas &canvas = bitmap.Canvas();
+                        canvas.Pen.Color = clBlue;
+                        canvas.Pen.Mode = mode;
+                        if (row) {
+                            canvas.MoveTo(from, across);
+                            canvas.LineTo(to, across);
+                        } else {
+                            canvas.MoveTo(across, from);
+                            canvas.LineTo(across, to);
+                        }
+                        QImage expected = before;
+                        const int lo = from < to ? from : to + 1, hi = from < to ? to - 1 : from;
+                        for (int i = std::max(lo, 0); i <= std::min(hi, size - 1); ++i) {
+                            if (across < 0 || across >= size)
+                                break;
+                            const int x = row ? i : across, y = row ? across : i;
+                            const QRgb pixel = expected.pixel(x, y), blue = ToQRgb(clBlue);
+                            expected.setPixel(x, y, mode == pmCopy ? blue : (~(blue ^ pixel) | 0xff000000u));
+                        }
+                        EXPECT_EQ(bitmap.Image(), expected)
+                            << (row ? "row " : "column ") << across << " from " << from << " to " << to;
+                    }
+                }
+}
+
+// PolyPolyline draws what MoveTo / LineTo draw segment by segment, whatever
+// the lines (a grid of row and column lines, crossing ones, slanted ones with
+// several points, lines off the bitmap or of no length), pen width and mode;
+// a dotted pen starts its pattern at each series as LineTo does at each line.
+// The pen position stays.
+TEST(PolyPolyline, DrawsWhatLineToDrawsSegmentBySegment)
+{
+    const struct {
+        std::vector<std::vector<TPoint>> lines;
+        bool onePattern; // no series of more than two points
+    } figures[] = {
+        {{{{2, 0}, {2, 6}}, {{4, 0}, {4, 6}}, {{0, 2}, {6, 2}}, {{0, 4}, {6, 4}}}, true},
+        {{{{1, -3}, {1, 9}}, {{5, 5}, {5, 1}}, {{7, 3}, {-2, 3}}, {{3, 3}, {3, 3}}}, true},
+        {{{{3, 1}, {3, 5}}, {{3, 2}, {3, 6}}, {{0, 3}, {6, 3}}, {{0, 0}, {5, 4}}}, true},
+        {{{{0, 0}, {5, 4}, {5, 0}, {1, 5}}, {{6, 1}, {1, 1}}, {{2, 5}}}, false},
+    };
+    const struct {
+        int width;
+        TPenStyle style;
+        TPenMode mode;
+    } pens[] = {{1, psSolid, pmCopy}, {1, psSolid, pmNotXor}, {0, psSolid, pmNotXor}, {1, psDot, pmCopy},
+                {1, psDot, pmNotXor}, {2, psSolid, pmCopy}};
+    for (const auto &figure : figures)
+        for (const auto &pen : pens) {
+            if (!figure.onePattern && pen.style != psSolid)
+                continue;
+            TBitmap segments, lines;
+            for (TBitmap *bitmap : {&segments, &lines}) {
+                support::Paint(*bitmap, "rgby.#\n#.sngr\nyrbg#.\nnsrg.b\ngy#.ns\nb.ny#r");
+                bitmap->Canvas().Pen = TPen{clBlue, pen.width, pen.style, pen.mode};
+            }
+            std::vector<TPoint> points;
+            std::vector<int> counts;
+            for (const std::vector<TPoint> &line : figure.lines) {
+                points.insert(points.end(), line.begin(), line.end());
+                counts.push_back(int(line.size()));
+                for (size_t i = 1; i < line.size(); ++i) {
+                    segments.Canvas().MoveTo(line[i - 1].X, line[i - 1].Y);
+                    segments.Canvas().LineTo(line[i].X, line[i].Y);
+                }
+            }
+            lines.Canvas().MoveTo(9, 9);
+            lines.Canvas().PolyPolyline(points.data(), counts.data(), int(counts.size()));
+            EXPECT_EQ(lines.Canvas().PenPos, (TPoint{9, 9}));
+            EXPECT_EQ(lines.Image(), segments.Image())
+                << "series " << counts.size() << " width " << pen.width << " style " << pen.style << " mode "
+                << pen.mode;
         }
 }
 

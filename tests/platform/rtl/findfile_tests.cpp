@@ -117,8 +117,9 @@ TEST_F(FindFile, ResultCodes)
     }
 }
 
-// The grid's listing: what FindFirst reports with a nonzero attribute byte,
-// taken from the entries' types instead of a look-up of each.
+// The grid's listing: what FindFirst reports with a nonzero attribute byte
+// (links followed to plain files and folders, no pipes or dead links), taken
+// from the entries' types instead of a look-up of each.
 TEST_F(FindFile, NamesAreTheMatchesWithAnAttribute)
 {
     const std::string glyphs = DriveC() + "/glyphs";
@@ -126,21 +127,39 @@ TEST_F(FindFile, NamesAreTheMatchesWithAnAttribute)
     ::symlink("p.bmp", (glyphs + "/pipelink.bmp").c_str());
     ::symlink(".hidden.bmp", (glyphs + "/.hiddenlink.bmp").c_str());
     rtl::ChDir("C:\\glyphs");
-    const std::pair<std::string, int> searches[] = {
-        {"C:\\glyphs\\*.bmp", rtl::faAnyFile}, {"C:\\glyphs\\*.bmp", 0}, {"C:\\glyphs\\*.*", rtl::faDirectory},
-        {"C:\\glyphs\\*.bmp", rtl::faHidden}, {"C:\\glyphs\\*.bmp", rtl::faVolumeID}, {"u*.bmp", 0},
-        {"C:\\empty\\*.bmp", rtl::faAnyFile}, {"C:\\missing\\*.bmp", rtl::faAnyFile}, {"Q:\\*.bmp", 0}};
-    for (const auto &[path, mask] : searches) {
-        int searched = -1;
-        std::vector<std::string> expected;
-        for (const auto &[name, attr] : Search(path, mask, &searched))
-            if (attr != 0)
-                expected.push_back(name);
-        std::vector<std::string> names{"left over"};
-        const int listed = rtl::FindNames(path, mask, names);
+    using Names = std::vector<std::string>;
+    const struct {
+        const char *path;
+        int mask;
+        int result;
+        Names names;
+    } cases[] = {
+        {"C:\\glyphs\\*.bmp", rtl::faAnyFile, 0,
+            {".hidden.bmp", ".hiddenlink.bmp", "UPPER.BMP", "dirlink.bmp", "link.bmp", "ok.bmp", "ro.bmp", "x.bmp"}},
+        {"C:\\glyphs\\*.bmp", 0, 0, {"UPPER.BMP", "link.bmp", "ok.bmp", "ro.bmp"}},
+        {"C:\\glyphs\\*.*", rtl::faDirectory, 0,
+            {"UPPER.BMP", "dirlink.bmp", "link.bmp", "noext", "note.txt", "ok.bmp", "ro.bmp", "sub", "x.bmp"}},
+        {"C:\\glyphs\\*.bmp", rtl::faHidden, 0,
+            {".hidden.bmp", ".hiddenlink.bmp", "UPPER.BMP", "link.bmp", "ok.bmp", "ro.bmp"}},
+        {"C:\\glyphs\\*.bmp", rtl::faVolumeID, rtl::errNoMoreFiles, {}},
+        {"u*.bmp", 0, 0, {"UPPER.BMP"}},
+        {"C:\\glyphs\\p*.bmp", rtl::faAnyFile, rtl::errNoMoreFiles, {}}, // a pipe and a link to it only
+        {"C:\\empty\\*.bmp", rtl::faAnyFile, rtl::errNoMoreFiles, {}},
+        {"C:\\missing\\*.bmp", rtl::faAnyFile, rtl::errPathNotFound, {}},
+        {"Q:\\*.bmp", 0, rtl::errPathNotFound, {}},
+    };
+    for (const auto &c : cases) {
+        Names names{"left over"};
+        const int listed = rtl::FindNames(c.path, c.mask, names);
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, expected) << path << " mask " << mask;
-        EXPECT_EQ(listed, expected.empty() && searched == 0 ? rtl::errNoMoreFiles : searched) << path;
+        EXPECT_EQ(names, c.names) << c.path << " mask " << c.mask;
+        EXPECT_EQ(listed, c.result) << c.path << " mask " << c.mask;
+        // The same names as the search with its attribute bytes.
+        Names searched;
+        for (const auto &[name, attr] : Search(c.path, c.mask))
+            if (attr != 0)
+                searched.push_back(name);
+        EXPECT_EQ(searched, c.names) << c.path << " mask " << c.mask;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "vcl/plaintext.h"
+#include "platform/gdi/plaintext.h"
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace vcl {
+namespace gdi {
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Run {
 };
 
 // A glyph as Qt draws it with its pen point at one 64th within a pixel.
-struct Picture {
+struct GlyphPicture {
     Known known = Known::No;
     std::vector<Run> runs;
     int top = 0, bottom = 0, left = 0, right = 0; // around the runs, from the pen point
@@ -87,9 +87,9 @@ bool Shape(const QFont &font, const QString &text, std::vector<quint32> &glyphs,
 // What one font's plain texts are made of, learned from Qt as they are needed.
 class Face {
 public:
-    Face(const gdi::TFont &font, const QFont &applicationFont)
+    Face(const TFont &font, const QFont &applicationFont)
         : name_(font.Name), pixelSize_(font.PixelSize), bold_(font.Bold), applicationFont_(applicationFont),
-          font_(gdi::QtFontOf(font)), layoutFont_(font_.resolve(applicationFont)),
+          font_(QtFontOf(font)), layoutFont_(font_.resolve(applicationFont)),
           ascent_(QFontMetrics(font_).ascent()), pairs_(size_t(kCharCount) * kCharCount, kUnknownPair),
           pictures_(kCharCount)
     {
@@ -97,7 +97,7 @@ public:
         usable_ = DrawsAsQt();
     }
 
-    bool Is(const gdi::TFont &font, const QFont &applicationFont) const
+    bool Is(const TFont &font, const QFont &applicationFont) const
     {
         return font.PixelSize == pixelSize_ && font.Bold == bold_ && font.Name == name_ &&
                applicationFont == applicationFont_;
@@ -105,7 +105,7 @@ public:
 
     // The pen places (64ths) and pictures of text's glyphs; false where
     // Qt's own layout is needed.
-    bool Prepare(const std::string &text, std::vector<int> &places, std::vector<const Picture *> &pictures)
+    bool Prepare(const std::string &text, std::vector<int> &places, std::vector<const GlyphPicture *> &pictures)
     {
         places.clear();
         pictures.clear();
@@ -122,7 +122,7 @@ public:
                     return false;
                 place += advance;
             }
-            const Picture &picture = PictureOf(c, place - FloorDiv(place, kSteps) * kSteps);
+            const GlyphPicture &picture = PictureOf(c, place - FloorDiv(place, kSteps) * kSteps);
             if (picture.known != Known::Yes)
                 return false;
             places.push_back(place);
@@ -133,7 +133,7 @@ public:
 
     // The prepared glyphs with the pen at (x, y + ascent), within clip.
     void Compose(QImage &image, const QRect &clip, int x, int y, const std::vector<int> &places,
-                 const std::vector<const Picture *> &pictures, QRgb color) const
+                 const std::vector<const GlyphPicture *> &pictures, QRgb color) const
     {
         uchar *const bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
@@ -141,7 +141,7 @@ public:
         const int clipLeft = clip.left(), clipRight = clip.right() + 1;
         const int clipTop = clip.top(), clipBottom = clip.bottom() + 1;
         for (size_t i = 0; i < places.size(); ++i) {
-            const Picture &picture = *pictures[i];
+            const GlyphPicture &picture = *pictures[i];
             const int pen = x + FloorDiv(places[i], kSteps);
             // Most glyphs lie wholly inside: their runs need no cutting.
             const bool inside = pen + picture.left >= clipLeft && pen + picture.right <= clipRight &&
@@ -212,12 +212,12 @@ private:
     // The glyph of c as Qt draws it alone, its pen point step 64ths into a
     // pixel. Qt's unsmoothed glyphs are whole pixels of the pen's colour;
     // anything else is left to Qt.
-    const Picture &PictureOf(char c, int step)
+    const GlyphPicture &PictureOf(char c, int step)
     {
-        std::unique_ptr<std::array<Picture, kSteps>> &steps = pictures_[size_t(c - kFirstChar)];
+        std::unique_ptr<std::array<GlyphPicture, kSteps>> &steps = pictures_[size_t(c - kFirstChar)];
         if (!steps)
-            steps = std::make_unique<std::array<Picture, kSteps>>();
-        Picture &picture = (*steps)[size_t(step)];
+            steps = std::make_unique<std::array<GlyphPicture, kSteps>>();
+        GlyphPicture &picture = (*steps)[size_t(step)];
         if (picture.known != Known::No)
             return picture;
         picture.known = Known::Unusable;
@@ -266,7 +266,7 @@ private:
     {
         const std::string probe = "AV To, Wy.Ta_1LT7 (Yo)";
         std::vector<int> places;
-        std::vector<const Picture *> pictures;
+        std::vector<const GlyphPicture *> pictures;
         if (!Prepare(probe, places, pictures))
             return false;
         const int em = std::max(1, pixelSize_);
@@ -297,10 +297,10 @@ private:
     QRawFont raw_;
     std::array<Single, kCharCount> singles_{};
     std::vector<int> pairs_;
-    std::vector<std::unique_ptr<std::array<Picture, kSteps>>> pictures_;
+    std::vector<std::unique_ptr<std::array<GlyphPicture, kSteps>>> pictures_;
 };
 
-Face *FaceOf(const gdi::TFont &font)
+Face *FaceOf(const TFont &font)
 {
     // Never destroyed: Qt's fonts must not be let go after the application.
     thread_local std::vector<std::unique_ptr<Face>> &faces = *new std::vector<std::unique_ptr<Face>>;
@@ -319,7 +319,7 @@ Face *FaceOf(const gdi::TFont &font)
 
 } // namespace
 
-bool PlainTextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, const std::string &text)
+bool PlainTextRect(TCanvas &canvas, const TRect &rect, int x, int y, const std::string &text)
 {
     // A canvas that reports its changes is left to do so itself.
     if (text.empty() || canvas.OnChange || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -335,7 +335,7 @@ bool PlainTextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, c
         return false;
     Face *face = FaceOf(canvas.Font);
     thread_local std::vector<int> places;
-    thread_local std::vector<const Picture *> pictures;
+    thread_local std::vector<const GlyphPicture *> pictures;
     if (!face->Prepare(text, places, pictures))
         return false;
     canvas.FillRect(rect);
@@ -344,8 +344,8 @@ bool PlainTextRect(gdi::TCanvas &canvas, const gdi::TRect &rect, int x, int y, c
     QImage &image = canvas.Target().MutableImage();
     const QRect clip = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).intersected(image.rect());
     if (!clip.isEmpty())
-        face->Compose(image, clip, x, y, places, pictures, gdi::ToQRgb(canvas.Font.Color));
+        face->Compose(image, clip, x, y, places, pictures, ToQRgb(canvas.Font.Color));
     return true;
 }
 
-} // namespace vcl
+} // namespace gdi

@@ -1,7 +1,8 @@
 // Plain names drawn from kept glyphs are the pixels the canvas draws through
 // Qt: kerned pairs, clipped and off-surface rectangles, several fonts and
-// colours. Texts it cannot vouch for are left to the canvas.
-#include "vcl/plaintext.h"
+// colours. Texts it cannot vouch for are left to Qt. A canvas that reports
+// its changes draws every text through Qt: that is the way compared with.
+#include "platform/gdi/plaintext.h"
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
@@ -96,12 +97,13 @@ bool Compare(const gdi::TFont &font, const Ink &ink, const Placement &at, const 
     plainWay.SetImage(Ground());
     Prepare(canvasWay.Canvas(), font, ink);
     Prepare(plainWay.Canvas(), font, ink);
+    canvasWay.Canvas().OnChange = [] {};
     canvasWay.Canvas().TextRect(at.rect, at.x, at.y, text);
-    const bool plain = vcl::PlainTextRect(plainWay.Canvas(), at.rect, at.x, at.y, text);
+    const bool plain = gdi::PlainTextRect(plainWay.Canvas(), at.rect, at.x, at.y, text);
     if (!plain) {
         EXPECT_EQ(plainWay.Image(), Ground()) << "declined but drew: " << text;
     }
-    vcl::TextRect(plainWay.Canvas(), at.rect, at.x, at.y, text); // once more, over itself
+    plainWay.Canvas().TextRect(at.rect, at.x, at.y, text); // once more, over itself
     EXPECT_EQ(plainWay.Image(), canvasWay.Image())
         << '"' << text << "\" " << font.PixelSize << (font.Bold ? "px bold" : "px") << " at (" << at.x << ", "
         << at.y << ")";
@@ -140,12 +142,13 @@ TEST(PlainText, AGridOfNamesIsTheCanvasPixels)
     font.PixelSize = 12;
     Prepare(canvasWay.Canvas(), font, kInks[0]);
     Prepare(plainWay.Canvas(), font, kInks[0]);
+    canvasWay.Canvas().OnChange = [] {};
     const char *stems[] = {"Arrow", "arrow", "Open", "save", "Cut", "copy", "Paste", "del", "WAVE", "Tony"};
     for (int i = 0; i < 400; ++i) {
         const std::string name = stems[i % 10] + std::to_string(i * 37) + ".bmp";
         const gdi::TRect cell{2, (i % 3) * 13, 158, (i % 3) * 13 + 12};
         canvasWay.Canvas().TextRect(cell, cell.Left + 2, cell.Top + 1, name);
-        vcl::TextRect(plainWay.Canvas(), cell, cell.Left + 2, cell.Top + 1, name);
+        plainWay.Canvas().TextRect(cell, cell.Left + 2, cell.Top + 1, name);
         ASSERT_EQ(plainWay.Image(), canvasWay.Image()) << name;
     }
 }
