@@ -133,10 +133,10 @@ inline std::vector<std::string> &EditorErrors()
     return errors;
 }
 
-// One call of the entry with argument 0, ended once the widget that match
-// accepts has been painted: by the close box, or by clicking btnCancel1
-// with the clock of times.close running until the entry returns. `painted`
-// runs first, inside the call. False when the window was not painted within
+// One call of the entry with argument bitmap (0 unless given), ended once
+// the widget that match accepts has been painted: by the close box, or by
+// clicking btnCancel1 with the clock of times.close running until the entry
+// returns. `painted` runs first, inside the call. False when the window was not painted within
 // a long while, or had no Cancel.
 struct CallTimes {
     double toPaint = 0;
@@ -144,7 +144,7 @@ struct CallTimes {
 };
 
 inline bool Call(FirstPaint &watcher, const FirstPaint::Match &match, bool cancelButton, CallTimes &times,
-                 const std::function<void()> &painted = {})
+                 const std::function<void()> &painted = {}, uint16_t bitmap = 0)
 {
     Clock::time_point start, shown, closing;
     bool ok = false;
@@ -172,7 +172,7 @@ inline bool Call(FirstPaint &watcher, const FirstPaint::Match &match, bool cance
     });
     guard.start(60000);
     start = Clock::now();
-    Entry()(0);
+    Entry()(bitmap);
     const Clock::time_point returned = Clock::now();
     guard.stop();
     if (!ok)

@@ -39,14 +39,17 @@ TPaintBox::TPaintBox(QWidget *parent) : TControl<QWidget>(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    surface_.Canvas().OnChange = [this] {
-        if (presenting_)
-            return;
-        if (batches_ > 0)
-            drawnInBatch_ = true;
-        else
-            UpdateUncovered(false);
-    };
+    surface_.Canvas().OnChange = [this] { ShowAgain(); };
+}
+
+void TPaintBox::ShowAgain()
+{
+    if (presenting_)
+        return;
+    if (batches_ > 0)
+        drawnInBatch_ = true;
+    else
+        UpdateUncovered(false);
 }
 
 namespace {

@@ -32,6 +32,9 @@ public:
     // onto the screen, rather than at the event loop's next pass. Batches nest.
     void BeginDraw() { ++batches_; }
     void EndDraw();
+    // The owner redrew what the surface already holds: it is shown again as
+    // if drawn anew (within a batch, when the batch ends).
+    void ShowAgain();
 
     TNotifyEvent OnPaint;
     TMouseEvent OnMouseDown;

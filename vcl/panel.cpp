@@ -28,6 +28,9 @@ void DrawEdge(QPainter &painter, QRect rect, bool raised)
 TCustomPanel::TCustomPanel(QWidget *parent) : TControl<QFrame>(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // The panel fills itself, so a child's repaint need not repaint the
+    // panel and everything behind it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     UpdateMargins();
 }
 

@@ -1,12 +1,17 @@
 #include "vcl/scrollbar.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace vcl {
 
 TScrollBar::TScrollBar(QWidget *parent) : TControl<QScrollBar>(Qt::Horizontal, parent)
 {
+    // Opaque, so a new position repaints the bar alone, not its parents.
+    setAutoFillBackground(true);
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(1);
@@ -26,6 +31,40 @@ void TScrollBar::SetKind(TScrollBarKind kind)
         return;
     setOrientation(orientation);
     resize(height(), width());
+}
+
+QRect TScrollBar::SliderRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+// A step of the position repaints where the slider was and is, not the whole
+// bar: the rest shows the same. At either end the arrows may change, and a
+// transient bar shows itself on a change, so those repaint as Qt does.
+void TScrollBar::sliderChange(SliderChange change)
+{
+    const bool atEnd = value() == minimum() || value() == maximum();
+    if (change != SliderValueChange || atEnd || !paintedSlider_.isValid() ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+        paintedSlider_ = QRect();
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    // A margin for a style that draws the slider's edge just outside it.
+    constexpr int kMargin = 2;
+    const QMargins margin(kMargin, kMargin, kMargin, kMargin);
+    update(QRegion(paintedSlider_.marginsAdded(margin)) + SliderRect().marginsAdded(margin));
+}
+
+void TScrollBar::paintEvent(QPaintEvent *event)
+{
+    QScrollBar::paintEvent(event);
+    // Known only after a whole paint: a partial one may have left an old
+    // slider outside its region.
+    if (event->rect() == rect() || paintedSlider_.isValid())
+        paintedSlider_ = value() == minimum() || value() == maximum() ? QRect() : SliderRect();
 }
 
 int TScrollBar::Thickness()

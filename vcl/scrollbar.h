@@ -4,6 +4,7 @@
 // lowering the maximum below it moves it and raises OnChange.
 #include "vcl/control.h"
 
+#include <QRect>
 #include <QScrollBar>
 
 namespace vcl {
@@ -33,6 +34,16 @@ public:
     TNotifyEvent OnChange;
     // The user's actions only.
     TNotifyEvent OnScroll;
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect SliderRect() const;
+
+    // The slider as last painted; invalid until then.
+    QRect paintedSlider_;
 };
 
 } // namespace vcl

@@ -307,8 +307,11 @@ void TPainter::EndRedraw()
 {
     if (redraws_ == 0 || --redraws_ > 0)
         return;
-    if (previewInRedraw_)
+    // Every redraw shows the preview, also when its pixels were already right.
+    if (previewInRedraw_) {
+        previewInRedraw_->ShowAgain();
         previewInRedraw_->EndDraw();
+    }
     previewInRedraw_ = nullptr;
     paintArea_->EndDraw();
 }

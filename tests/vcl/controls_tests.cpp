@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QTest>
 #include <QSplitterHandle>
@@ -323,6 +324,37 @@ TEST(ScrollBar, LoweringTheMaximumMovesThePositionAndReportsIt)
     EXPECT_EQ(changes, 1);
     bar.SetKind(sbVertical);
     EXPECT_EQ(bar.width(), TScrollBar::Thickness());
+}
+
+// A step repaints only around the slider; the screen must still show what a
+// whole repaint shows, at every position, the ends and jumps included.
+TEST(ScrollBar, TheScreenShowsTheBarAsAWholeRepaintWouldAfterEveryStep)
+{
+    for (TScrollBarKind kind : {sbHorizontal, sbVertical}) {
+        QWidget window;
+        window.resize(240, 240);
+        auto *bar = new TScrollBar(&window);
+        bar->SetKind(kind);
+        bar->SetBounds(10, 10, kind == sbHorizontal ? 200 : TScrollBar::Thickness(),
+                       kind == sbHorizontal ? TScrollBar::Thickness() : 200);
+        bar->SetMax(30);
+        bar->SetPosition(15);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const int positions[] = {16, 17, 16, 29, 30, 29, 28, 3, 1, 0, 1, 2, 27, 26};
+        for (int position : positions) {
+            bar->SetPosition(position);
+            QApplication::processEvents();
+            const QImage shown = window.screen()
+                                     ->grabWindow(window.winId(), bar->x(), bar->y(), bar->width(), bar->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage whole = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown.size(), whole.size());
+            EXPECT_TRUE(shown == whole) << "kind " << kind << ", position " << position;
+        }
+    }
 }
 
 TEST(ListBox, FollowsItsItemsAndKeepsTheSelectionOnItsText)

@@ -1,0 +1,84 @@
+// What the paint editor repaints in the shown window: a scroll step or a
+// redraw repaints the painter's surface, the preview and a scroll bar whose
+// value changed, never the window and panels around them.
+#include "tests/editor/editor_fixture.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <map>
+
+namespace {
+
+// The objectNames of the widgets that got a paint event, with their counts.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    std::map<std::string, int> Painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const QString name = watched->objectName();
+            ++Painted[(name.isEmpty() ? QString(watched->metaObject()->className()) : name).toStdString()];
+        }
+        return false;
+    }
+};
+
+std::string Listed(const std::map<std::string, int> &painted)
+{
+    std::string text;
+    for (const auto &[name, count] : painted)
+        text += name + " x" + std::to_string(count) + " ";
+    return text;
+}
+
+class RepaintTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Store("Pictavo", "Page", "2");
+    }
+};
+
+enum Action { kStepRight, kStepDown, kToggleGrid };
+
+struct RepaintCase {
+    int zoom;
+    bool grid;
+    Action action;
+};
+
+TEST_F(RepaintTest, AScrollStepOrRedrawRepaintsOnlyTheSurfacePreviewAndTheMovedBar)
+{
+    const RepaintCase cases[] = {{10, true, kStepRight}, {10, false, kStepDown}, {1, true, kStepDown},
+                                 {5, false, kStepRight}, {10, true, kToggleGrid}, {1, false, kToggleGrid}};
+    for (const RepaintCase &c : cases) {
+        Store("Pictavo", "Zoom3", std::to_string(c.zoom));
+        RunEditor(HandleOf(GlyphImage(256, 256, 0x405060)), [&](TwbPictavo &form) {
+            TPainter *painter = form.PaintEditor->Painter1;
+            painter->SetGrid(c.grid);
+            QApplication::processEvents();
+            std::map<std::string, int> expected = {{"PaintArea", 1}, {"PaintBox1", 1}};
+            PaintLog log;
+            if (c.action == kToggleGrid) {
+                painter->SetGrid(!c.grid);
+            } else {
+                vcl::TScrollBar *bar = c.action == kStepRight ? painter->HorzScrollBar() : painter->VertScrollBar();
+                ASSERT_TRUE(bar->Enabled()) << "zoom " << c.zoom;
+                bar->SetPosition(bar->Position() + 1);
+                expected[bar->objectName().toStdString()] = 1;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(log.Painted, expected) << "zoom " << c.zoom << ", action " << c.action
+                                             << "; painted: " << Listed(log.Painted);
+            form.SetModalResult(vcl::mrCancel);
+        });
+    }
+}
+
+} // namespace
