@@ -217,6 +217,9 @@ TDockBar::TDockBar(TDockSite *site, TDockOptions options, TDockPosition edge)
         });
     }
     setStyle(SharedStyle<BarStyle>());
+    // A bar fills its own ground, so a button that repaints does not repaint
+    // the page and notebook behind it.
+    setAutoFillBackground(true);
     Dock(edge != dkFloat && Allows(edge) ? kAreas[edge] : Qt::TopToolBarArea);
 }
 

@@ -3,6 +3,7 @@
 // value changed, never the window and panels around them.
 #include "tests/editor/editor_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -79,6 +80,24 @@ TEST_F(RepaintTest, AScrollStepOrRedrawRepaintsOnlyTheSurfacePreviewAndTheMovedB
             form.SetModalResult(vcl::mrCancel);
         });
     }
+}
+
+// The grid button repaints itself and the bar it sits on; the page, the
+// notebook and the window behind the bar stay as they are.
+TEST_F(RepaintTest, TheGridButtonRepaintsNothingBehindItsBar)
+{
+    RunEditor(HandleOf(GlyphImage(256, 256, 0x405060)), [&](TwbPictavo &form) {
+        QWidget *button = form.findChild<QWidget *>(QStringLiteral("btnPntGrid"));
+        ASSERT_NE(button, nullptr);
+        QApplication::processEvents();
+        PaintLog log;
+        static_cast<QAbstractButton *>(button)->click();
+        QApplication::processEvents();
+        for (const char *behind : {"wbPictavo", "NBook", "PaintEditorPage", "qt_tabwidget_stackedwidget"})
+            EXPECT_EQ(log.Painted.count(behind), 0u) << behind << "; painted: " << Listed(log.Painted);
+        EXPECT_EQ(log.Painted.count("PaintArea"), 1u) << Listed(log.Painted);
+        form.SetModalResult(vcl::mrCancel);
+    });
 }
 
 } // namespace
