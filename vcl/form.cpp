@@ -25,6 +25,7 @@ constexpr int kNominalTitleBarHeight = 20;
 
 // How often a place is asked for again once the window is framed elsewhere.
 constexpr int kMostPlaceRequests = 2;
+constexpr int kFrameLookDelayMs = 100;
 // How many device pixels a place may land off the one asked for by rounding.
 constexpr qreal kPlaceRoundingPixels = 2;
 
@@ -212,7 +213,17 @@ void TForm::moveEvent(QMoveEvent *event)
             placeToKeep_.reset();
         return;
     }
-    if (!Framed())
+    if (!Framed()) {
+        // The frame may become known without another move: look again then.
+        QTimer::singleShot(kFrameLookDelayMs, this, [this] { KeepPlaceOnceFramed(); });
+        return;
+    }
+    KeepPlaceOnceFramed();
+}
+
+void TForm::KeepPlaceOnceFramed()
+{
+    if (!placeToKeep_ || !Framed() || !isVisible())
         return;
     const QList<QScreen *> screens = QGuiApplication::screens();
     // A place the frame does not fit on a screen at is the window manager's
