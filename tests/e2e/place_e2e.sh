@@ -11,8 +11,9 @@
 #   off-screen  a place that puts the whole title bar off the screen: the
 #               window opens with its title bar on the screen, and the next
 #               calls open where the first one was left
-#   scales      under openbox at the fractional scales 1.25, 1.5 and 1.75
+#   scales      under openbox at the fractional scales 1.25 and 1.75
 #               (QT_SCALE_FACTOR) and at a screen factor of 1.5
+#   scale-1.5   the same at QT_SCALE_FACTOR=1.5
 #               (QT_SCREEN_SCALE_FACTORS), on a screen the scaled window
 #               fits on: five calls from a stored place open at the same
 #               place, which is the stored one in screen pixels, and each
@@ -160,7 +161,7 @@ scaled_calls() {
 }
 
 # At 1.75 the window is taller than 768 screen pixels.
-[ "$case_name" != scales ] || export XVFB_SCREEN=1920x1200x24
+case $case_name in scales | scale-1.5) export XVFB_SCREEN=1920x1200x24 ;; esac
 start_xvfb
 case "$case_name" in
 repeat)
@@ -183,12 +184,17 @@ off-screen)
   ;;
 scales)
   start_wm || fail "openbox did not start managing windows"
-  for scale in 1.25 1.5 1.75; do
+  for scale in 1.25 1.75; do
     store_place 99 30
     QT_SCALE_FACTOR=$scale scaled_calls 5 99 30 "$scale"
   done
   store_place 99 30
   QT_SCREEN_SCALE_FACTORS=1.5 scaled_calls 5 99 30 1.5
+  ;;
+scale-1.5)
+  start_wm || fail "openbox did not start managing windows"
+  store_place 99 30
+  QT_SCALE_FACTOR=1.5 scaled_calls 5 99 30 1.5
   ;;
 *)
   fail "no such case"
