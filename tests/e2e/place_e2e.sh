@@ -12,8 +12,8 @@
 #               window opens with its title bar on the screen, and the next
 #               calls open where the first one was left
 #   scales      under openbox at the fractional scales 1.25 and 1.75
-#               (QT_SCALE_FACTOR) and at a screen factor of 1.5
-#   scale-1.5   the same at QT_SCALE_FACTOR=1.5
+#               (QT_SCALE_FACTOR)
+#   scale-1.5   the same at QT_SCALE_FACTOR=1.5 and at a screen factor of 1.5
 #               (QT_SCREEN_SCALE_FACTORS), on a screen the scaled window
 #               fits on: five calls from a stored place open at the same
 #               place, which is the stored one in screen pixels, and each
@@ -188,13 +188,13 @@ scales)
     store_place 99 30
     QT_SCALE_FACTOR=$scale scaled_calls 5 99 30 "$scale"
   done
-  store_place 99 30
-  QT_SCREEN_SCALE_FACTORS=1.5 scaled_calls 5 99 30 1.5
   ;;
 scale-1.5)
   start_wm || fail "openbox did not start managing windows"
   store_place 99 30
   QT_SCALE_FACTOR=1.5 scaled_calls 5 99 30 1.5
+  store_place 99 30
+  QT_SCREEN_SCALE_FACTORS=1.5 scaled_calls 5 99 30 1.5
   ;;
 *)
   fail "no such case"
