@@ -68,7 +68,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void KeepPlaceOnceFramed();
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -81,6 +80,7 @@ private:
     void EndRunIfResultSet();
     bool FixedWidth() const;
     void KeepFrameAt(QPoint corner);
+    void KeepPlaceOnceFramed();
     // The place asked for while the window is not yet framed there, else
     // where it is.
     QPoint PlaceToKeep() const;
