@@ -4,7 +4,10 @@
 //   against a fresh process that makes a QApplication and shows an empty
 //   QWidget (all run by startup_driver, one process per run); "text_ms" is
 //   the same window with one label, the least any window with text costs
-//   (Qt loads its font database for the first text);
+//   (Qt loads its font database for the first text), and "like_ms" a
+//   plain-Qt window of the same kinds and number of widgets as the editor's;
+//   "ratio_like" and "ratio_text" count our libraries' loading in ("load_ms",
+//   their dlopen), as a host that loads them on first use pays it;
 // - a later call in the same process against the same fresh bare window,
 //   and against an empty QWidget shown in the warm process;
 // - closing (Cancel clicked until the entry returns) against one atomic
@@ -139,25 +142,30 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
-    Samples ours, bare, text, load, process, bareProcess;
+    Samples ours, loaded, bare, text, like, load, process, bareProcess;
     for (auto _ : state) {
-        DriverRun bareRun, textRun, entryRun;
-        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) ||
+        DriverRun bareRun, textRun, likeRun, entryRun;
+        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) || !RunDriver({"like"}, likeRun) ||
             !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
             state.SkipWithError("the start-up driver failed");
             return;
         }
         bare += bareRun.firstPaint;
         text += textRun.firstPaint;
+        like += likeRun.firstPaint;
         bareProcess += bareRun.process;
         ours += entryRun.firstPaint;
         load += entryRun.load;
+        loaded += entryRun.load + entryRun.firstPaint;
         process += entryRun.process;
         state.SetIterationTime(entryRun.firstPaint);
     }
     Ratio(state, ours, bare);
     state.counters["text_ms"] = text.Ms();
-    state.counters["ratio_text"] = ours.Median() / text.Median();
+    state.counters["like_ms"] = like.Ms();
+    state.counters["ours_loaded_ms"] = loaded.Ms();
+    state.counters["ratio_like"] = loaded.Median() / like.Median();
+    state.counters["ratio_text"] = loaded.Median() / text.Median();
     state.counters["load_ms"] = load.Ms();
     state.counters["process_ms"] = process.Ms();
     state.counters["bare_process_ms"] = bareProcess.Ms();
