@@ -223,7 +223,10 @@ private:
         picture.known = Known::Unusable;
         const int em = std::max(1, pixelSize_);
         const int left = em + 8, top = 2 * em + 8;
-        QImage scratch(4 * em + 16, 4 * em + 16, QImage::Format_RGB32);
+        // One scratch per face: its raster engine is made once, not per glyph.
+        if (scratch_.isNull())
+            scratch_ = QImage(4 * em + 16, 4 * em + 16, QImage::Format_RGB32);
+        QImage &scratch = scratch_;
         const QRgb background = qRgb(0, 0, 0), ink = qRgb(255, 255, 255);
         scratch.fill(background);
         {
@@ -233,17 +236,25 @@ private:
             painter.drawText(QPointF(left + qreal(step) / kSteps, top), QString(QChar(c)));
         }
         std::vector<Run> runs;
-        for (int y = 0; y < scratch.height(); ++y) {
+        // The sizes held here: the scan looks at every pixel of the scratch.
+        const int width = scratch.width(), height = scratch.height();
+        for (int y = 0; y < height; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width();) {
+            // Most rows are all background; one pass that vectorises tells.
+            QRgb differs = 0;
+            for (int x = 0; x < width; ++x)
+                differs |= line[x] ^ background;
+            if (differs == 0)
+                continue;
+            for (int x = 0; x < width;) {
                 if (line[x] == background) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < scratch.width() && line[x] == ink)
+                while (x < width && line[x] == ink)
                     ++x;
-                const bool edge = y == 0 || y == scratch.height() - 1 || start == 0 || x == scratch.width();
+                const bool edge = y == 0 || y == height - 1 || start == 0 || x == width;
                 if (x == start || edge)
                     return picture; // smoothed, or larger than it was given room for
                 runs.push_back(Run{y - top, start - left, x - left});
@@ -295,6 +306,7 @@ private:
     int ascent_;
     bool usable_ = false;
     QRawFont raw_;
+    QImage scratch_; // where PictureOf draws
     std::array<Single, kCharCount> singles_{};
     std::vector<int> pairs_;
     std::vector<std::unique_ptr<std::array<GlyphPicture, kSteps>>> pictures_;
