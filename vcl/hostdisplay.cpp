@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace vcl {
@@ -34,14 +33,19 @@ std::string Environment(const char *name)
     return value ? value : "";
 }
 
+// Without a string stream: the first one a process makes costs more than
+// the display's whole check.
 std::vector<std::string> Split(const std::string &text, char separator)
 {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(text);
-    while (std::getline(stream, part, separator))
-        if (!part.empty())
-            parts.push_back(part);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return parts;
 }
 
