@@ -8,6 +8,10 @@
 //   plain-Qt window of the same kinds and number of widgets as the editor's;
 //   "ratio_like" and "ratio_text" count our libraries' loading in ("load_ms",
 //   their dlopen), as a host that loads them on first use pays it;
+//   "like_over_text" is how far the one-label window is below any window
+//   of the editor's widgets; "named_ms" is our first call opening on a
+//   folder of a dozen glyphs with everyday names, its grid drawing their
+//   pictures and names (the others open on the empty drive C:);
 // - a later call in the same process against the same fresh bare window,
 //   and against an empty QWidget shown in the warm process;
 // - closing (Cancel clicked until the entry returns) against one atomic
@@ -92,6 +96,19 @@ double BareWindow()
 
 // --- first call in a fresh process ---------------------------------------
 
+// C:\named: a dozen glyphs under the names a glyph folder holds.
+void MakeNamedFolder()
+{
+    const QString host = QString::fromStdString(sandbox->Folder("named"));
+    const char *const names[] = {"arrow_down", "arrow_left", "brush",     "bucket",   "button_cancel", "button_ok",
+                                 "clock",      "copy",       "cut",       "disk",     "folder_open",   "help",
+                                 "pencil",     "Printer",    "Undo_Left", "zoom_in2"};
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(0xc0c0c0));
+    for (const char *name : names)
+        image.save(host + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".bmp"), "BMP");
+}
+
 struct DriverRun {
     double firstPaint = 0; // seconds, as the driver measured
     double load = 0;       // dlopen of the library, outside firstPaint
@@ -142,14 +159,23 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
-    Samples ours, loaded, bare, text, like, load, process, bareProcess;
+    MakeNamedFolder();
+    Samples ours, loaded, named, bare, text, like, load, process, bareProcess;
     for (auto _ : state) {
-        DriverRun bareRun, textRun, likeRun, entryRun;
+        DriverRun bareRun, textRun, likeRun, entryRun, namedRun;
         if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) || !RunDriver({"like"}, likeRun) ||
             !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
             state.SkipWithError("the start-up driver failed");
             return;
         }
+        SetGlyphDir("C:\\named");
+        const bool namedOk = RunDriver({"entry", PICTAVO_LIBRARY}, namedRun);
+        SetGlyphDir("C:\\");
+        if (!namedOk) {
+            state.SkipWithError("the start-up driver failed");
+            return;
+        }
+        named += namedRun.load + namedRun.firstPaint;
         bare += bareRun.firstPaint;
         text += textRun.firstPaint;
         like += likeRun.firstPaint;
@@ -166,6 +192,8 @@ void BM_FirstCallInFreshProcess(benchmark::State &state)
     state.counters["ours_loaded_ms"] = loaded.Ms();
     state.counters["ratio_like"] = loaded.Median() / like.Median();
     state.counters["ratio_text"] = loaded.Median() / text.Median();
+    state.counters["like_over_text"] = like.Median() / text.Median();
+    state.counters["named_ms"] = named.Ms();
     state.counters["load_ms"] = load.Ms();
     state.counters["process_ms"] = process.Ms();
     state.counters["bare_process_ms"] = bareProcess.Ms();
