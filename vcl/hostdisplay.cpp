@@ -127,10 +127,15 @@ QStringList PlatformPluginFolders()
 std::string PluginProblem(const std::string &key)
 {
     const QString wanted = QString::fromStdString(key);
+    // Qt's own plugins are named after their key: that file is read first,
+    // and the others' metadata only when it does not serve.
+    const QString likely = QStringLiteral("libq") + wanted.toLower() + QStringLiteral(".so");
     QString error;
     for (const QString &folder : PlatformPluginFolders()) {
         const QDir dir(folder);
-        for (const QString &file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+        QStringList files = dir.entryList({QStringLiteral("*.so")}, QDir::Files);
+        std::stable_partition(files.begin(), files.end(), [&](const QString &file) { return file == likely; });
+        for (const QString &file : files) {
             QPluginLoader loader(dir.filePath(file));
             const QJsonObject meta = loader.metaData();
             if (!meta.value(QStringLiteral("IID")).toString().contains(QStringLiteral("QPlatformIntegrationFactory")))
