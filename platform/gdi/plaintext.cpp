@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -210,8 +211,10 @@ private:
     }
 
     // The glyph of c as Qt draws it alone, its pen point step 64ths into a
-    // pixel. Qt's unsmoothed glyphs are whole pixels of the pen's colour;
-    // anything else is left to Qt.
+    // pixel: the glyph its layout gave c, drawn as it stands there (so the
+    // character is not laid out again for each place). Qt's unsmoothed
+    // glyphs are whole pixels of the pen's colour; anything else is left to
+    // Qt, and DrawsAsQt holds the pictures to Qt's own drawing of a text.
     const GlyphPicture &PictureOf(char c, int step)
     {
         std::unique_ptr<std::array<GlyphPicture, kSteps>> &steps = pictures_[size_t(c - kFirstChar)];
@@ -224,27 +227,33 @@ private:
         const int em = std::max(1, pixelSize_);
         const int left = em + 8, top = 2 * em + 8;
         // One scratch per face: its raster engine is made once, not per glyph.
-        if (scratch_.isNull())
+        if (scratch_.isNull()) {
             scratch_ = QImage(4 * em + 16, 4 * em + 16, QImage::Format_RGB32);
+            emptyRow_.assign(size_t(scratch_.width()), qRgb(0, 0, 0));
+        }
         QImage &scratch = scratch_;
         const QRgb background = qRgb(0, 0, 0), ink = qRgb(255, 255, 255);
         scratch.fill(background);
         {
+            // Where drawText would put it with the pen at (left + step, top).
+            const Single &single = SingleOf(c);
+            if (single.known != Known::Yes || !raw_.isValid())
+                return picture;
+            QGlyphRun run;
+            run.setRawFont(raw_);
+            run.setGlyphIndexes({single.glyph});
+            run.setPositions({QPointF(0, qreal(single.baseline) / kSteps)});
             QPainter painter(&scratch);
-            painter.setFont(font_);
             painter.setPen(QColor::fromRgb(ink));
-            painter.drawText(QPointF(left + qreal(step) / kSteps, top), QString(QChar(c)));
+            painter.drawGlyphRun(QPointF(left + qreal(step) / kSteps, top - qreal(single.baseline) / kSteps), run);
         }
         std::vector<Run> runs;
         // The sizes held here: the scan looks at every pixel of the scratch.
         const int width = scratch.width(), height = scratch.height();
         for (int y = 0; y < height; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-            // Most rows are all background; one pass that vectorises tells.
-            QRgb differs = 0;
-            for (int x = 0; x < width; ++x)
-                differs |= line[x] ^ background;
-            if (differs == 0)
+            // Most rows are all background.
+            if (std::memcmp(line, emptyRow_.data(), size_t(width) * sizeof(QRgb)) == 0)
                 continue;
             for (int x = 0; x < width;) {
                 if (line[x] == background) {
@@ -307,6 +316,7 @@ private:
     bool usable_ = false;
     QRawFont raw_;
     QImage scratch_; // where PictureOf draws
+    std::vector<QRgb> emptyRow_;
     std::array<Single, kCharCount> singles_{};
     std::vector<int> pairs_;
     std::vector<std::unique_ptr<std::array<GlyphPicture, kSteps>>> pictures_;
