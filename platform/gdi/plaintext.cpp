@@ -248,7 +248,7 @@ private:
             painter.drawGlyphRun(QPointF(left + qreal(step) / kSteps, top - qreal(single.baseline) / kSteps), run);
         }
         std::vector<Run> runs;
-        // The sizes held here: the scan looks at every pixel of the scratch.
+        // Held here: the scan reads every row of the scratch.
         const int width = scratch.width(), height = scratch.height();
         for (int y = 0; y < height; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
