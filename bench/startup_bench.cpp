@@ -10,7 +10,7 @@
 //   their dlopen), as a host that loads them on first use pays it;
 //   "like_over_text" is how far the one-label window is below any window
 //   of the editor's widgets; "named_ms" is our first call opening on a
-//   folder of a dozen glyphs with everyday names, its grid drawing their
+//   folder of sixteen glyphs with everyday names, its grid drawing their
 //   pictures and names (the others open on the empty drive C:);
 // - a later call in the same process against the same fresh bare window,
 //   and against an empty QWidget shown in the warm process;
@@ -96,7 +96,7 @@ double BareWindow()
 
 // --- first call in a fresh process ---------------------------------------
 
-// C:\named: a dozen glyphs under the names a glyph folder holds.
+// C:\named: sixteen glyphs under the names a glyph folder holds.
 void MakeNamedFolder()
 {
     const QString host = QString::fromStdString(sandbox->Folder("named"));
