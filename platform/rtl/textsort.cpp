@@ -12,7 +12,7 @@ namespace rtl {
 namespace {
 
 struct Keyed {
-    uint64_t head; // the key's first eight bytes, most significant first, 0 past its end
+    uint64_t head; // eight bytes of the key past what all share, most significant first, 0 past its end
     std::size_t at, size, index;
 };
 
@@ -46,11 +46,21 @@ std::vector<std::size_t> SortedUniqueTexts(const std::vector<std::string> &texts
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t at = keys.size();
         AppendCompareTextKey(texts[i], keys);
-        Keyed entry{0, at, keys.size() - at, i};
-        for (std::size_t b = 0; b < 8; ++b)
-            entry.head = entry.head << 8 | (b < entry.size ? uint8_t(keys[at + b]) : 0);
-        keyed.push_back(entry);
+        keyed.push_back(Keyed{0, at, keys.size() - at, i});
     }
+    // Names of one folder often share their start ("glyph0..."): the heads
+    // are taken past what every key shares, or they would all be alike.
+    std::size_t shared = keyed.empty() ? 0 : keyed.front().size;
+    for (const Keyed &entry : keyed) {
+        shared = std::min(shared, entry.size);
+        std::size_t same = 0;
+        while (same < shared && keys[entry.at + same] == keys[keyed.front().at + same])
+            ++same;
+        shared = same;
+    }
+    for (Keyed &entry : keyed)
+        for (std::size_t b = shared; b < shared + 8; ++b)
+            entry.head = entry.head << 8 | (b < entry.size ? uint8_t(keys[entry.at + b]) : 0);
     SortByHead(keyed);
 
     // Equal heads are rare and few: those runs are ordered by the whole key,
