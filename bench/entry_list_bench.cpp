@@ -6,7 +6,8 @@
 //   until the grid has painted its new page, against loading each page's
 //   files once through the C API (gdi_load_bitmap_file); "page_ms" is ours
 //   per press, "pages" the presses, "repaints" the widgets painted per
-//   press.
+//   press; "floor_ms" adds to the baseline what each press costs the window
+//   beyond the grid's new page, timed as a press of Up within the page.
 // Each pair runs in turn in every iteration; the counters are medians, and
 // "ratio" is ours over the baseline.
 #include "bare_readdir.h"
@@ -103,12 +104,31 @@ private:
 };
 
 struct Paged {
-    double seconds = 0;
+    double seconds = 0, step = 0;
     int pages = 0, rows = 0, widgets = 0;
 };
 
-// Page Down in the shown Grid1 until its last row is current, each press
-// until its paint is over.
+// One key pressed in the grid, and the events it queued until the grid was
+// painted; false when nothing was painted.
+bool Press(QAbstractScrollArea &grid, Qt::Key key, const PaintCounter &counter)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &release);
+    const int before = counter.paints;
+    for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
+        QCoreApplication::processEvents();
+    return counter.paints != before;
+}
+
+constexpr int kSteps = 8;
+
+// Page Down in the shown Grid1 until its last page shows, each press until
+// its paint is over; then, as the floor of what any press costs the window
+// beyond the grid's new page, kSteps presses of Up within that page (each
+// a new selection taken into the previews, the test buttons and the
+// painter, and two rows of the grid painted anew).
 bool PageThrough(Paged &out)
 {
     CallTimes times;
@@ -118,24 +138,23 @@ bool PageThrough(Paged &out)
         auto *grid = modal ? modal->findChild<QAbstractScrollArea *>(QStringLiteral("Grid1")) : nullptr;
         if (!grid)
             return;
+        QScrollBar &bar = *grid->verticalScrollBar();
         PaintCounter counter(grid->viewport());
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
         int pages = 0;
-        for (int value = -1; value != grid->verticalScrollBar()->value() && pages < 100000; ++pages) {
-            value = grid->verticalScrollBar()->value();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-            QApplication::sendEvent(grid, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
-            QApplication::sendEvent(grid, &release);
-            const int before = counter.paints;
-            for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
-                QCoreApplication::processEvents();
-        }
+        while (bar.value() < bar.maximum() && pages < 100000 && Press(*grid, Qt::Key_PageDown, counter))
+            ++pages;
         out.seconds = Seconds(start, Clock::now());
         out.widgets = counter.widgets;
-        out.pages = pages - 1; // the last press found nothing more to show
-        out.rows = grid->verticalScrollBar()->maximum() + grid->verticalScrollBar()->pageStep();
-        paged = true;
+        out.pages = pages;
+        out.rows = bar.maximum() + bar.pageStep();
+        const int bottom = bar.value();
+        start = Clock::now();
+        for (int i = 0; i < kSteps; ++i)
+            if (!Press(*grid, Qt::Key_Up, counter) || bar.value() != bottom)
+                return;
+        out.step = Seconds(start, Clock::now()) / kSteps;
+        paged = bar.value() == bar.maximum();
     });
     return called && paged && out.pages > 0;
 }
@@ -162,7 +181,7 @@ void BM_Paging(benchmark::State &state)
     if (!bench::Settle(state))
         return;
     bench::SetGlyphDir(DirOf(kPagingGlyphs).c_str());
-    Samples ours, bare, perPage;
+    Samples ours, bare, perPage, floor;
     Paged paged;
     for (auto _ : state) {
         const double load = LoadEachFile(folder, kPagingGlyphs);
@@ -172,11 +191,14 @@ void BM_Paging(benchmark::State &state)
         }
         bare += load;
         ours += paged.seconds;
+        floor += load + paged.pages * paged.step;
         perPage += paged.seconds / paged.pages;
         state.SetIterationTime(paged.seconds);
     }
     bench::Ratio(state, ours, bare);
     state.counters["page_ms"] = perPage.Ms();
+    state.counters["floor_ms"] = floor.Ms();
+    state.counters["ratio_floor"] = ours.Median() / floor.Median();
     state.counters["pages"] = paged.pages;
     state.counters["rows"] = paged.rows;
     state.counters["repaints"] = double(paged.widgets) / paged.pages;
