@@ -19,7 +19,6 @@
 
 #include <QImage>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,18 +151,9 @@ std::string UndecodableFile()
 double ReadBare(const std::string &path)
 {
     const bench::Clock::time_point start = bench::Clock::now();
-    struct stat info;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &info) != 0)
-        return 0;
-    std::vector<char> bytes(size_t(info.st_size));
-    size_t done = 0;
-    ssize_t got;
-    while (done < bytes.size() && (got = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0)
-        done += size_t(got);
-    ::close(fd);
+    const std::vector<uint8_t> bytes = bench::ReadFileBare(path);
     benchmark::DoNotOptimize(bytes.data());
-    return bench::Seconds(start, bench::Clock::now());
+    return bytes.empty() ? 0 : bench::Seconds(start, bench::Clock::now());
 }
 
 // A field of /proc/self/status in kB, or of /proc/self/io in bytes.
