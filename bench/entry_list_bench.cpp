@@ -2,8 +2,8 @@
 // - Open/N: the call to the first paint of Grid1 over a folder of N glyphs,
 //   less the same call on an empty folder, against a bare readdir of that
 //   folder;
-// - Paging: Page Down in Grid1 from the first row to the last, each press
-//   until the grid has painted its new page, against loading each page's
+// - Paging: Page Down in Grid1 from the top until its last page shows, each
+//   press until the grid has painted its new page, against loading each page's
 //   files once through the C API (gdi_load_bitmap_file); "page_ms" is ours
 //   per press, "pages" the presses, "repaints" the widgets painted per
 //   press; "floor_ms" adds to the baseline what each press costs the window
