@@ -609,6 +609,19 @@ BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name,
     return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
 }
 
+BmpPart BmpPartOf(const QImage &picture, int maxWidth, int maxHeight)
+{
+    BmpPart part;
+    part.width = picture.width();
+    part.height = picture.height();
+    if (picture.isNull())
+        return part;
+    const int width = std::clamp(maxWidth, 1, part.width), height = std::clamp(maxHeight, 1, part.height);
+    part.pixels = width == part.width && height == part.height ? picture : picture.copy(0, 0, width, height);
+    part.bottomLeft = picture.pixel(0, part.height - 1);
+    return part;
+}
+
 uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize)
 {
     if (headSize < std::min<uint64_t>(kBmpHeadBytes, fileSize))

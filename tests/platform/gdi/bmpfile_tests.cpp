@@ -363,6 +363,12 @@ TEST(DecodeBmpPart, EveryPartIsTheWholePicturesTopLeft)
                 EXPECT_EQ(part.pixels.format(), QImage::Format_RGB32);
                 ASSERT_EQ(part.pixels, whole.copy(0, 0, std::min(w, whole.width()), std::min(h, whole.height())))
                     << w << " x " << h;
+                // Cut from the picture already decoded: the same part.
+                const gdi::BmpPart cut = gdi::BmpPartOf(whole, w, h);
+                EXPECT_EQ(cut.width, part.width);
+                EXPECT_EQ(cut.height, part.height);
+                EXPECT_EQ(cut.bottomLeft, part.bottomLeft);
+                ASSERT_EQ(cut.pixels, part.pixels) << w << " x " << h;
             }
         }
     }
