@@ -60,13 +60,13 @@ int paintsInProgress = 0;
 
 } // namespace
 
-void TPaintBox::EndDraw()
+void TPaintBox::EndDraw(bool now)
 {
     if (batches_ == 0 || --batches_ > 0 || !drawnInBatch_)
         return;
     drawnInBatch_ = false;
     if (!presenting_)
-        UpdateUncovered(paintsInProgress == 0);
+        UpdateUncovered(now && paintsInProgress == 0);
 }
 
 // Controls lying over the box (the painter's scroll bars over its paint

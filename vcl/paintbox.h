@@ -30,8 +30,13 @@ public:
     // While a batch lasts, drawing on the canvas only notes the change; when
     // the outermost batch ends the box shows it at once, as a redraw straight
     // onto the screen, rather than at the event loop's next pass. Batches nest.
+    // A batch ended with now false leaves its repaint to the window's next
+    // paint pass, which another box's EndDraw starts at once: two boxes shown
+    // in one pass.
     void BeginDraw() { ++batches_; }
-    void EndDraw();
+    void EndDraw(bool now = true);
+    // Whether the outermost batch has drawn anything yet.
+    bool DrawnInBatch() const { return drawnInBatch_; }
     // The owner redrew what the surface already holds: it is shown again as
     // if drawn anew (within a batch, when the batch ends).
     void ShowAgain();

@@ -308,9 +308,13 @@ void TPainter::EndRedraw()
     if (redraws_ == 0 || --redraws_ > 0)
         return;
     // Every redraw shows the preview, also when its pixels were already right.
+    // In the surface's window it is shown in the surface's paint pass: each
+    // pass costs its own walk of the window and flush.
     if (previewInRedraw_) {
         previewInRedraw_->ShowAgain();
-        previewInRedraw_->EndDraw();
+        const bool withSurface = paintArea_->DrawnInBatch() && paintArea_->isVisible() &&
+                                 previewInRedraw_->window() == paintArea_->window();
+        previewInRedraw_->EndDraw(!withSurface);
     }
     previewInRedraw_ = nullptr;
     paintArea_->EndDraw();
