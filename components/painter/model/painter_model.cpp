@@ -161,12 +161,30 @@ private:
 
 } // namespace
 
+PainterModel::RedrawSource PainterModel::RedrawnFrom() const
+{
+    return {work_.Image().cacheKey(), horz_.Position, vert_.Position, zoom_, areaWidth_, areaHeight_,
+            grid_ && zoom_ >= 4, display_.Surface().Canvas().Pen.Mode};
+}
+
 void PainterModel::PaintAreaPaint()
 {
     const RedrawGuard guard(display_);
     if (state_.SelectionFloating)
         DropSelection();
     gdi::TBitmap &surface = display_.Surface();
+    const RedrawSource from = RedrawnFrom();
+    if (surface.Image().cacheKey() == redrawn_.Key && from == redrawn_.From) {
+        // The surface holds this redraw's pixels already (a grid toggled
+        // where no grid shows, a layout that changed nothing): shown again
+        // as drawn, the pen where the grid leaves it.
+        SurfaceChanged();
+        gridMode_ = from.Mode;
+        if (from.Grid)
+            SurfaceCanvas().PenPos = redrawn_.PenPos;
+        PaintPreview();
+        return;
+    }
     if (zoom_ == 1 && horz_.Position == 0 && vert_.Position == 0 && !work_.Empty() &&
         areaWidth_ == work_.Width() && areaHeight_ == work_.Height() && surface.Width() == areaWidth_ &&
         surface.Height() == areaHeight_) {
@@ -179,7 +197,7 @@ void PainterModel::PaintAreaPaint()
     }
     DrawGrid();
     PaintPreview();
-    redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos};
+    redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos, from};
 }
 
 // Every write to the surface's pixels gives its image a new cache key, so an
