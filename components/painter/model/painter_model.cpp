@@ -28,6 +28,18 @@ bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
     return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Mode == b.Mode;
 }
 
+// The part of image, reading image's own rows: read-only pixels, which Qt
+// copies on the first write, so drawing on either leaves the other as it
+// was. The part keeps a reference to the image, so the image's owner
+// copies before it writes while the part lives.
+QImage PartOf(const QImage &image, const QRect &part)
+{
+    auto *kept = new QImage(image);
+    return QImage(
+        kept->constScanLine(part.top()) + size_t(part.left()) * sizeof(uint32_t), part.width(), part.height(),
+        kept->bytesPerLine(), kept->format(), [](void *info) { delete static_cast<QImage *>(info); }, kept);
+}
+
 } // namespace
 
 PainterModel::PainterModel(PainterDisplay &display) : display_(display)
@@ -185,11 +197,13 @@ void PainterModel::PaintAreaPaint()
         PaintPreview();
         return;
     }
-    if (zoom_ == 1 && horz_.Position == 0 && vert_.Position == 0 && !work_.Empty() &&
-        areaWidth_ == work_.Width() && areaHeight_ == work_.Height() && surface.Width() == areaWidth_ &&
-        surface.Height() == areaHeight_) {
-        // The whole picture 1:1: the surface shares its pixels until either is drawn on.
-        if (surface.Image().cacheKey() != work_.Image().cacheKey())
+    const QRect shown(horz_.Position, vert_.Position, areaWidth_, areaHeight_);
+    if (zoom_ == 1 && !work_.Empty() && !shown.isEmpty() && QRect(0, 0, work_.Width(), work_.Height()).contains(shown) &&
+        surface.Width() == areaWidth_ && surface.Height() == areaHeight_) {
+        // 1:1 the surface shares the picture's pixels until either is drawn on.
+        if (shown.size() != work_.Image().size())
+            surface.SetImage(PartOf(work_.Image(), shown));
+        else if (surface.Image().cacheKey() != work_.Image().cacheKey())
             surface.SetImage(work_.Image());
         SurfaceChanged();
     } else {
