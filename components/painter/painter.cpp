@@ -286,6 +286,11 @@ void TPainter::ApplyLayout()
 void TPainter::DescribePicture()
 {
     const gdi::TBitmap &picture = model_.WorkBitmap();
+    // A scroll step lays out again; the texts are made only when they change.
+    const Described described{picture.Width(), picture.Height(), Zoomfactor(), preView_};
+    if (described == described_)
+        return;
+    described_ = described;
     const QString size = QStringLiteral("%1 x %2 pixels").arg(picture.Width()).arg(picture.Height());
     paintArea_->setAccessibleDescription(size + QStringLiteral(", zoom %1").arg(Zoomfactor()));
     if (preView_)
