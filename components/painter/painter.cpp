@@ -312,17 +312,25 @@ void TPainter::EndRedraw()
 {
     if (redraws_ == 0 || --redraws_ > 0)
         return;
-    // Every redraw shows the preview, also when its pixels were already right.
-    // In the surface's window it is shown in the surface's paint pass: each
-    // pass costs its own walk of the window and flush.
+    // Every redraw shows the preview, also when its pixels were already right
+    // (then all of it; else where they changed). In the surface's window it
+    // is shown in the surface's paint pass: each pass costs its own walk of
+    // the window and flush.
     if (previewInRedraw_) {
-        previewInRedraw_->ShowAgain();
+        if (!previewInRedraw_->DrawnInBatch())
+            previewInRedraw_->ShowAgain();
         const bool withSurface = paintArea_->DrawnInBatch() && paintArea_->isVisible() &&
                                  previewInRedraw_->window() == paintArea_->window();
         previewInRedraw_->EndDraw(!withSurface);
     }
     previewInRedraw_ = nullptr;
     paintArea_->EndDraw();
+}
+
+void TPainter::PreviewDrawnIn(const gdi::TRect &part)
+{
+    if (previewInRedraw_ && previewInRedraw_ == preView_)
+        previewInRedraw_->DrewOnlyIn(QRect(part.Left, part.Top, part.Width(), part.Height()));
 }
 
 void TPainter::CopyToClipboard()

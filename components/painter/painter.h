@@ -109,6 +109,7 @@ private:
     void ApplyLayout() override;
     void BeginRedraw() override;
     void EndRedraw() override;
+    void PreviewDrawnIn(const gdi::TRect &part) override;
 
     PainterModel model_;
     vcl::TPaintBox *paintArea_;

@@ -2,6 +2,7 @@
 #include "components/painter/model/painter_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,13 @@ bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)
 {
     return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
            inner.Bottom <= outer.Bottom;
+}
+
+// The pixels a one-pixel pen's Rectangle(box) draws.
+std::array<gdi::TRect, 4> Outline(const gdi::TRect &box)
+{
+    return {gdi::Rect(box.Left, box.Top, box.Right, box.Top + 1), gdi::Rect(box.Left, box.Bottom - 1, box.Right, box.Bottom),
+            gdi::Rect(box.Left, box.Top, box.Left + 1, box.Bottom), gdi::Rect(box.Right - 1, box.Top, box.Right, box.Bottom)};
 }
 
 bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
@@ -318,15 +326,20 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
         gdi::TCanvas &source = work_.Canvas();
         if (samePicture) {
             // The old outline shows the picture again; the new one is drawn on it.
-            const gdi::TRect &old = previewed_.Frame;
-            const gdi::TRect edges[] = {gdi::Rect(old.Left, old.Top, old.Right, old.Top + 1),
-                                        gdi::Rect(old.Left, old.Bottom - 1, old.Right, old.Bottom),
-                                        gdi::Rect(old.Left, old.Top, old.Left + 1, old.Bottom),
-                                        gdi::Rect(old.Right - 1, old.Top, old.Right, old.Bottom)};
-            for (const gdi::TRect &edge : edges)
+            for (const gdi::TRect &edge : Outline(previewed_.Frame))
                 preview->CopyRect(edge, source, edge);
         } else if (changed->Right > changed->Left && changed->Bottom > changed->Top) {
             preview->CopyRect(*changed, source, *changed);
+        }
+        preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+        // Only the two outlines, or the changed pixels, look different now.
+        if (samePicture) {
+            for (const gdi::TRect &edge : Outline(previewed_.Frame))
+                display_.PreviewDrawnIn(edge);
+            for (const gdi::TRect &edge : Outline(frame))
+                display_.PreviewDrawnIn(edge);
+        } else {
+            display_.PreviewDrawnIn(*changed);
         }
     } else {
         // Cleared around the picture: an earlier, larger one must not show there.
@@ -336,8 +349,8 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
         preview->Draw(0, 0, work_);
         preview->Brush.SetStyle(gdi::bsClear);
         preview->Pen.Style = gdi::psDot;
+        preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     }
-    preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(),
                   all, color, pen, frame};
 }

@@ -52,6 +52,9 @@ public:
     // shown once, at its end.
     virtual void BeginRedraw() {}
     virtual void EndRedraw() {}
+    // What was drawn on the preview since the last drawing noted lies within
+    // part and the other parts noted with it; unnoted, it may lie anywhere.
+    virtual void PreviewDrawnIn(const gdi::TRect &part) { (void)part; }
 };
 
 // A scroll bar as the painter sees it: the first bitmap column (row) shown.
