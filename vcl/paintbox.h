@@ -38,7 +38,8 @@ public:
     void EndDraw(bool now = true);
     // Notes that what was drawn in the batch since the last drawing noted
     // lies within part and the other parts noted with it. A batch whose every
-    // drawing was noted shows only the parts noted; any other the whole box.
+    // drawing was noted shows only the parts noted (the whole box if they
+    // hold none of its pixels); any other batch the whole box.
     void DrewOnlyIn(const QRect &part);
     // Whether the outermost batch has drawn anything yet.
     bool DrawnInBatch() const { return drawnInBatch_; }
