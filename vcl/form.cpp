@@ -2,6 +2,7 @@
 #include "vcl/accessible.h"
 #include "vcl/buttons.h"
 #include "vcl/framecorner.h"
+#include "vcl/framewatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +26,6 @@ constexpr int kNominalTitleBarHeight = 20;
 
 // How often a place is asked for again once the window is framed elsewhere.
 constexpr int kMostPlaceRequests = 2;
-constexpr int kFrameLookDelayMs = 100;
 // How many device pixels a place may land off the one asked for by rounding.
 constexpr qreal kPlaceRoundingPixels = 2;
 
@@ -77,6 +77,7 @@ TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     InstallAccessibility();
+    frameWatch_ = std::make_unique<FrameWatch>(this, [this] { KeepPlaceOnceFramed(); });
 }
 
 TForm::~TForm()
@@ -213,11 +214,8 @@ void TForm::moveEvent(QMoveEvent *event)
             placeToKeep_.reset();
         return;
     }
-    if (!Framed()) {
-        // The frame may become known without another move: look again then.
-        QTimer::singleShot(kFrameLookDelayMs, this, [this] { KeepPlaceOnceFramed(); });
-        return;
-    }
+    // Framed, the place is put right at once; not yet framed, the frame may
+    // become known without another move, and the frame watch looks then.
     KeepPlaceOnceFramed();
 }
 
