@@ -242,22 +242,25 @@ void TForm::KeepPlaceOnceFramed()
 // Qt hands the window manager the frame's corner only until a created
 // window is resized or moved before its frame is known; after that it hands
 // over the client area's, and the frame lands a title bar higher and a
-// border further left. Asking for the frame's corner again after each such
-// change keeps the place; once the frame is known it changes nothing. The
-// window takes the widget's size first, or showing it would hand over the
-// widget's geometry once more, as the client area's.
+// border further left. Until the frame is known, its corner is asked for
+// again after each such change; the window takes the widget's size first,
+// or showing it would hand over the widget's geometry once more, as the
+// client area's. Once it is known, the client area's place is asked for: a
+// frame's corner asked for stands in Qt as the client area's until the
+// window manager answers, and a resize meanwhile, Qt's own included, would
+// hand that over and lift the frame a title bar.
 void TForm::KeepFrameAt(QPoint corner)
 {
     QWindow *window = windowHandle();
-    if (window && window->handle()) {
-        window->resize(size());
-        // Asked for where the framed window stands already, the X server
-        // reports no move, and Qt would keep the frame's corner as the
-        // client area's.
-        const bool standsThere = Framed() && FrameCornerOnScreen(this) && Place() == corner;
-        if (!standsThere)
-            window->setFramePosition(corner);
+    if (!window || !window->handle())
+        return;
+    if (Framed() && FrameCornerOnScreen(this)) {
+        const QMargins frame = window->frameMargins();
+        window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+        return;
     }
+    window->resize(size());
+    window->setFramePosition(corner);
 }
 
 void TForm::MoveTitleBarOntoScreens()
