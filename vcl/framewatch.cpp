@@ -52,7 +52,8 @@ bool AboutFrame(const xcb_generic_event_t *event, xcb_window_t window)
         return reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == window;
     case XCB_PROPERTY_NOTIFY: {
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        return property->window == window && property->atom == FrameExtentsAtom();
+        const xcb_atom_t frameExtents = FrameExtentsAtom();
+        return property->window == window && frameExtents != XCB_ATOM_NONE && property->atom == frameExtents;
     }
     default:
         return false;
