@@ -6,6 +6,7 @@
 // with SSSE3 into a new image, each iteration running all in turn: the
 // file's bytes decoded ("ours"), and the rows read straight into the
 // picture as loading a bitmap does ("streamed").
+#include "bmp_floor.h"
 #include "platform/gdi/bmpfile.h"
 
 #include <QBuffer>
@@ -14,10 +15,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
-#include <immintrin.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -136,54 +133,6 @@ void Stb(benchmark::State &state)
 
 using Clock = std::chrono::steady_clock;
 
-Bytes ReadBare(const std::string &path)
-{
-    Bytes bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0)
-        return bytes;
-    if (::fstat(fd, &info) == 0) {
-        bytes.resize(size_t(info.st_size));
-        size_t done = 0;
-        ssize_t got;
-        while (done < bytes.size() && (got = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0)
-            done += size_t(got);
-        bytes.resize(done);
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// Four pixels per shuffle from each 16-byte load; the last group of a row,
-// whose load would pass the row's end, goes byte by byte.
-__attribute__((target("ssse3"))) void FloorRow(const uint8_t *src, uint32_t *dst, int width)
-{
-    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
-    int x = 0;
-    for (; x + 6 <= width; x += 4) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_or_si128(_mm_shuffle_epi8(in, spread), opaque));
-    }
-    for (; x < width; ++x)
-        dst[x] = 0xff000000u | uint32_t(src[3 * x + 2]) << 16 | uint32_t(src[3 * x + 1]) << 8 | src[3 * x];
-}
-
-// The floor: the file's bytes, a new image, its rows converted bottom-up.
-QImage Floor(const std::string &path)
-{
-    const Bytes bytes = ReadBare(path);
-    const uint32_t offBits = uint32_t(bytes[10]) | uint32_t(bytes[11]) << 8;
-    const int width = int(bytes[18] | bytes[19] << 8), height = int(bytes[22] | bytes[23] << 8);
-    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        FloorRow(bytes.data() + offBits + size_t(height - 1 - y) * stride, reinterpret_cast<uint32_t *>(image.scanLine(y)),
-                 width);
-    return image;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -200,7 +149,8 @@ void BM_DecodeFromFile(benchmark::State &state)
         std::fclose(out);
     }
     gdi::FileVersion checked;
-    if (Floor(path) != gdi::DecodeBmp(gdi::ReadBmpFile(path), path) || Floor(path) != gdi::ReadBmp(path, path, checked)) {
+    const QImage floorImage = bench::Floor(path);
+    if (floorImage != gdi::DecodeBmp(gdi::ReadBmpFile(path), path) || floorImage != gdi::ReadBmp(path, path, checked)) {
         state.SkipWithError("the floor and the reader disagree");
         return;
     }
@@ -213,7 +163,7 @@ void BM_DecodeFromFile(benchmark::State &state)
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
     const auto ourRun = [&] { ours.push_back(timed([&] { return gdi::DecodeBmp(gdi::ReadBmpFile(path), path); })); };
-    const auto floorRun = [&] { floor.push_back(timed([&] { return Floor(path); })); };
+    const auto floorRun = [&] { floor.push_back(timed([&] { return bench::Floor(path); })); };
     gdi::FileVersion version;
     const auto streamedRun = [&] { streamed.push_back(timed([&] { return gdi::ReadBmp(path, path, version); })); };
     for (auto _ : state) {

@@ -141,6 +141,7 @@ inline std::vector<std::string> &EditorErrors()
 struct CallTimes {
     double toPaint = 0;
     double close = 0;
+    Clock::time_point closing, returned; // the click (or close) and the entry's return
 };
 
 inline bool Call(FirstPaint &watcher, const FirstPaint::Match &match, bool cancelButton, CallTimes &times,
@@ -179,6 +180,8 @@ inline bool Call(FirstPaint &watcher, const FirstPaint::Match &match, bool cance
         return false;
     times.toPaint = Seconds(start, shown);
     times.close = Seconds(closing, returned);
+    times.closing = closing;
+    times.returned = returned;
     return true;
 }
 

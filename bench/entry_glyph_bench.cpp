@@ -6,17 +6,19 @@
 //   process held before it, "extra_per_picture" that over the decoded
 //   picture's 256 MB;
 // - the same for a 1 080-byte RLE8 file of 8192 x 8192;
+// - the same for a 1024 x 1024 24-bit BMP, against the floor of decoding
+//   it: the file read and its rows converted with SSSE3 into a new image;
 // - a file whose header claims 16000 x 16000 x 32 (1 GB of pixels, which
 //   the reader refuses) first in the folder: the extra time, and
 //   "read_mb", what a call reads from files beyond the small folder's call;
 // - resident memory over many calls in one process ("calls" of them, 10 000
 //   unless PICTAVO_BENCH_CALLS says): "growth_mb" from the 100th call on.
 // Each pair runs in turn in every iteration; the counters are medians.
+#include "bmp_floor.h"
 #include "entry_call.h"
 
 #include <QImage>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ bench::EntrySandbox *sandbox = nullptr;
 bench::FirstPaint *watcher = nullptr;
 
 constexpr int kHugeSide = 8192;
+constexpr int kMegaSide = 1024;
 constexpr double kMb = 1024.0 * 1024.0;
 
 void Put32(std::string &b, uint32_t v)
@@ -97,6 +100,27 @@ std::string HugeFile()
     });
 }
 
+// 1024 x 1024 x 24 of many colours, 3 MB.
+std::string MegapixelFile()
+{
+    return MakeFolder("mega", "aa_mega.bmp", [](const std::string &path) {
+        const size_t stride = size_t(kMegaSide) * 3;
+        std::string file = Headers(kMegaSide, kMegaSide, 24, 0, 0, uint64_t(stride) * kMegaSide);
+        for (int y = 0; y < kMegaSide; ++y)
+            for (size_t x = 0; x < stride; ++x)
+                file.push_back(char(x * 7 + size_t(y) * 13 + x / 3 * y));
+        Write(path, file);
+    });
+}
+
+double FloorDecode(const std::string &path)
+{
+    const bench::Clock::time_point start = bench::Clock::now();
+    const QImage image = bench::Floor(path);
+    benchmark::DoNotOptimize(image.constBits());
+    return image.isNull() ? 0 : bench::Seconds(start, bench::Clock::now());
+}
+
 // 8192 x 8192 RLE8 in about a kilobyte: each row one run of index 1 and an
 // end of line; the stream is as long as the rows need.
 std::string RleFile()
@@ -127,18 +151,9 @@ std::string UndecodableFile()
 double ReadBare(const std::string &path)
 {
     const bench::Clock::time_point start = bench::Clock::now();
-    struct stat info;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &info) != 0)
-        return 0;
-    std::vector<char> bytes(size_t(info.st_size));
-    size_t done = 0;
-    ssize_t got;
-    while (done < bytes.size() && (got = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0)
-        done += size_t(got);
-    ::close(fd);
+    const std::vector<uint8_t> bytes = bench::ReadFileBare(path);
     benchmark::DoNotOptimize(bytes.data());
-    return bench::Seconds(start, bench::Clock::now());
+    return bytes.empty() ? 0 : bench::Seconds(start, bench::Clock::now());
 }
 
 // A field of /proc/self/status in kB, or of /proc/self/io in bytes.
@@ -205,8 +220,10 @@ void BM_ManyCalls(benchmark::State &state)
 }
 BENCHMARK(BM_ManyCalls)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Our call on `dir` less the same on C:\small, beside reading `path` bare.
-void TakeFirstFile(benchmark::State &state, const std::string &path, const char *dir)
+// Our call on `dir` less the same on C:\small, beside `baseline` (reading
+// `path` bare unless given); "extra_per_picture" is over `side`² × 4 bytes.
+void TakeFirstFile(benchmark::State &state, const std::string &path, const char *dir, int side = kHugeSide,
+                   const std::function<double(const std::string &)> &baseline = ReadBare)
 {
     const char *small = SmallFolder();
     if (!bench::Settle(state))
@@ -216,7 +233,7 @@ void TakeFirstFile(benchmark::State &state, const std::string &path, const char 
     Samples ours, bare, extra, read;
     for (auto _ : state) {
         Measured big, little;
-        bare += ReadBare(path);
+        bare += baseline(path);
         if (!MeasuredCall(small, little) || !MeasuredCall(dir, big)) {
             state.SkipWithError("the editor window was never painted");
             return;
@@ -228,7 +245,7 @@ void TakeFirstFile(benchmark::State &state, const std::string &path, const char 
     }
     bench::Ratio(state, ours, bare);
     state.counters["extra_mb"] = extra.Median();
-    state.counters["extra_per_picture"] = extra.Median() / (double(kHugeSide) * kHugeSide * 4 / kMb);
+    state.counters["extra_per_picture"] = extra.Median() / (double(side) * side * 4 / kMb);
     state.counters["read_mb"] = read.Median();
     bench::ReportErrors(state);
 }
@@ -238,6 +255,12 @@ void BM_TakeHugeGlyph(benchmark::State &state)
     TakeFirstFile(state, HugeFile(), "C:\\huge");
 }
 BENCHMARK(BM_TakeHugeGlyph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TakeMegapixelGlyph(benchmark::State &state)
+{
+    TakeFirstFile(state, MegapixelFile(), "C:\\mega", kMegaSide, FloorDecode);
+}
+BENCHMARK(BM_TakeMegapixelGlyph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TakeRle8Glyph(benchmark::State &state)
 {

@@ -122,22 +122,60 @@ void BM_OpenLargeIni(benchmark::State &state)
 }
 BENCHMARK(BM_OpenLargeIni)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// When the editor window is hidden (its FormHide, which saves, starts) and
+// when the first of its widgets is hidden after it (FormHide is over).
+class HideWatch : public QObject {
+public:
+    HideWatch() { qApp->installEventFilter(this); }
+    ~HideWatch() override { qApp->removeEventFilter(this); }
+    Clock::time_point hidden, saved;
+    bool Seen() const { return seenWindow_ && seenChild_; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide || !object->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(object);
+        if (!seenWindow_ && widget->isWindow() && widget->isModal()) {
+            seenWindow_ = true;
+            hidden = Clock::now();
+        } else if (seenWindow_ && !seenChild_ && !widget->isWindow() && widget->window()->isModal()) {
+            seenChild_ = true;
+            saved = Clock::now();
+        }
+        return false;
+    }
+
+private:
+    bool seenWindow_ = false, seenChild_ = false;
+};
+
 // Closes with `text` as DELPHI.INI (`linked`: with a second name for the
-// file, which makes the save write in place) against `baseline`.
+// file, which makes the save write in place) against `baseline`. Of our
+// close, "hide_ms" runs from the click to FormHide, "save_ms" is FormHide
+// (the save), "teardown_ms" the rest until the entry returns; "over_ms" is
+// ours less the baseline, iteration by iteration.
 void Close(benchmark::State &state, const std::string &text, bool linked, const std::function<double()> &baseline)
 {
     if (!bench::Settle(state))
         return;
     UseIni(text, linked);
     CallTimes times;
-    Samples ours, bare;
+    Samples ours, bare, over, hide, save, teardown;
     for (auto _ : state) {
-        if (!bench::Call(*watcher, bench::InModalWindow, true, times)) {
+        HideWatch watch;
+        if (!bench::Call(*watcher, bench::InModalWindow, true, times) || !watch.Seen()) {
             state.SkipWithError("the editor window was never painted");
             return;
         }
-        bare += baseline();
+        const double write = baseline();
+        bare += write;
         ours += times.close;
+        over += times.close - write;
+        hide += Seconds(times.closing, watch.hidden);
+        save += Seconds(watch.hidden, watch.saved);
+        teardown += Seconds(watch.saved, times.returned);
         state.SetIterationTime(times.close);
     }
     struct stat info {};
@@ -145,6 +183,10 @@ void Close(benchmark::State &state, const std::string &text, bool linked, const 
         state.SkipWithError("the save did not keep the file's second link");
     ::unlink(LinkPath().c_str());
     bench::Ratio(state, ours, bare);
+    state.counters["over_ms"] = over.Ms();
+    state.counters["hide_ms"] = hide.Ms();
+    state.counters["save_ms"] = save.Ms();
+    state.counters["teardown_ms"] = teardown.Ms();
     bench::ReportErrors(state);
 }
 

@@ -115,7 +115,11 @@ void TBmpGrid::AddScanned(const std::string &folder, std::vector<std::string> &n
         // sorted add of the search's matches would keep it.
         const std::vector<std::size_t> order = rtl::SortedUniqueTexts(names);
         for (size_t i = 0; i < order.size(); ++i) {
-            internalList_.Add(folder + names[order[i]]);
+            // One allocation an entry: folder + name would copy the folder, then grow.
+            std::string entry;
+            entry.reserve(folder.size() + names[order[i]].size());
+            entry.append(folder).append(names[order[i]]);
+            internalList_.Add(std::move(entry));
             if (i == 0)
                 UpdateRowCount();
         }

@@ -193,7 +193,7 @@ void IniDocument::CheckLine(const Line &line, Kind kind, const std::string &name
     // Every line written must read back as what it was meant to be.
     const bool sameName = kind == Kind::Section ? line.name == name : SameText(line.name, name);
     const bool sameValue = kind != Kind::Key || ValueOf(line) == TrimRight(TrimLeft(value));
-    if (line.kind != kind || !sameName || !sameValue || line.text.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+    if (line.kind != kind || !sameName || !sameValue || line.text.find_first_of("\n\r\0", 0, 3) != std::string::npos)
         throw EInOutError("it would not read back as one line");
 }
 
@@ -204,8 +204,23 @@ std::string IniDocument::KeyText(const std::string &key, const std::string &valu
 
 std::string IniDocument::SetValueProblem(const std::string &section, const std::string &key, const std::string &value)
 {
+    const std::string problem = SectionProblem(section);
+    return problem.empty() ? KeyProblem(key, value) : problem;
+}
+
+std::string IniDocument::SectionProblem(const std::string &section)
+{
     try {
         CheckLine(Analyse("[" + section + "]", "\n"), Kind::Section, section, "");
+    } catch (const EInOutError &error) {
+        return error.what();
+    }
+    return std::string();
+}
+
+std::string IniDocument::KeyProblem(const std::string &key, const std::string &value)
+{
+    try {
         CheckLine(Analyse(KeyText(key, value), "\n"), Kind::Key, key, value);
     } catch (const EInOutError &error) {
         return error.what();

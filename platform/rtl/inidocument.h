@@ -47,8 +47,11 @@ public:
     // EInOutError for a name or value that would not read back as written
     // (a line break, an empty key, a key that reads as a comment or header).
     void SetValue(const std::string &section, const std::string &key, const std::string &value);
-    // Why SetValue would refuse these, or empty when it would not.
+    // Why SetValue would refuse these, or empty when it would not: the
+    // section's problem if it has one, else the key's and value's.
     static std::string SetValueProblem(const std::string &section, const std::string &key, const std::string &value);
+    static std::string SectionProblem(const std::string &section);
+    static std::string KeyProblem(const std::string &key, const std::string &value);
     // SetValue for names and a value that SetValueProblem has passed, so that
     // a caller that asked already does not pay for the check twice.
     void SetCheckedValue(const std::string &section, const std::string &key, const std::string &value);

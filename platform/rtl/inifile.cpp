@@ -155,18 +155,26 @@ void ValuesInto(const IniDocument &document, const std::string &section, TString
         strings.SetValue(key, value ? Shown(*value) : std::string());
 }
 
+// ProfileEntryProblem with the section's own problem known, so that the
+// entries of one section have it looked at once.
+std::string EntryProblem(const std::string &fileName, const std::string &section, const std::string &sectionProblem,
+    const std::string &key, const std::string &value)
+{
+    if (const std::string problem = ValueProblem(value); !problem.empty())
+        return "Cannot keep " + Printable(value, 100) + " in " + fileName + ": " + problem;
+    const std::string problem = sectionProblem.empty() ? IniDocument::KeyProblem(TrimIniName(key), value) : sectionProblem;
+    if (!problem.empty())
+        return "Cannot keep " + Printable(value, 100) + " as [" + Printable(section, 60) + "] " + Printable(key, 60) + " in "
+            + fileName + ": " + problem;
+    return std::string();
+}
+
 } // namespace
 
 std::string ProfileEntryProblem(const std::string &fileName, const std::string &section, const std::string &key,
     const std::string &value)
 {
-    if (const std::string problem = ValueProblem(value); !problem.empty())
-        return "Cannot keep " + Printable(value, 100) + " in " + fileName + ": " + problem;
-    if (const std::string problem = IniDocument::SetValueProblem(TrimIniName(section), TrimIniName(key), value);
-        !problem.empty())
-        return "Cannot keep " + Printable(value, 100) + " as [" + Printable(section, 60) + "] " + Printable(key, 60) + " in "
-            + fileName + ": " + problem;
-    return std::string();
+    return EntryProblem(fileName, section, IniDocument::SectionProblem(TrimIniName(section)), key, value);
 }
 
 // TIniFile
@@ -351,8 +359,11 @@ std::vector<SkippedEntry> TMemIniFile::Apply(const Change &change, IniDocument &
 {
     std::vector<SkippedEntry> skipped;
     const std::string section = TrimIniName(change.section);
+    std::optional<std::string> sectionProblem;
     const auto storable = [&](const std::string &key, const std::string &value) {
-        const std::string problem = ProfileEntryProblem(fileName_, change.section, key, value);
+        if (!sectionProblem)
+            sectionProblem = IniDocument::SectionProblem(section);
+        const std::string problem = EntryProblem(fileName_, change.section, *sectionProblem, key, value);
         if (!problem.empty())
             skipped.push_back({change.section, key, value, problem});
         return problem.empty();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace rtl {
@@ -12,27 +13,33 @@ namespace rtl {
 namespace {
 
 struct Keyed {
-    uint64_t head; // the key's first eight bytes, most significant first, 0 past its end
-    std::size_t at, size, index;
+    uint64_t head; // eight bytes of the key past what all share, most significant first, 0 past its end
+    std::size_t at;
+    uint32_t size, index; // a name's key and a folder's count fit; 24 bytes an entry, not 32
 };
 
 // Orders the entries by head alone: a radix pass a byte costs far less than
 // the mispredicted branches of comparing names that share long prefixes.
 void SortByHead(std::vector<Keyed> &keyed)
 {
-    std::vector<Keyed> spare(keyed.size());
+    // Every place of the spare is written before it is read, so it is left
+    // uncleared: clearing it would touch all its pages once more.
+    const std::unique_ptr<Keyed[]> spare(new Keyed[keyed.size()]);
+    Keyed *from = keyed.data(), *to = spare.get();
     for (int shift = 0; shift < 64; shift += 8) {
         std::array<std::size_t, 257> start{};
-        for (const Keyed &entry : keyed)
-            ++start[(entry.head >> shift & 0xFF) + 1];
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            ++start[(from[i].head >> shift & 0xFF) + 1];
         if (std::count(start.begin() + 1, start.end(), keyed.size()) == 1)
             continue; // every head has this byte alike
         for (std::size_t i = 1; i < start.size(); ++i)
             start[i] += start[i - 1];
-        for (const Keyed &entry : keyed)
-            spare[start[entry.head >> shift & 0xFF]++] = entry;
-        keyed.swap(spare);
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            to[start[from[i].head >> shift & 0xFF]++] = from[i];
+        std::swap(from, to);
     }
+    if (from != keyed.data())
+        std::copy(from, from + keyed.size(), keyed.data());
 }
 
 } // namespace
@@ -46,11 +53,21 @@ std::vector<std::size_t> SortedUniqueTexts(const std::vector<std::string> &texts
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t at = keys.size();
         AppendCompareTextKey(texts[i], keys);
-        Keyed entry{0, at, keys.size() - at, i};
-        for (std::size_t b = 0; b < 8; ++b)
-            entry.head = entry.head << 8 | (b < entry.size ? uint8_t(keys[at + b]) : 0);
-        keyed.push_back(entry);
+        keyed.push_back(Keyed{0, at, uint32_t(keys.size() - at), uint32_t(i)});
     }
+    // Names of one folder often share their start ("glyph0..."): the heads
+    // are taken past what every key shares, or they would all be alike.
+    std::size_t shared = keyed.empty() ? 0 : keyed.front().size;
+    for (const Keyed &entry : keyed) {
+        shared = std::min<std::size_t>(shared, entry.size);
+        std::size_t same = 0;
+        while (same < shared && keys[entry.at + same] == keys[keyed.front().at + same])
+            ++same;
+        shared = same;
+    }
+    for (Keyed &entry : keyed)
+        for (std::size_t b = shared; b < shared + 8; ++b)
+            entry.head = entry.head << 8 | (b < entry.size ? uint8_t(keys[entry.at + b]) : 0);
     SortByHead(keyed);
 
     // Equal heads are rare and few: those runs are ordered by the whole key,

@@ -197,6 +197,23 @@ TEST_F(MemIniFile, EntriesThatCannotBeStoredAreRefusedAndSkipped)
         "[Pictavo]\nZoom1=2\n\n[FavouriteList]\n0=C:\\a.bmp\n1=C:\\c.bmp\n\n[Other]\nok=2\n");
 }
 
+TEST_F(MemIniFile, ABatchInASectionThatCannotBeStoredSkipsEachEntryAsOneWriteWould)
+{
+    WriteText(IniPath(), "[Pictavo]\nZoom1=1\n");
+    rtl::TMemIniFile ini("DELPHI.INI");
+    const std::vector<std::string> values{"C:\\a.bmp", "C:\\bad\n.bmp"};
+    ini.ReplaceSectionList("Bad\nList", values);
+    const std::vector<rtl::SkippedEntry> skipped = ini.UpdateFile();
+    ASSERT_EQ(skipped.size(), 2u);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(skipped[i].value, values[i]);
+        EXPECT_EQ(skipped[i].message, rtl::ProfileEntryProblem("DELPHI.INI", "Bad\nList", std::to_string(i), values[i]));
+    }
+    EXPECT_NE(skipped[0].message.find("Bad?List"), std::string::npos) << skipped[0].message;
+    EXPECT_NE(skipped[1].message.find("line break"), std::string::npos) << skipped[1].message;
+    EXPECT_EQ(ReadText(IniPath()), "[Pictavo]\nZoom1=1\n");
+}
+
 TEST_F(MemIniFile, AFailedUpdateKeepsTheFileAndTheChanges)
 {
     const std::string before = "[Pictavo]\nZoom1=2\n";

@@ -49,4 +49,19 @@ TEST(SortedUniqueTexts, KeepsWhatSortedAddsKeep)
     EXPECT_TRUE(rtl::SortedUniqueTexts({}).empty());
 }
 
+TEST(SortedUniqueTexts, KeepsTheOrderWhenEveryNameSharesItsStart)
+{
+    // The shared start is longer than the bytes that order most names; one
+    // name is that start alone, others differ only in case or past it.
+    std::vector<std::string> texts{"glyph", "GLYPH", "glyph.bmp", "Glyph-.bmp", "glyph'1.bmp", "glyph1.bmp",
+        "GLYPH1.BMP", "glyph\xC3\xA9.bmp", "glyph\xFF.bmp"};
+    for (int i = 0; i < 500; ++i) {
+        texts.push_back("glyph" + std::to_string(100000 + i * 7919 % 1000) + ".bmp");
+        texts.push_back("GlyphLongSharedStart" + std::to_string(i % 61) + ".bmp");
+    }
+    std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
+    EXPECT_EQ(Sorted(texts), SortedAdds(texts));
+    EXPECT_EQ(Sorted({"same.bmp", "same.bmp"}), std::vector<std::string>{"same.bmp"});
+}
+
 } // namespace

@@ -1,0 +1,214 @@
+// The glyph list in the shown window, through the real entry:
+// - Open/N: the call to the first paint of Grid1 over a folder of N glyphs,
+//   less the same call on an empty folder, against a bare readdir of that
+//   folder;
+// - Paging: Page Down in Grid1 from the top until its last page shows, each
+//   press until the grid has painted its new page, against loading each page's
+//   files once through the C API (gdi_load_bitmap_file); "page_ms" is ours
+//   per press, "pages" the presses, "repaints" the widgets painted per
+//   press; "floor_ms" adds to the baseline what each press costs the window
+//   beyond the grid's new page, timed as a press of Up within the page.
+// Each pair runs in turn in every iteration; the counters are medians, and
+// "ratio" is ours over the baseline.
+#include "bare_readdir.h"
+#include "entry_call.h"
+
+#include "pictavo/gdi.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using bench::CallTimes;
+using bench::Clock;
+using bench::Samples;
+using bench::Seconds;
+
+bench::EntrySandbox *sandbox = nullptr;
+bench::FirstPaint *watcher = nullptr;
+
+constexpr int kPagingGlyphs = 10000;
+
+std::string FolderOf(int count)
+{
+    static std::map<int, std::string> made;
+    auto found = made.find(count);
+    if (found == made.end())
+        found = made.emplace(count, bench::GlyphFolder(*sandbox, ("glyphs" + std::to_string(count)).c_str(), count))
+                    .first;
+    return found->second;
+}
+
+std::string DirOf(int count)
+{
+    return "C:\\glyphs" + std::to_string(count);
+}
+
+void BM_Open(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const std::string folder = FolderOf(count);
+    if (!bench::Settle(state))
+        return;
+    const bench::FirstPaint::Match grid1 = bench::Named("Grid1");
+    CallTimes empty, full;
+    bench::SetGlyphDir("C:\\empty");
+    bench::Call(*watcher, grid1, false, empty); // the process's first call loads what every call shares
+    Samples ours, bare;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const int listed = bench::BareReaddir(folder);
+        bare += Seconds(start, Clock::now());
+        if (listed != count) {
+            state.SkipWithError("the glyph folder is incomplete");
+            return;
+        }
+        bench::SetGlyphDir("C:\\empty");
+        const bool emptyOk = bench::Call(*watcher, grid1, false, empty);
+        bench::SetGlyphDir(DirOf(count).c_str());
+        if (!emptyOk || !bench::Call(*watcher, grid1, false, full)) {
+            state.SkipWithError("Grid1 was never painted");
+            return;
+        }
+        ours += std::max(full.toPaint - empty.toPaint, 1e-9);
+        state.SetIterationTime(std::max(full.toPaint - empty.toPaint, 1e-9));
+    }
+    bench::Ratio(state, ours, bare);
+    bench::ReportErrors(state);
+}
+BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Iterations(10);
+
+// Counts the paints of one widget, and those of every widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *watched) : watched_(watched) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0, widgets = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            ++widgets;
+            paints += object == watched_;
+        }
+        return false;
+    }
+
+private:
+    QObject *watched_;
+};
+
+struct Paged {
+    double seconds = 0, step = 0;
+    int pages = 0, rows = 0, widgets = 0;
+};
+
+// One key pressed in the grid, and the events it queued until the grid was
+// painted; false when nothing was painted.
+bool Press(QAbstractScrollArea &grid, Qt::Key key, const PaintCounter &counter)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &release);
+    const int before = counter.paints;
+    for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
+        QCoreApplication::processEvents();
+    return counter.paints != before;
+}
+
+constexpr int kSteps = 8;
+
+// Page Down in the shown Grid1 until its last page shows, each press until
+// its paint is over; then, as the floor of what any press costs the window
+// beyond the grid's new page, kSteps presses of Up within that page (each
+// a new selection taken into the previews, the test buttons and the
+// painter, and two rows of the grid painted anew).
+bool PageThrough(Paged &out)
+{
+    CallTimes times;
+    bool paged = false;
+    const bool called = bench::Call(*watcher, bench::Named("Grid1"), false, times, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *grid = modal ? modal->findChild<QAbstractScrollArea *>(QStringLiteral("Grid1")) : nullptr;
+        if (!grid)
+            return;
+        QScrollBar &bar = *grid->verticalScrollBar();
+        PaintCounter counter(grid->viewport());
+        Clock::time_point start = Clock::now();
+        int pages = 0;
+        while (bar.value() < bar.maximum() && pages < 100000 && Press(*grid, Qt::Key_PageDown, counter))
+            ++pages;
+        out.seconds = Seconds(start, Clock::now());
+        out.widgets = counter.widgets;
+        out.pages = pages;
+        out.rows = bar.maximum() + bar.pageStep();
+        const int bottom = bar.value();
+        start = Clock::now();
+        for (int i = 0; i < kSteps; ++i)
+            if (!Press(*grid, Qt::Key_Up, counter) || bar.value() != bottom)
+                return;
+        out.step = Seconds(start, Clock::now()) / kSteps;
+        paged = bar.value() == bar.maximum();
+    });
+    return called && paged && out.pages > 0;
+}
+
+// The files of the folder loaded once each, page by page, as a user paging
+// through them sees them.
+double LoadEachFile(const std::string &folder, int count)
+{
+    const Clock::time_point start = Clock::now();
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "/glyph%05d.bmp", i);
+        const uint16_t bitmap = gdi_load_bitmap_file((folder + name).c_str());
+        if (!bitmap)
+            return 0;
+        gdi_delete_object(bitmap);
+    }
+    return Seconds(start, Clock::now());
+}
+
+void BM_Paging(benchmark::State &state)
+{
+    const std::string folder = FolderOf(kPagingGlyphs);
+    if (!bench::Settle(state))
+        return;
+    bench::SetGlyphDir(DirOf(kPagingGlyphs).c_str());
+    Samples ours, bare, perPage, floor;
+    Paged paged;
+    for (auto _ : state) {
+        const double load = LoadEachFile(folder, kPagingGlyphs);
+        if (load <= 0 || !PageThrough(paged)) {
+            state.SkipWithError(load <= 0 ? "a glyph does not load" : "Grid1 was never paged");
+            return;
+        }
+        bare += load;
+        ours += paged.seconds;
+        floor += load + paged.pages * paged.step;
+        perPage += paged.seconds / paged.pages;
+        state.SetIterationTime(paged.seconds);
+    }
+    bench::Ratio(state, ours, bare);
+    state.counters["page_ms"] = perPage.Ms();
+    state.counters["floor_ms"] = floor.Ms();
+    state.counters["ratio_floor"] = ours.Median() / floor.Median();
+    state.counters["pages"] = paged.pages;
+    state.counters["rows"] = paged.rows;
+    state.counters["repaints"] = double(paged.widgets) / paged.pages;
+    bench::ReportErrors(state);
+}
+BENCHMARK(BM_Paging)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::RunEntryBenchmarks(argc, argv, sandbox, watcher);
+}
