@@ -1,11 +1,13 @@
 // What the paint editor repaints in the shown window: a scroll step or a
 // redraw repaints the painter's surface, the preview and a scroll bar whose
-// value changed, never the window and panels around them.
+// value changed, never the window and panels around them; of the preview a
+// scroll step repaints only where its frame moved.
 #include "tests/editor/editor_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QWidget>
 #include <map>
 
@@ -17,13 +19,16 @@ public:
     PaintLog() { qApp->installEventFilter(this); }
     ~PaintLog() override { qApp->removeEventFilter(this); }
     std::map<std::string, int> Painted;
+    std::map<std::string, QRegion> Regions; // the last paint's of each
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const QString name = watched->objectName();
-            ++Painted[(name.isEmpty() ? QString(watched->metaObject()->className()) : name).toStdString()];
+            const std::string key = (name.isEmpty() ? QString(watched->metaObject()->className()) : name).toStdString();
+            ++Painted[key];
+            Regions[key] = static_cast<QPaintEvent *>(event)->region();
         }
         return false;
     }
@@ -77,6 +82,11 @@ TEST_F(RepaintTest, AScrollStepOrRedrawRepaintsOnlyTheSurfacePreviewAndTheMovedB
             QApplication::processEvents();
             EXPECT_EQ(log.Painted, expected) << "zoom " << c.zoom << ", action " << c.action
                                              << "; painted: " << Listed(log.Painted);
+            if (c.action != kToggleGrid) {
+                const QWidget *preview = form.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+                ASSERT_NE(preview, nullptr);
+                EXPECT_NE(log.Regions["PaintBox1"], QRegion(preview->rect())) << "zoom " << c.zoom;
+            }
             form.SetModalResult(vcl::mrCancel);
         });
     }
