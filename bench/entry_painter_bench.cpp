@@ -6,19 +6,29 @@
 // paint area's size in a window of its own that draws the zoomed visible
 // part in its paint event (QImage::copy of the part, scaled to the widget,
 // drawn), from its update to the end of its repaint. "ratio" is ours over it
-// at the medians. A scroll step must repaint its bar as well: "bar_us" is a
-// bare QScrollBar of the same size in a window of its own, stepped the same way,
-// and "floor_ratio" ours over the plain widget and that bar together.
-// "repaints" counts the widgets painted per step, which
-// shows whether anything beyond the surface, the preview and the moved bar
-// was repainted.
+// at the medians.
+//
+// A step must also repaint the preview and the moved bar (a grid click its
+// button and tool bar), which the plain widget does not. "floor_us" is what
+// plain Qt widgets take for the same repaints in one pass of one window: the
+// plain widget, a widget of the preview's size drawing the picture and its
+// dotted frame, and a QScrollBar of the bar's size stepped the same way and
+// repainted over the region ours was (or a checkable QToolButton clicked on
+// an opaque QToolBar); "floor_ratio" is ours over it. "bar_us" is a bare
+// QScrollBar stepped with Qt's own whole repaint, in a window of its own.
+// "repaints" counts the widgets painted per step, which shows whether
+// anything beyond the surface, the preview and the moved bar was repainted;
+// "floor_repaints" the same for the floor window.
 #include "entry_call.h"
 #include "pictavo/gdi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -58,12 +68,15 @@ QImage Picture(const std::vector<uint32_t> &pixels)
     return image;
 }
 
-// The plain widget: the visible part zoomed in its paint event.
-class PlainView : public QWidget {
+// A plain widget showing the picture, Part being what the paint area shows.
+class PictureWidget : public QWidget {
 public:
     QImage Picture;
     QRect Part;
+};
 
+// The plain widget: the visible part zoomed in its paint event.
+class PlainView : public PictureWidget {
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -72,19 +85,58 @@ protected:
     }
 };
 
-// Counts the paint events of every widget while it lives.
+// The preview's part of the floor: the whole picture at its natural size
+// with the dotted frame of the part shown.
+class PlainPreview : public PictureWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, Picture);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(Part.adjusted(0, 0, -1, -1));
+    }
+};
+
+// A scroll bar that repaints a step over a region given to it, as ours
+// repaints only around its slider.
+class PlainPartBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    QRegion StepRegion;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && !StepRegion.isEmpty())
+            update(StepRegion);
+        else
+            QScrollBar::sliderChange(change);
+    }
+};
+
+// Counts the paint events of every widget while it lives, and keeps the
+// region the widget `watched` was last painted over.
 class PaintCount : public QObject {
 public:
-    PaintCount() { qApp->installEventFilter(this); }
+    explicit PaintCount(const QWidget *watched = nullptr) : watched_(watched) { qApp->installEventFilter(this); }
     ~PaintCount() override { qApp->removeEventFilter(this); }
     int Count = 0;
+    QRegion WatchedRegion;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        Count += event->type() == QEvent::Paint && object->isWidgetType();
+        if (event->type() != QEvent::Paint || !object->isWidgetType())
+            return false;
+        ++Count;
+        if (object == watched_)
+            WatchedRegion = static_cast<QPaintEvent *>(event)->region();
         return false;
     }
+
+private:
+    const QWidget *watched_;
 };
 
 enum Action { kScroll, kGridToggle };
@@ -104,8 +156,8 @@ void BM_PainterInRealWindow(benchmark::State &state)
     const std::vector<uint32_t> pixels = Pixels();
     const uint16_t glyph = gdi_create_bitmap(kSide, kSide, pixels.data());
 
-    Samples ours, plain, plainBarTimes;
-    double repaints = 0;
+    Samples ours, plain, plainBarTimes, floor;
+    double repaints = 0, floorRepaints = 0;
     std::string error;
     bool ran = false;
     const auto drive = [&] {
@@ -115,7 +167,8 @@ void BM_PainterInRealWindow(benchmark::State &state)
         auto *horz = modal ? modal->findChild<QScrollBar *>(QStringLiteral("HorzScrollBar")) : nullptr;
         auto *vert = modal ? modal->findChild<QScrollBar *>(QStringLiteral("VertScrollBar")) : nullptr;
         auto *gridButton = modal ? modal->findChild<QAbstractButton *>(QStringLiteral("btnPntGrid")) : nullptr;
-        if (!area || !horz || !vert || !gridButton) {
+        QWidget *preview = modal ? modal->findChild<QWidget *>(QStringLiteral("PaintBox1")) : nullptr;
+        if (!area || !horz || !vert || !gridButton || !preview) {
             error = "the paint editor page was not found";
             return;
         }
@@ -126,6 +179,20 @@ void BM_PainterInRealWindow(benchmark::State &state)
         }
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
+        const auto act = [&](int step) {
+            if (action == kScroll)
+                bar->setValue(bar->value() + step);
+            else
+                gridButton->click();
+            QApplication::processEvents();
+        };
+        // Two steps there and back: the region of the bar a step repaints.
+        QRegion barRegion;
+        for (int step : {1, -1}) {
+            PaintCount count(bar);
+            act(step);
+            barRegion = count.WatchedRegion;
+        }
 
         PlainView view;
         view.Picture = Picture(pixels);
@@ -138,6 +205,39 @@ void BM_PainterInRealWindow(benchmark::State &state)
         plainBar.setValue(bar->value());
         view.show();
         plainBar.show();
+
+        // The floor: the same kinds of repaints in one window.
+        QWidget floorWindow;
+        floorWindow.resize(area->width() + preview->width() + bar->width() + gridButton->width() + 64,
+                           std::max({area->height(), preview->height(), bar->height(), gridButton->height()}) + 64);
+        PlainView floorView;
+        floorView.setParent(&floorWindow);
+        floorView.Picture = view.Picture;
+        floorView.Part = view.Part;
+        floorView.setAttribute(Qt::WA_OpaquePaintEvent);
+        floorView.setGeometry(QRect(QPoint(0, 0), area->size()));
+        PlainPreview floorPreview;
+        floorPreview.setParent(&floorWindow);
+        floorPreview.Picture = view.Picture;
+        floorPreview.Part = view.Part;
+        floorPreview.setAttribute(Qt::WA_OpaquePaintEvent);
+        floorPreview.setGeometry(QRect(QPoint(floorView.geometry().right() + 8, 0), preview->size()));
+        PlainPartBar floorBar(bar->orientation(), &floorWindow);
+        floorBar.setAutoFillBackground(true);
+        floorBar.setGeometry(QRect(QPoint(floorPreview.geometry().right() + 8, 0), bar->size()));
+        floorBar.setRange(bar->minimum(), bar->maximum());
+        floorBar.setValue(bar->value());
+        floorBar.StepRegion = action == kScroll ? barRegion : QRegion();
+        QToolBar floorTools(&floorWindow);
+        floorTools.setAutoFillBackground(true);
+        floorTools.move(floorBar.geometry().right() + 8, 0);
+        QToolButton *floorButton = new QToolButton(&floorTools);
+        floorButton->setCheckable(true);
+        floorButton->setText(QStringLiteral("G"));
+        floorButton->setFixedSize(gridButton->size());
+        floorTools.addWidget(floorButton);
+        floorTools.adjustSize();
+        floorWindow.show();
         QApplication::processEvents();
 
         int step = 1;
@@ -152,15 +252,24 @@ void BM_PainterInRealWindow(benchmark::State &state)
             QApplication::processEvents();
             plainBarTimes += Seconds(start, Clock::now());
 
+            {
+                PaintCount floorCount;
+                start = Clock::now();
+                floorView.update();
+                floorPreview.update();
+                if (action == kScroll)
+                    floorBar.setValue(floorBar.value() + step);
+                else
+                    floorButton->click();
+                QApplication::processEvents();
+                floor += Seconds(start, Clock::now());
+                floorRepaints += floorCount.Count;
+            }
+
             PaintCount count;
             start = Clock::now();
-            if (action == kScroll) {
-                bar->setValue(bar->value() + step);
-                step = -step;
-            } else {
-                gridButton->click();
-            }
-            QApplication::processEvents();
+            act(step);
+            step = -step;
             const double one = Seconds(start, Clock::now());
             ours += one;
             repaints += count.Count;
@@ -179,11 +288,12 @@ void BM_PainterInRealWindow(benchmark::State &state)
     state.counters["ours_us"] = 1e6 * ours.Median();
     state.counters["plain_us"] = 1e6 * plain.Median();
     state.counters["ratio"] = ours.Median() / plain.Median();
-    if (action == kScroll) {
+    state.counters["floor_us"] = 1e6 * floor.Median();
+    state.counters["floor_ratio"] = ours.Median() / floor.Median();
+    if (action == kScroll)
         state.counters["bar_us"] = 1e6 * plainBarTimes.Median();
-        state.counters["floor_ratio"] = ours.Median() / (plain.Median() + plainBarTimes.Median());
-    }
     state.counters["repaints"] = repaints / double(state.iterations());
+    state.counters["floor_repaints"] = floorRepaints / double(state.iterations());
 }
 BENCHMARK(BM_PainterInRealWindow)
     ->ArgsProduct({{1, 2, 5, 10}, {0, 1}, {kScroll, kGridToggle}})

@@ -4,7 +4,14 @@
 //   against a fresh process that makes a QApplication and shows an empty
 //   QWidget (all run by startup_driver, one process per run); "text_ms" is
 //   the same window with one label, the least any window with text costs
-//   (Qt loads its font database for the first text);
+//   (Qt loads its font database for the first text), and "like_ms" a
+//   plain-Qt window of the same kinds and number of widgets as the editor's;
+//   "ratio_like" and "ratio_text" count our libraries' loading in ("load_ms",
+//   their dlopen), as a host that loads them on first use pays it;
+//   "like_over_text" is how far the one-label window is below any window
+//   of the editor's widgets; "named_ms" is our first call opening on a
+//   folder of sixteen glyphs with everyday names, its grid drawing their
+//   pictures and names (the others open on the empty drive C:);
 // - a later call in the same process against the same fresh bare window,
 //   and against an empty QWidget shown in the warm process;
 // - closing (Cancel clicked until the entry returns) against one atomic
@@ -89,6 +96,19 @@ double BareWindow()
 
 // --- first call in a fresh process ---------------------------------------
 
+// C:\named: sixteen glyphs under the names a glyph folder holds.
+void MakeNamedFolder()
+{
+    const QString host = QString::fromStdString(sandbox->Folder("named"));
+    const char *const names[] = {"arrow_down", "arrow_left", "brush",     "bucket",   "button_cancel", "button_ok",
+                                 "clock",      "copy",       "cut",       "disk",     "folder_open",   "help",
+                                 "pencil",     "Printer",    "Undo_Left", "zoom_in2"};
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(0xc0c0c0));
+    for (const char *name : names)
+        image.save(host + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".bmp"), "BMP");
+}
+
 struct DriverRun {
     double firstPaint = 0; // seconds, as the driver measured
     double load = 0;       // dlopen of the library, outside firstPaint
@@ -139,25 +159,41 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
-    Samples ours, bare, text, load, process, bareProcess;
+    MakeNamedFolder();
+    Samples ours, loaded, named, bare, text, like, load, process, bareProcess;
     for (auto _ : state) {
-        DriverRun bareRun, textRun, entryRun;
-        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) ||
+        DriverRun bareRun, textRun, likeRun, entryRun, namedRun;
+        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) || !RunDriver({"like"}, likeRun) ||
             !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
             state.SkipWithError("the start-up driver failed");
             return;
         }
+        SetGlyphDir("C:\\named");
+        const bool namedOk = RunDriver({"entry", PICTAVO_LIBRARY}, namedRun);
+        SetGlyphDir("C:\\");
+        if (!namedOk) {
+            state.SkipWithError("the start-up driver failed");
+            return;
+        }
+        named += namedRun.load + namedRun.firstPaint;
         bare += bareRun.firstPaint;
         text += textRun.firstPaint;
+        like += likeRun.firstPaint;
         bareProcess += bareRun.process;
         ours += entryRun.firstPaint;
         load += entryRun.load;
+        loaded += entryRun.load + entryRun.firstPaint;
         process += entryRun.process;
         state.SetIterationTime(entryRun.firstPaint);
     }
     Ratio(state, ours, bare);
     state.counters["text_ms"] = text.Ms();
-    state.counters["ratio_text"] = ours.Median() / text.Median();
+    state.counters["like_ms"] = like.Ms();
+    state.counters["ours_loaded_ms"] = loaded.Ms();
+    state.counters["ratio_like"] = loaded.Median() / like.Median();
+    state.counters["ratio_text"] = loaded.Median() / text.Median();
+    state.counters["like_over_text"] = like.Median() / text.Median();
+    state.counters["named_ms"] = named.Ms();
     state.counters["load_ms"] = load.Ms();
     state.counters["process_ms"] = process.Ms();
     state.counters["bare_process_ms"] = bareProcess.Ms();

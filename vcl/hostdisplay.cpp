@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace vcl {
@@ -34,14 +33,19 @@ std::string Environment(const char *name)
     return value ? value : "";
 }
 
+// Without a string stream: the first one a process makes costs more than
+// the display's whole check.
 std::vector<std::string> Split(const std::string &text, char separator)
 {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(text);
-    while (std::getline(stream, part, separator))
-        if (!part.empty())
-            parts.push_back(part);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return parts;
 }
 
@@ -123,10 +127,15 @@ QStringList PlatformPluginFolders()
 std::string PluginProblem(const std::string &key)
 {
     const QString wanted = QString::fromStdString(key);
+    // Qt's own plugins are named after their key: that file is read first,
+    // and the others' metadata only when it does not serve.
+    const QString likely = QStringLiteral("libq") + wanted.toLower() + QStringLiteral(".so");
     QString error;
     for (const QString &folder : PlatformPluginFolders()) {
         const QDir dir(folder);
-        for (const QString &file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+        QStringList files = dir.entryList({QStringLiteral("*.so")}, QDir::Files);
+        std::stable_partition(files.begin(), files.end(), [&](const QString &file) { return file == likely; });
+        for (const QString &file : files) {
             QPluginLoader loader(dir.filePath(file));
             const QJsonObject meta = loader.metaData();
             if (!meta.value(QStringLiteral("IID")).toString().contains(QStringLiteral("QPlatformIntegrationFactory")))

@@ -46,10 +46,20 @@ void TPaintBox::ShowAgain()
 {
     if (presenting_)
         return;
-    if (batches_ > 0)
+    if (batches_ > 0) {
         drawnInBatch_ = true;
-    else
+        unnoted_ = true;
+    } else {
         UpdateUncovered(false);
+    }
+}
+
+void TPaintBox::DrewOnlyIn(const QRect &part)
+{
+    if (batches_ == 0)
+        return;
+    unnoted_ = false;
+    drawnPart_ += part.intersected(rect());
 }
 
 namespace {
@@ -60,42 +70,45 @@ int paintsInProgress = 0;
 
 } // namespace
 
-void TPaintBox::EndDraw()
+void TPaintBox::EndDraw(bool now)
 {
     if (batches_ == 0 || --batches_ > 0 || !drawnInBatch_)
         return;
     drawnInBatch_ = false;
+    const QRegion part = unnoted_ ? QRegion() : drawnPart_;
+    unnoted_ = false;
+    drawnPart_ = QRegion();
     if (!presenting_)
-        UpdateUncovered(paintsInProgress == 0);
+        UpdateUncovered(now && paintsInProgress == 0, part);
 }
 
 // Controls lying over the box (the painter's scroll bars over its paint
 // area's edges) hide that part; presenting it would only make Qt paint them
 // again with every drawing. A box nothing lies over is updated as one
 // rectangle, which Qt handles without any region arithmetic.
-void TPaintBox::UpdateUncovered(bool now)
+void TPaintBox::UpdateUncovered(bool now, const QRegion &part)
 {
     const QWidget *parent = parentWidget();
     const QRect own = geometry();
-    QRegion shown;
-    bool covered = false;
+    QRegion shown = part;
+    bool partial = !part.isEmpty(); // shown holds the region to show
     if (parent) {
         const QObjectList &siblings = parent->children();
         for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
             const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
             if (!sibling || sibling->isWindow() || !sibling->isVisible() || !sibling->geometry().intersects(own))
                 continue;
-            if (!covered)
+            if (!partial)
                 shown = QRegion(rect());
-            covered = true;
+            partial = true;
             shown -= sibling->geometry().translated(-pos());
         }
     }
-    if (now && covered)
+    if (now && partial)
         repaint(shown);
     else if (now)
         repaint();
-    else if (covered)
+    else if (partial)
         update(shown);
     else
         update();

@@ -8,6 +8,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -30,8 +31,18 @@ public:
     // While a batch lasts, drawing on the canvas only notes the change; when
     // the outermost batch ends the box shows it at once, as a redraw straight
     // onto the screen, rather than at the event loop's next pass. Batches nest.
+    // A batch ended with now false leaves its repaint to the window's next
+    // paint pass, which another box's EndDraw starts at once: two boxes shown
+    // in one pass.
     void BeginDraw() { ++batches_; }
-    void EndDraw();
+    void EndDraw(bool now = true);
+    // Notes that what was drawn in the batch since the last drawing noted
+    // lies within part and the other parts noted with it. A batch whose every
+    // drawing was noted shows only the parts noted (the whole box if they
+    // hold none of its pixels); any other batch the whole box.
+    void DrewOnlyIn(const QRect &part);
+    // Whether the outermost batch has drawn anything yet.
+    bool DrawnInBatch() const { return drawnInBatch_; }
     // The owner redrew what the surface already holds: it is shown again as
     // if drawn anew (within a batch, when the batch ends).
     void ShowAgain();
@@ -49,8 +60,9 @@ protected:
 
 private:
     void FitSurface();
-    // Schedules the repaint of the box's uncovered part, or paints it now.
-    void UpdateUncovered(bool now);
+    // Schedules the repaint of the box's uncovered part within part (all of
+    // it when part is empty), or paints it now.
+    void UpdateUncovered(bool now, const QRegion &part = QRegion());
     void RaiseButtonEvent(const TMouseEvent &handler, QMouseEvent *event);
 
     gdi::TBitmap surface_;
@@ -59,6 +71,8 @@ private:
     bool presenting_ = false;
     int batches_ = 0;
     bool drawnInBatch_ = false;
+    bool unnoted_ = false; // drawn in the batch since the last DrewOnlyIn
+    QRegion drawnPart_;     // the parts noted in the batch
 };
 
 // Button and shift state of a Qt mouse event in the class library's terms.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -58,9 +59,33 @@ void TScrollBar::sliderChange(SliderChange change)
     update(QRegion(paintedSlider_.marginsAdded(margin)) + SliderRect().marginsAdded(margin));
 }
 
+// The style draws every part of the bar and the clip drops what lies outside
+// the region; a step's region touches the slider and the trough alone, so
+// the arrows are left out before they are drawn. Qt's own paint shows which
+// part is hovered or held, which only it knows: it paints then.
+bool TScrollBar::PaintParts(const QRegion &region)
+{
+    if (underMouse() || isSliderDown() || repeatAction() != SliderNoAction)
+        return false;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    for (QStyle::SubControl part :
+         {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddPage,
+          QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarFirst, QStyle::SC_ScrollBarLast,
+          QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarGroove})
+        if (region.intersects(style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this)))
+            option.subControls |= part;
+    QPainter painter(this);
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    return true;
+}
+
 void TScrollBar::paintEvent(QPaintEvent *event)
 {
-    QScrollBar::paintEvent(event);
+    if (event->rect() == rect() || !PaintParts(event->region()))
+        QScrollBar::paintEvent(event);
     // Known only after a whole paint: a partial one may have left an old
     // slider outside its region.
     if (event->rect() == rect() || paintedSlider_.isValid())

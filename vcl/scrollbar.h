@@ -41,6 +41,9 @@ protected:
 
 private:
     QRect SliderRect() const;
+    // Paints the parts of the bar that region touches; false when the bar
+    // must be painted as Qt paints it (pointer over it or a part held).
+    bool PaintParts(const QRegion &region);
 
     // The slider as last painted; invalid until then.
     QRect paintedSlider_;

@@ -286,6 +286,11 @@ void TPainter::ApplyLayout()
 void TPainter::DescribePicture()
 {
     const gdi::TBitmap &picture = model_.WorkBitmap();
+    // A scroll step lays out again; the texts are made only when they change.
+    const Described described{picture.Width(), picture.Height(), Zoomfactor(), preView_};
+    if (described == described_)
+        return;
+    described_ = described;
     const QString size = QStringLiteral("%1 x %2 pixels").arg(picture.Width()).arg(picture.Height());
     paintArea_->setAccessibleDescription(size + QStringLiteral(", zoom %1").arg(Zoomfactor()));
     if (preView_)
@@ -307,13 +312,25 @@ void TPainter::EndRedraw()
 {
     if (redraws_ == 0 || --redraws_ > 0)
         return;
-    // Every redraw shows the preview, also when its pixels were already right.
+    // Every redraw shows the preview, also when its pixels were already right
+    // (then all of it; else where they changed). In the surface's window it
+    // is shown in the surface's paint pass: each pass costs its own walk of
+    // the window and flush.
     if (previewInRedraw_) {
-        previewInRedraw_->ShowAgain();
-        previewInRedraw_->EndDraw();
+        if (!previewInRedraw_->DrawnInBatch())
+            previewInRedraw_->ShowAgain();
+        const bool withSurface = paintArea_->DrawnInBatch() && paintArea_->isVisible() &&
+                                 previewInRedraw_->window() == paintArea_->window();
+        previewInRedraw_->EndDraw(!withSurface);
     }
     previewInRedraw_ = nullptr;
     paintArea_->EndDraw();
+}
+
+void TPainter::PreviewDrawnIn(const gdi::TRect &part)
+{
+    if (previewInRedraw_ && previewInRedraw_ == preView_)
+        previewInRedraw_->DrewOnlyIn(QRect(part.Left, part.Top, part.Width(), part.Height()));
 }
 
 void TPainter::CopyToClipboard()

@@ -109,6 +109,7 @@ private:
     void ApplyLayout() override;
     void BeginRedraw() override;
     void EndRedraw() override;
+    void PreviewDrawnIn(const gdi::TRect &part) override;
 
     PainterModel model_;
     vcl::TPaintBox *paintArea_;
@@ -118,6 +119,15 @@ private:
     QPointer<vcl::TPaintBox> preView_;
     QPointer<vcl::TLabel> statusLine_;
     QPointer<vcl::TPaintBox> previewInRedraw_; // the preview the outermost redraw began with
+    // What the accessible descriptions were last made for.
+    struct Described {
+        int Width = -1, Height = -1, Zoom = 0;
+        QPointer<vcl::TPaintBox> PreView; // null again if it is deleted
+        bool operator==(const Described &other) const
+        {
+            return Width == other.Width && Height == other.Height && Zoom == other.Zoom && PreView == other.PreView;
+        }
+    } described_;
     int redraws_ = 0;
     std::optional<vcl::TCursorGuard> cursor_;
     std::optional<vcl::TKeyBlock> keyBlock_;

@@ -571,6 +571,25 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 // would darken glyphs squeezed into small cells.
 void TCanvas::Blit(const QImage &source, const TRect &dest, const TRect &from, const QRgb *transparent)
 {
+    const int64_t width = int64_t(dest.Right) - dest.Left, height = int64_t(dest.Bottom) - dest.Top;
+    if (!source.isNull() && !transparent && width > 0 && height > 0 && width == int64_t(from.Right) - from.Left &&
+        height == int64_t(from.Bottom) - from.Top) {
+        // One to one, each row's pixels inside both pictures are one copy,
+        // without the steps a stretch maps.
+        QImage &image = target_.MutableImage();
+        Pixels pixels(image);
+        const int64_t left = std::max({int64_t(0), -int64_t(dest.Left), -int64_t(from.Left)});
+        const int64_t right = std::min({width, image.width() - int64_t(dest.Left), source.width() - int64_t(from.Left)});
+        const int64_t top = std::max({int64_t(0), -int64_t(dest.Top), -int64_t(from.Top)});
+        const int64_t bottom =
+            std::min({height, image.height() - int64_t(dest.Top), source.height() - int64_t(from.Top)});
+        for (int64_t j = top; j < bottom && left < right; ++j)
+            std::memcpy(pixels.Row(int(dest.Top + j)) + dest.Left + left,
+                        reinterpret_cast<const uint32_t *>(source.constScanLine(int(from.Top + j))) + from.Left + left,
+                        size_t(right - left) * sizeof(uint32_t));
+        Changed();
+        return;
+    }
     if (!source.isNull()) {
         QImage &image = target_.MutableImage();
         Pixels pixels(image);

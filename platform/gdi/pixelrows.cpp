@@ -1,6 +1,7 @@
 #include "platform/gdi/pixelrows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define PICTAVO_X86 1
 #endif
@@ -42,8 +43,10 @@ using RowConversion = void (*)(const uint8_t *, uint32_t *, int64_t);
 RowConversion Pick()
 {
 #ifdef PICTAVO_X86
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("ssse3"))
+    // Asked here, at the first conversion: __builtin_cpu_supports would make
+    // the library question the processor at every load.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSSE3))
         return BgrToXrgbSsse3;
 #endif
     return BgrToXrgbPortable;

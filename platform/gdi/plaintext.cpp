@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -210,8 +211,10 @@ private:
     }
 
     // The glyph of c as Qt draws it alone, its pen point step 64ths into a
-    // pixel. Qt's unsmoothed glyphs are whole pixels of the pen's colour;
-    // anything else is left to Qt.
+    // pixel: the glyph its layout gave c, drawn as it stands there (so the
+    // character is not laid out again for each place). Qt's unsmoothed
+    // glyphs are whole pixels of the pen's colour; anything else is left to
+    // Qt, and DrawsAsQt holds the pictures to Qt's own drawing of a text.
     const GlyphPicture &PictureOf(char c, int step)
     {
         std::unique_ptr<std::array<GlyphPicture, kSteps>> &steps = pictures_[size_t(c - kFirstChar)];
@@ -223,27 +226,44 @@ private:
         picture.known = Known::Unusable;
         const int em = std::max(1, pixelSize_);
         const int left = em + 8, top = 2 * em + 8;
-        QImage scratch(4 * em + 16, 4 * em + 16, QImage::Format_RGB32);
+        // One scratch per face: its raster engine is made once, not per glyph.
+        if (scratch_.isNull()) {
+            scratch_ = QImage(4 * em + 16, 4 * em + 16, QImage::Format_RGB32);
+            emptyRow_.assign(size_t(scratch_.width()), qRgb(0, 0, 0));
+        }
+        QImage &scratch = scratch_;
         const QRgb background = qRgb(0, 0, 0), ink = qRgb(255, 255, 255);
         scratch.fill(background);
         {
+            // Where drawText would put it with the pen at (left + step, top).
+            const Single &single = SingleOf(c);
+            if (single.known != Known::Yes || !raw_.isValid())
+                return picture;
+            QGlyphRun run;
+            run.setRawFont(raw_);
+            run.setGlyphIndexes({single.glyph});
+            run.setPositions({QPointF(0, qreal(single.baseline) / kSteps)});
             QPainter painter(&scratch);
-            painter.setFont(font_);
             painter.setPen(QColor::fromRgb(ink));
-            painter.drawText(QPointF(left + qreal(step) / kSteps, top), QString(QChar(c)));
+            painter.drawGlyphRun(QPointF(left + qreal(step) / kSteps, top - qreal(single.baseline) / kSteps), run);
         }
         std::vector<Run> runs;
-        for (int y = 0; y < scratch.height(); ++y) {
+        // Held here: the scan reads every row of the scratch.
+        const int width = scratch.width(), height = scratch.height();
+        for (int y = 0; y < height; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width();) {
+            // Most rows are all background.
+            if (std::memcmp(line, emptyRow_.data(), size_t(width) * sizeof(QRgb)) == 0)
+                continue;
+            for (int x = 0; x < width;) {
                 if (line[x] == background) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < scratch.width() && line[x] == ink)
+                while (x < width && line[x] == ink)
                     ++x;
-                const bool edge = y == 0 || y == scratch.height() - 1 || start == 0 || x == scratch.width();
+                const bool edge = y == 0 || y == height - 1 || start == 0 || x == width;
                 if (x == start || edge)
                     return picture; // smoothed, or larger than it was given room for
                 runs.push_back(Run{y - top, start - left, x - left});
@@ -295,6 +315,8 @@ private:
     int ascent_;
     bool usable_ = false;
     QRawFont raw_;
+    QImage scratch_; // where PictureOf draws
+    std::vector<QRgb> emptyRow_;
     std::array<Single, kCharCount> singles_{};
     std::vector<int> pairs_;
     std::vector<std::unique_ptr<std::array<GlyphPicture, kSteps>>> pictures_;

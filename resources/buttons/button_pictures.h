@@ -5,8 +5,8 @@
 // The picture of a button by its control's objectName ("btnOk",
 // "btnToolEimer", ...): two 16 x 16 images side by side, the normal and the
 // disabled look, in Format_RGB32; its bottom-left pixel is the transparent
-// colour. A null image for a control that has no picture. Each picture is
-// decoded once per process; callers get shared copies of that image.
+// colour. A null image for a control that has no picture. The pixels are
+// made at build time; callers get shared copies of one image per picture.
 QImage ButtonPicture(const char *controlName);
 
 // How many images every button picture holds.

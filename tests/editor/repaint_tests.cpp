@@ -1,6 +1,7 @@
 // What the paint editor repaints in the shown window: a scroll step or a
 // redraw repaints the painter's surface, the preview and a scroll bar whose
-// value changed, never the window and panels around them.
+// value changed, never the window and panels around them; of the preview a
+// scroll step repaints only where its frame moved.
 #include "tests/editor/editor_fixture.h"
 
 #include <QAbstractButton>
@@ -21,16 +22,16 @@ public:
     PaintLog() { qApp->installEventFilter(this); }
     ~PaintLog() override { qApp->removeEventFilter(this); }
     std::map<std::string, int> Painted;
-    QRegion ViewportRegion; // what the scroll areas' viewports painted
+    std::map<std::string, QRegion> Regions; // the last paint's of each
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const QString name = watched->objectName();
-            ++Painted[(name.isEmpty() ? QString(watched->metaObject()->className()) : name).toStdString()];
-            if (watched->objectName() == QLatin1String("qt_scrollarea_viewport"))
-                ViewportRegion += static_cast<QPaintEvent *>(event)->region();
+            const std::string key = (name.isEmpty() ? QString(watched->metaObject()->className()) : name).toStdString();
+            ++Painted[key];
+            Regions[key] = static_cast<QPaintEvent *>(event)->region();
         }
         return false;
     }
@@ -84,6 +85,11 @@ TEST_F(RepaintTest, AScrollStepOrRedrawRepaintsOnlyTheSurfacePreviewAndTheMovedB
             QApplication::processEvents();
             EXPECT_EQ(log.Painted, expected) << "zoom " << c.zoom << ", action " << c.action
                                              << "; painted: " << Listed(log.Painted);
+            if (c.action != kToggleGrid) {
+                const QWidget *preview = form.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+                ASSERT_NE(preview, nullptr);
+                EXPECT_NE(log.Regions["PaintBox1"], QRegion(preview->rect())) << "zoom " << c.zoom;
+            }
             form.SetModalResult(vcl::mrCancel);
         });
     }
@@ -147,8 +153,10 @@ TEST_F(RepaintTest, PagingTheGlyphListRepaintsOnlyWhatChanged)
         press(Qt::Key_Up);
         ASSERT_EQ(grid->Row(), row - 1);
         const gdi::TRect from = grid->CellRect(0, row), to = grid->CellRect(0, row - 1);
-        EXPECT_EQ(log.ViewportRegion.boundingRect().top(), to.Top);
-        EXPECT_LE(log.ViewportRegion.boundingRect().bottom(), from.Bottom);
+        const QRect painted = log.Regions["qt_scrollarea_viewport"].boundingRect();
+        EXPECT_EQ(log.Painted["qt_scrollarea_viewport"], 1) << Listed(log.Painted);
+        EXPECT_EQ(painted.top(), to.Top);
+        EXPECT_LE(painted.bottom(), from.Bottom);
         EXPECT_EQ(onScreen(), form.grab().toImage().convertToFormat(QImage::Format_RGB32));
         form.SetModalResult(vcl::mrCancel);
     });

@@ -41,6 +41,24 @@ TEST(ButtonPicture, IsDecodedOnceAndStaysTheSameWhateverACallerDoesToItsCopy)
     EXPECT_NE(again.cacheKey(), first.cacheKey());
 }
 
+// The pixels compiled in are the committed picture files' pixels.
+TEST(ButtonPicture, ShowsItsFileAsDecoded)
+{
+    for (const ButtonPictureName &entry : kButtonPictureNames) {
+        SCOPED_TRACE(entry.control);
+        const QImage file = QImage(QStringLiteral(PICTAVO_SOURCE_DIR "/resources/buttons/") +
+                                   QString::fromStdString(ButtonPictureFile(entry.picture)))
+                                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(file.isNull());
+        EXPECT_EQ(ButtonPicture(entry.control), file);
+    }
+    const QImage icon =
+        QImage(QStringLiteral(PICTAVO_SOURCE_DIR "/resources/icons/pictavo.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(WindowIconPicture(), icon);
+    EXPECT_EQ(WindowIconPicture().format(), QImage::Format_ARGB32);
+}
+
 TEST(ButtonPicture, UnknownOrMissingNameGivesNoPicture)
 {
     EXPECT_TRUE(ButtonPicture("btnTest1").isNull());

@@ -2,6 +2,7 @@
 #include "components/painter/model/painter_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +24,28 @@ bool Inside(const gdi::TRect &inner, const gdi::TRect &outer)
            inner.Bottom <= outer.Bottom;
 }
 
+// The pixels a one-pixel pen's Rectangle(box) draws.
+std::array<gdi::TRect, 4> Outline(const gdi::TRect &box)
+{
+    return {gdi::Rect(box.Left, box.Top, box.Right, box.Top + 1), gdi::Rect(box.Left, box.Bottom - 1, box.Right, box.Bottom),
+            gdi::Rect(box.Left, box.Top, box.Left + 1, box.Bottom), gdi::Rect(box.Right - 1, box.Top, box.Right, box.Bottom)};
+}
+
 bool SamePen(const gdi::TPen &a, const gdi::TPen &b)
 {
     return a.Color == b.Color && a.Width == b.Width && a.Style == b.Style && a.Mode == b.Mode;
+}
+
+// The part of image, reading image's own rows: read-only pixels, which Qt
+// copies on the first write, so drawing on either leaves the other as it
+// was. The part keeps a reference to the image, so the image's owner
+// copies before it writes while the part lives.
+QImage PartOf(const QImage &image, const QRect &part)
+{
+    auto *kept = new QImage(image);
+    return QImage(
+        kept->constScanLine(part.top()) + size_t(part.left()) * sizeof(uint32_t), part.width(), part.height(),
+        kept->bytesPerLine(), kept->format(), [](void *info) { delete static_cast<QImage *>(info); }, kept);
 }
 
 } // namespace
@@ -161,17 +181,37 @@ private:
 
 } // namespace
 
+PainterModel::RedrawSource PainterModel::RedrawnFrom() const
+{
+    return {work_.Image().cacheKey(), horz_.Position, vert_.Position, zoom_, areaWidth_, areaHeight_,
+            grid_ && zoom_ >= 4, display_.Surface().Canvas().Pen.Mode};
+}
+
 void PainterModel::PaintAreaPaint()
 {
     const RedrawGuard guard(display_);
     if (state_.SelectionFloating)
         DropSelection();
     gdi::TBitmap &surface = display_.Surface();
-    if (zoom_ == 1 && horz_.Position == 0 && vert_.Position == 0 && !work_.Empty() &&
-        areaWidth_ == work_.Width() && areaHeight_ == work_.Height() && surface.Width() == areaWidth_ &&
-        surface.Height() == areaHeight_) {
-        // The whole picture 1:1: the surface shares its pixels until either is drawn on.
-        if (surface.Image().cacheKey() != work_.Image().cacheKey())
+    const RedrawSource from = RedrawnFrom();
+    if (surface.Image().cacheKey() == redrawn_.Key && from == redrawn_.From) {
+        // The surface holds this redraw's pixels already (a grid toggled
+        // where no grid shows, a layout that changed nothing): shown again
+        // as drawn, the pen where the grid leaves it.
+        SurfaceChanged();
+        gridMode_ = from.Mode;
+        if (from.Grid)
+            SurfaceCanvas().PenPos = redrawn_.PenPos;
+        PaintPreview();
+        return;
+    }
+    const QRect shown(horz_.Position, vert_.Position, areaWidth_, areaHeight_);
+    if (zoom_ == 1 && !work_.Empty() && !shown.isEmpty() && QRect(0, 0, work_.Width(), work_.Height()).contains(shown) &&
+        surface.Width() == areaWidth_ && surface.Height() == areaHeight_) {
+        // 1:1 the surface shares the picture's pixels until either is drawn on.
+        if (shown.size() != work_.Image().size())
+            surface.SetImage(PartOf(work_.Image(), shown));
+        else if (surface.Image().cacheKey() != work_.Image().cacheKey())
             surface.SetImage(work_.Image());
         SurfaceChanged();
     } else {
@@ -179,7 +219,7 @@ void PainterModel::PaintAreaPaint()
     }
     DrawGrid();
     PaintPreview();
-    redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos};
+    redrawn_ = {display_.Surface().Image().cacheKey(), SurfaceCanvas().PenPos, from};
 }
 
 // Every write to the surface's pixels gives its image a new cache key, so an
@@ -286,15 +326,20 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
         gdi::TCanvas &source = work_.Canvas();
         if (samePicture) {
             // The old outline shows the picture again; the new one is drawn on it.
-            const gdi::TRect &old = previewed_.Frame;
-            const gdi::TRect edges[] = {gdi::Rect(old.Left, old.Top, old.Right, old.Top + 1),
-                                        gdi::Rect(old.Left, old.Bottom - 1, old.Right, old.Bottom),
-                                        gdi::Rect(old.Left, old.Top, old.Left + 1, old.Bottom),
-                                        gdi::Rect(old.Right - 1, old.Top, old.Right, old.Bottom)};
-            for (const gdi::TRect &edge : edges)
+            for (const gdi::TRect &edge : Outline(previewed_.Frame))
                 preview->CopyRect(edge, source, edge);
         } else if (changed->Right > changed->Left && changed->Bottom > changed->Top) {
             preview->CopyRect(*changed, source, *changed);
+        }
+        preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+        // Only the two outlines, or the changed pixels, look different now.
+        if (samePicture) {
+            for (const gdi::TRect &edge : Outline(previewed_.Frame))
+                display_.PreviewDrawnIn(edge);
+            for (const gdi::TRect &edge : Outline(frame))
+                display_.PreviewDrawnIn(edge);
+        } else {
+            display_.PreviewDrawnIn(*changed);
         }
     } else {
         // Cleared around the picture: an earlier, larger one must not show there.
@@ -304,8 +349,8 @@ void PainterModel::PaintPreview(const gdi::TRect *changed)
         preview->Draw(0, 0, work_);
         preview->Brush.SetStyle(gdi::bsClear);
         preview->Pen.Style = gdi::psDot;
+        preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     }
-    preview->Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     previewed_ = {PlainDottedFrame(pen, frame) && Inside(frame, all), picture, preview->Target().Image().cacheKey(),
                   all, color, pen, frame};
 }

@@ -52,6 +52,9 @@ public:
     // shown once, at its end.
     virtual void BeginRedraw() {}
     virtual void EndRedraw() {}
+    // What was drawn on the preview since the last drawing noted lies within
+    // part and the other parts noted with it; unnoted, it may lie anywhere.
+    virtual void PreviewDrawnIn(const gdi::TRect &part) { (void)part; }
 };
 
 // A scroll bar as the painter sees it: the first bitmap column (row) shown.
@@ -184,9 +187,23 @@ private:
     int zoom_ = 1;
     bool grid_ = false;
     gdi::TPenMode gridMode_ = gdi::pmCopy; // the last whole grid's
+    // What a whole redraw drew from; the same again draws the same pixels.
+    struct RedrawSource {
+        qint64 Picture = 0; // the work bitmap's cache key
+        int Horz = 0, Vert = 0, Zoom = 0, Width = 0, Height = 0;
+        bool Grid = false;
+        gdi::TPenMode Mode = gdi::pmCopy;
+        bool operator==(const RedrawSource &other) const
+        {
+            return Picture == other.Picture && Horz == other.Horz && Vert == other.Vert && Zoom == other.Zoom &&
+                   Width == other.Width && Height == other.Height && Grid == other.Grid && Mode == other.Mode;
+        }
+    };
+    RedrawSource RedrawnFrom() const;
     struct Redrawn {
         qint64 Key = 0; // the surface image's cache key after the last redraw
         gdi::TPoint PenPos;
+        RedrawSource From; // of the last whole redraw
     } redrawn_;
     struct Previewed {
         bool Valid = false; // the preview was drawn with a frame DottedFrame draws

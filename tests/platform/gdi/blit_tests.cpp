@@ -121,6 +121,34 @@ TEST(BitBlt, CopiesOneToOneAndLeavesWhatLiesOutsideTheSource)
     EXPECT_PICTURE(Ascii(dest), Rows({"rrgg", "rrgg", "...."}));
 }
 
+// A copy one to one shows each source pixel that lies inside both pictures
+// and leaves every other pixel, with either rectangle over any edge.
+TEST(BitBlt, OneToOneOverEveryEdgeCopiesWhatLiesInsideBoth)
+{
+    TBitmap source;
+    Paint(source, "rgb\nsyn\n#yr");
+    const int offsets[] = {-4, -2, -1, 0, 1, 2, 4};
+    for (int x : offsets)
+        for (int y : offsets)
+            for (int sx : offsets)
+                for (int sy : {-1, 0, 1}) {
+                    TBitmap dest;
+                    Blank(dest, 4, 3);
+                    dest.Canvas().BitBlt(x, y, 3, 3, source.Canvas(), sx, sy);
+                    std::string expected;
+                    for (int j = 0; j < 3; ++j) {
+                        for (int i = 0; i < 4; ++i) {
+                            const int u = i - x + sx, v = j - y + sy;
+                            const bool inside = i >= x && i < x + 3 && j >= y && j < y + 3 && u >= 0 && u < 3 &&
+                                                v >= 0 && v < 3;
+                            expected += inside ? "rgbsyn#yr"[v * 3 + u] : '.';
+                        }
+                        expected += j < 2 ? "\n" : "";
+                    }
+                    EXPECT_PICTURE(Ascii(dest), expected) << x << "," << y << " from " << sx << "," << sy;
+                }
+}
+
 TEST(Draw, PutsTheWholeBitmapAtAPoint)
 {
     TBitmap source, dest, empty;

@@ -408,4 +408,26 @@ TEST_F(PainterLayoutTest, AtZoomOneTheSurfaceAndThePictureStaySeparate)
     EXPECT_EQ(Ascii(model.UndoBitmap()), Rows({"...", "...", "..."}));
 }
 
+// Scrolled, the surface shows a part of the picture read from the picture's
+// own rows; drawing on either must still leave the other alone.
+TEST_F(PainterLayoutTest, AtZoomOneAScrolledSurfaceAndThePictureStaySeparate)
+{
+    display.client = QSize(21, 21); // room for 3 x 3
+    Load({"#r...", ".g...", "..b.."});
+    model.SetScrollPositions(1, 0);
+    ASSERT_EQ(Ascii(display.surface), Rows({"r..", "g..", ".b."}));
+    display.surface.Canvas().SetPixel(0, 0, gdi::clYellow);
+    EXPECT_EQ(Work(), Rows({"#r...", ".g...", "..b.."}));
+    model.PaintAreaPaint();
+    model.SetTools(psFreehand);
+    Drag(MouseButton::Left, {{2, 0}, {2, 2}});
+    EXPECT_EQ(Work(), Rows({"#r.#.", ".g.#.", "..b#."}));
+    EXPECT_EQ(Ascii(display.surface), Rows({"r.#", "g.#", ".b#"}));
+    EXPECT_EQ(Ascii(model.UndoBitmap()), Rows({"#r...", ".g...", "..b.."}));
+    model.SetScrollPositions(2, 0);
+    EXPECT_EQ(Ascii(display.surface), Rows({".#.", ".#.", "b#."}));
+    display.surface.Canvas().SetPixel(1, 1, gdi::clYellow);
+    EXPECT_EQ(Work(), Rows({"#r.#.", ".g.#.", "..b#."}));
+}
+
 } // namespace

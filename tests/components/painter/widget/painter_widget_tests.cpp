@@ -350,6 +350,50 @@ TEST_F(TPainterTest, AScrollIsShownAtOnce)
     EXPECT_EQ(previewPaints.Count, 1);
 }
 
+// A scroll step or a stroke repaints the preview only where its pixels
+// changed; the screen must still show the whole preview as drawn.
+TEST_F(TPainterTest, TheScreenShowsThePreviewAsDrawnAfterEveryStepAndStroke)
+{
+    vcl::TPaintBox preview(&form);
+    preview.setGeometry(430, 0, 160, 160);
+    preview.show();
+    painter->SetPreView(&preview);
+    QImage picture = Filled(150, 120, gdi::clWhite);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x)
+            if ((x / 3 + y / 2) % 3 == 0)
+                picture.setPixel(x, y, gdi::ToQRgb(gdi::clRed));
+    gdi::TBitmap glyph;
+    glyph.SetImage(picture);
+    painter->SetGlyph(glyph);
+    painter->SetZoomfactor(4);
+    QApplication::processEvents();
+    const auto shownAsDrawn = [&](const char *after) {
+        QApplication::processEvents();
+        const QImage shown = form.screen()
+                                 ->grabWindow(form.winId(), preview.x(), preview.y(), preview.width(), preview.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == preview.Surface().Image()) << after;
+    };
+    const std::pair<int, int> positions[] = {{7, 0}, {8, 0}, {8, 1}, {6, 3}, {0, 0}};
+    for (auto [horz, vert] : positions) {
+        painter->HorzScrollBar()->SetPosition(horz);
+        painter->VertScrollBar()->SetPosition(vert);
+        shownAsDrawn(("scrolled to " + std::to_string(horz) + ", " + std::to_string(vert)).c_str());
+    }
+    for (TTools tool : {psSpray, psFreehand}) {
+        painter->SetTools(tool);
+        Press(Qt::LeftButton, 10, 10);
+        for (int x : {30, 50}) {
+            SendMouse(painter->PaintArea(), QEvent::MouseMove, Qt::LeftButton, x, 22);
+            shownAsDrawn(("a move of tool " + std::to_string(tool)).c_str());
+        }
+        Release(Qt::LeftButton, 50, 22);
+        shownAsDrawn(("a stroke of tool " + std::to_string(tool)).c_str());
+    }
+}
+
 TEST_F(TPainterTest, PreviewWithoutAPictureShowsOnlyItsColour)
 {
     vcl::TPaintBox preview(&form);
