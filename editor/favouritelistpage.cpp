@@ -231,10 +231,7 @@ void FavouriteListPage::ApplySettings(const EditorSettings &settings)
     ApplyGridOptions(settings.Options);
     Split1->SetPosition(settings.SplitPos1);
     DockBar4->SetDockPosition(settings.DockModes[kFavouriteListDockBar]);
-    rtl::TStringList &favourites = ListBox1->Items();
-    favourites.Clear();
-    for (const std::string &favourite : settings.Favourites)
-        favourites.Add(favourite);
+    ListBox1->SetLines(settings.Favourites);
     Grid2->Invalidate();
 }
 

@@ -40,8 +40,10 @@ public:
     int NumGlyphs() const { return glyph_.NumGlyphs(); }
     void SetNumGlyphs(int count)
     {
+        const int before = glyph_.NumGlyphs();
         glyph_.SetNumGlyphs(count);
-        GlyphChanged();
+        if (glyph_.NumGlyphs() != before)
+            GlyphChanged();
     }
     const TButtonGlyph &ButtonGlyph() const { return glyph_; }
 

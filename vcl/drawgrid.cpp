@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -109,9 +110,21 @@ protected:
             return;
         if (std::get<1>(now) == std::get<1>(painted_) && std::get<2>(now) == std::get<2>(painted_) &&
             !std::get<0>(painted_).isNull() && !std::get<0>(now).isNull())
-            update(std::get<0>(now).united(std::get<0>(painted_)));
+            // The style draws the thumb's edge a pixel outside its rectangle.
+            update(std::get<0>(now).united(std::get<0>(painted_)).adjusted(-1, -1, 1, 1));
         else
             update();
+    }
+
+    // The style fills the whole bar, so a moved thumb need not repaint the
+    // scroll area and the panels behind it; the style's polish clears the
+    // flag, so it is set after each.
+    bool event(QEvent *event) override
+    {
+        const bool done = QScrollBar::event(event);
+        if (event->type() == QEvent::Polish && !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return done;
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -236,13 +249,14 @@ void TDrawGrid::SetBorderNone(bool none)
 
 void TDrawGrid::SetSelection(const TGridRect &selection)
 {
-    const TGridCoord before{col_, row_};
+    const Marked before = Mark();
     anchorCol_ = selection.Left;
     anchorRow_ = selection.Top;
     col_ = selection.Right;
     row_ = selection.Bottom;
-    ClampCurrent();
-    if (before.X != col_ || before.Y != row_)
+    KeepInRange();
+    InvalidateMoved(before);
+    if (before.col != col_ || before.row != row_)
         AnnounceCurrentEntry(this);
 }
 
@@ -286,17 +300,65 @@ TGridCoord TDrawGrid::MouseCoord(int x, int y) const
 
 void TDrawGrid::MoveCurrent(int32_t col, int32_t row, bool extend)
 {
-    const TGridCoord before{col_, row_};
+    const Marked before = Mark();
     col_ = col;
     row_ = row;
     if (!extend || !(options_ & goRangeSelect)) {
         anchorCol_ = col;
         anchorRow_ = row;
     }
-    ClampCurrent();
+    KeepInRange();
     ScrollToCurrent();
-    if (before.X != col_ || before.Y != row_)
+    InvalidateMoved(before);
+    if (before.col != col_ || before.row != row_)
         AnnounceCurrentEntry(this);
+}
+
+TDrawGrid::Marked TDrawGrid::Mark() const
+{
+    return Marked{selection_, col_, row_, leftCol_, topRow_};
+}
+
+// Viewport rectangle of the cells of `cells` on screen; empty when none is.
+QRect TDrawGrid::CellsOnScreen(const TGridRect &cells) const
+{
+    QRect on;
+    const Axis cols = Columns(), rows = Rows();
+    int left = -1, right = -1, top = -1, bottom = -1;
+    cols.ForVisible([&](int32_t col, int x) {
+        if (col >= cells.Left && col <= cells.Right) {
+            left = left < 0 ? x : left;
+            right = x + cols.size + cols.LineAfter(col);
+        }
+    });
+    rows.ForVisible([&](int32_t row, int y) {
+        if (row >= cells.Top && row <= cells.Bottom) {
+            top = top < 0 ? y : top;
+            bottom = y + rows.size + rows.LineAfter(row);
+        }
+    });
+    if (left >= 0 && top >= 0)
+        on = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return on;
+}
+
+// A move that scrolls nothing changes only the cells of the old and the new
+// selection and current cell; the rest of the surface stays as painted.
+void TDrawGrid::InvalidateMoved(const Marked &before)
+{
+    if (before.leftCol != leftCol_ || before.topRow != topRow_) {
+        Invalidate();
+        return;
+    }
+    QRegion changed;
+    for (const TGridRect &cells : {before.selection, selection_, TGridRect{before.col, before.row, before.col, before.row},
+                                   TGridRect{col_, row_, col_, row_}})
+        changed += CellsOnScreen(cells);
+    // The focus ring of a whole row goes round all its cells.
+    if (options_ & goRowSelect)
+        for (const int32_t row : {before.row, row_})
+            changed += CellsOnScreen(TGridRect{fixedCols_, row, colCount_ - 1, row});
+    viewport()->update(changed);
 }
 
 int32_t TDrawGrid::EntryCount() const
@@ -326,6 +388,12 @@ TGridCoord TDrawGrid::CellOfEntry(int32_t entry) const
 // the counts, and derives the selection from them.
 void TDrawGrid::ClampCurrent()
 {
+    KeepInRange();
+    Invalidate();
+}
+
+void TDrawGrid::KeepInRange()
+{
     col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
     anchorCol_ = std::clamp(anchorCol_, fixedCols_, colCount_ - 1);
@@ -338,7 +406,6 @@ void TDrawGrid::ClampCurrent()
     leftCol_ = std::clamp(leftCol_, fixedCols_, Columns().MaxFirst());
     topRow_ = std::clamp(topRow_, fixedRows_, Rows().MaxFirst());
     UpdateScrollBars();
-    Invalidate();
 }
 
 void TDrawGrid::ScrollToCurrent()
@@ -355,7 +422,7 @@ void TDrawGrid::ScrollToCurrent()
         else if (col_ >= leftCol_ + colsShown)
             leftCol_ = col_ - colsShown + 1;
     }
-    ClampCurrent();
+    KeepInRange();
 }
 
 void TDrawGrid::UpdateScrollBars()
@@ -399,14 +466,21 @@ TGridDrawState TDrawGrid::CellState(int32_t col, int32_t row) const
     return state;
 }
 
-void TDrawGrid::PaintSurface(bool keepTexts)
+void TDrawGrid::PaintSurface(bool keepTexts, const QRegion &part)
 {
     ++paintings_;
     const QSize size = viewport()->size();
+    // Kept texts are those of the whole surface; a new size has no pixels
+    // to keep.
+    bool whole = part.isNull() || keepTexts;
     if (surface_.Width() != size.width() || surface_.Height() != size.height()) {
         surface_.SetWidth(size.width());
         surface_.SetHeight(size.height());
+        whole = true;
     }
+    const auto wanted = [&](int left, int top, int right, int bottom) {
+        return whole || part.intersects(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    };
     texts_.Clear(keepTexts);
     if (surface_.Empty())
         return;
@@ -418,13 +492,19 @@ void TDrawGrid::PaintSurface(bool keepTexts)
     // The cells and the lines after them are drawn over whatever is under
     // them, so only the ground beyond them needs the grid's colour first.
     const int right = cols.Covered(), bottom = rows.Covered();
-    canvas.FillRect(gdi::Rect(right, 0, size.width(), size.height()));
-    canvas.FillRect(gdi::Rect(0, bottom, right, size.height()));
-    DrawLines(cols, rows);
+    if (wanted(right, 0, size.width(), size.height()))
+        canvas.FillRect(gdi::Rect(right, 0, size.width(), size.height()));
+    if (wanted(0, bottom, right, size.height()))
+        canvas.FillRect(gdi::Rect(0, bottom, right, size.height()));
+    DrawLines(cols, rows, wanted);
     const gdi::TFont font = Font();
     const gdi::TCanvas::TextBatch names(canvas);
+    bool currentDrawn = false;
     rows.ForVisible([&](int32_t row, int y) {
         cols.ForVisible([&](int32_t col, int x) {
+            if (!wanted(x, y, x + cols.size + cols.LineAfter(col), y + rows.size + rows.LineAfter(row)))
+                return;
+            currentDrawn = currentDrawn || (col == col_ && row == row_);
             const TGridDrawState state = CellState(col, row);
             const bool highlighted =
                 (state & gdSelected) && (!(state & gdFocused) || (options_ & goDrawFocusSelected));
@@ -442,12 +522,15 @@ void TDrawGrid::PaintSurface(bool keepTexts)
             DrawCell(col, row, rect, state);
         });
     });
-    DrawFocusFrame();
+    // Inverting pixels twice would take the frame away: only a cell drawn
+    // anew gets it.
+    if (currentDrawn)
+        DrawFocusFrame();
 }
 
 // The lines after every cell on screen, as wide as the layout leaves room
 // for: black around fixed cells, silver (gray on a silver grid) elsewhere.
-void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
+void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows, const std::function<bool(int, int, int, int)> &wanted)
 {
     gdi::TCanvas &canvas = surface_.Canvas();
     const gdi::TColor normal = gdi::ColorToRGB(color_) == gdi::clSilver ? gdi::clGray : gdi::clSilver;
@@ -459,6 +542,8 @@ void TDrawGrid::DrawLines(const Axis &cols, const Axis &rows)
             const int bottom = y + rows.size;
             const int vertical = cols.LineAfter(col);
             const int horizontal = rows.LineAfter(row);
+            if (!wanted(x, y, right + vertical, bottom + horizontal))
+                return;
             if (vertical > 0)
                 canvas.FillRect(gdi::Rect(right, y, right + vertical, bottom + horizontal));
             if (horizontal > 0)
@@ -497,16 +582,17 @@ void TDrawGrid::Click()
     RaiseEvent(OnClick, this);
 }
 
-void TDrawGrid::paintEvent(QPaintEvent *)
+void TDrawGrid::paintEvent(QPaintEvent *event)
 {
     // The painter is let go while the cells are drawn, as an error box may
     // come up meanwhile.
     QPainter painter(viewport());
     const bool crisp = TSurfacePresenter::Enlarges(painter);
     painter.end();
-    Guarded([this, crisp] { PaintSurface(crisp); });
+    const QRegion part = event->region();
+    Guarded([this, crisp, &part] { PaintSurface(crisp, part); });
     painter.begin(viewport());
-    presenter_.Present(painter, surface_.Image(), QRegion(surface_.Image().rect()), &texts_);
+    presenter_.Present(painter, surface_.Image(), crisp ? QRegion(surface_.Image().rect()) : part, &texts_);
     DrawFocusMark(painter);
 }
 

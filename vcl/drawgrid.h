@@ -12,6 +12,7 @@
 #include "platform/gdi/geometry.h"
 
 #include <QAbstractScrollArea>
+#include <QRegion>
 
 class QPainter;
 #include <cstdint>
@@ -126,7 +127,7 @@ public:
     }
     // Runs the painting loop into the surface now (paint events do the same
     // and then show the surface).
-    void Paint() { PaintSurface(true); }
+    void Paint() { PaintSurface(true, QRegion()); }
     // Paintings so far: the cells drawn in one painting see one number.
     uint64_t PaintingCount() const { return paintings_; }
     // Repaint request for the whole grid.
@@ -160,15 +161,27 @@ private:
     struct Axis;
     Axis Columns() const;
     Axis Rows() const;
+    // What a move may change on screen.
+    struct Marked {
+        TGridRect selection;
+        int32_t col, row, leftCol, topRow;
+    };
+    Marked Mark() const;
+    QRect CellsOnScreen(const TGridRect &cells) const;
+    void InvalidateMoved(const Marked &before);
     void MoveCurrent(int32_t col, int32_t row, bool extend);
     void MoveCurrentTo(const QPoint &at, bool extend);
+    // Clamps and repaints the whole grid; KeepInRange only clamps.
     void ClampCurrent();
+    void KeepInRange();
     void ScrollToCurrent();
     void UpdateScrollBars();
     TGridDrawState CellState(int32_t col, int32_t row) const;
-    // keepTexts: whether the surface's texts are kept for a crisp presenting.
-    void PaintSurface(bool keepTexts);
-    void DrawLines(const Axis &cols, const Axis &rows);
+    // keepTexts: whether the surface's texts are kept for a crisp presenting
+    // (which paints it whole). Only the cells meeting part are drawn anew; a
+    // null part is the whole surface.
+    void PaintSurface(bool keepTexts, const QRegion &part);
+    void DrawLines(const Axis &cols, const Axis &rows, const std::function<bool(int, int, int, int)> &wanted);
     void DrawFocusFrame();
     void DrawFocusMark(QPainter &painter) const;
 

@@ -2,6 +2,7 @@
 #include "vcl/accessible.h"
 #include "vcl/buttons.h"
 #include "vcl/framecorner.h"
+#include "vcl/framewatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +26,6 @@ constexpr int kNominalTitleBarHeight = 20;
 
 // How often a place is asked for again once the window is framed elsewhere.
 constexpr int kMostPlaceRequests = 2;
-constexpr int kFrameLookDelayMs = 100;
 // How many device pixels a place may land off the one asked for by rounding.
 constexpr qreal kPlaceRoundingPixels = 2;
 
@@ -77,6 +77,7 @@ TForm::TForm(QWidget *owner) : TControl<QDialog>(owner)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     InstallAccessibility();
+    frameWatch_ = std::make_unique<FrameWatch>(this, [this] { KeepPlaceOnceFramed(); });
 }
 
 TForm::~TForm()
@@ -213,11 +214,8 @@ void TForm::moveEvent(QMoveEvent *event)
             placeToKeep_.reset();
         return;
     }
-    if (!Framed()) {
-        // The frame may become known without another move: look again then.
-        QTimer::singleShot(kFrameLookDelayMs, this, [this] { KeepPlaceOnceFramed(); });
-        return;
-    }
+    // Framed, the place is put right at once; not yet framed, the frame may
+    // become known without another move, and the frame watch looks then.
     KeepPlaceOnceFramed();
 }
 
@@ -244,22 +242,25 @@ void TForm::KeepPlaceOnceFramed()
 // Qt hands the window manager the frame's corner only until a created
 // window is resized or moved before its frame is known; after that it hands
 // over the client area's, and the frame lands a title bar higher and a
-// border further left. Asking for the frame's corner again after each such
-// change keeps the place; once the frame is known it changes nothing. The
-// window takes the widget's size first, or showing it would hand over the
-// widget's geometry once more, as the client area's.
+// border further left. Until the frame is known, its corner is asked for
+// again after each such change; the window takes the widget's size first,
+// or showing it would hand over the widget's geometry once more, as the
+// client area's. Once it is known, the client area's place is asked for: a
+// frame's corner asked for stands in Qt as the client area's until the
+// window manager answers, and a resize meanwhile, Qt's own included, would
+// hand that over and lift the frame a title bar.
 void TForm::KeepFrameAt(QPoint corner)
 {
     QWindow *window = windowHandle();
-    if (window && window->handle()) {
-        window->resize(size());
-        // Asked for where the framed window stands already, the X server
-        // reports no move, and Qt would keep the frame's corner as the
-        // client area's.
-        const bool standsThere = Framed() && FrameCornerOnScreen(this) && Place() == corner;
-        if (!standsThere)
-            window->setFramePosition(corner);
+    if (!window || !window->handle())
+        return;
+    if (Framed() && FrameCornerOnScreen(this)) {
+        const QMargins frame = window->frameMargins();
+        window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+        return;
     }
+    window->resize(size());
+    window->setFramePosition(corner);
 }
 
 void TForm::MoveTitleBarOntoScreens()

@@ -12,11 +12,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vcl {
+
+class FrameWatch;
 
 class TForm : public TControl<QDialog> {
     Q_OBJECT
@@ -95,6 +98,7 @@ private:
     std::optional<QPoint> askedPlace_; // the last place set
     std::optional<QPoint> placeWhenHidden_;
     int placeRequests_ = 0;
+    std::unique_ptr<FrameWatch> frameWatch_;
 };
 
 // Where a frame with its top-left at corner belongs so that its title bar,

@@ -36,10 +36,29 @@ QListWidgetItem *TListBox::NewItem(const std::string &text) const
     return line;
 }
 
+void TListBox::SetLines(const std::vector<std::string> &lines)
+{
+    // A line the list refuses leaves the widget showing what it took.
+    struct Fill {
+        TListBox &box;
+        ~Fill()
+        {
+            box.filling_ = false;
+            box.ShowItems();
+        }
+    } fill{*this};
+    filling_ = true;
+    items_.Clear();
+    for (const std::string &line : lines)
+        items_.Add(line);
+}
+
 // Replaces only the lines between the unchanged start and end of the list,
 // as the original's list box deleted and inserted lines one by one.
 void TListBox::ShowItems()
 {
+    if (filling_)
+        return;
     const int oldCount = count();
     const int newCount = items_.Count();
     const auto same = [this](int oldIndex, int newIndex) {

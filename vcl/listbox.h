@@ -6,6 +6,8 @@
 #include "platform/rtl/stringlist.h"
 
 #include <QListWidget>
+#include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -17,6 +19,9 @@ public:
 
     rtl::TStringList &Items() { return items_; }
     const rtl::TStringList &Items() const { return items_; }
+    // Items().Clear() and Items().Add of each line, the widget following
+    // once at the end rather than after every line.
+    void SetLines(const std::vector<std::string> &lines);
 
     // The selected line, -1 for none. A change of the items keeps it on its
     // text; removing or replacing the selected text clears it.
@@ -34,6 +39,7 @@ private:
 
     rtl::TStringList items_;
     int changeToken_ = 0;
+    bool filling_ = false;
     int itemHeight_ = 16;
 };
 

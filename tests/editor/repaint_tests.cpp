@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QWidget>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -106,6 +109,55 @@ TEST_F(RepaintTest, TheGridButtonRepaintsNothingBehindItsBar)
         for (const char *behind : {"wbPictavo", "NBook", "PaintEditorPage", "qt_tabwidget_stackedwidget"})
             EXPECT_EQ(log.Painted.count(behind), 0u) << behind << "; painted: " << Listed(log.Painted);
         EXPECT_EQ(log.Painted.count("PaintArea"), 1u) << Listed(log.Painted);
+        form.SetModalResult(vcl::mrCancel);
+    });
+}
+
+// Paging in the glyph list repaints the grid's cells, its moved scroll bar
+// and what shows the new glyph, not the scroll area's frame or the panel
+// around it; a step within the page repaints only the two rows it changes.
+// What shows on screen is what a fresh painting of the window gives.
+TEST_F(RepaintTest, PagingTheGlyphListRepaintsOnlyWhatChanged)
+{
+    Store("Pictavo", "Page", "0");
+    Store("Pictavo", "Dir", "C:\\glyphs");
+    for (int i = 0; i < 60; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "glyphs/g%03d.bmp", i);
+        WriteGlyph(name, 16, 16, 0x010101u * uint32_t(i));
+    }
+    RunEditor(0, [&](TwbPictavo &form) {
+        TBmpGrid *grid = form.GlyphList->Grid1;
+        grid->setFocus();
+        QApplication::processEvents();
+        const auto press = [&](Qt::Key key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(grid, &event);
+            QApplication::processEvents();
+        };
+        const auto onScreen = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(form.winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        for (int page = 0; page < 2; ++page) {
+            PaintLog log;
+            press(Qt::Key_PageDown);
+            for (const char *behind : {"Grid1", "PanelGrid1", "qt_scrollarea_vcontainer"})
+                EXPECT_EQ(log.Painted.count(behind), 0u) << behind << "; painted: " << Listed(log.Painted);
+            for (const char *shown : {"qt_scrollarea_viewport", "Image1", "btnTest1", "lbStatusLine"})
+                EXPECT_EQ(log.Painted.count(shown), 1u) << shown << "; painted: " << Listed(log.Painted);
+            EXPECT_EQ(onScreen(), form.grab().toImage().convertToFormat(QImage::Format_RGB32)) << "page " << page;
+        }
+        const int32_t row = grid->Row();
+        PaintLog log;
+        press(Qt::Key_Up);
+        ASSERT_EQ(grid->Row(), row - 1);
+        const gdi::TRect from = grid->CellRect(0, row), to = grid->CellRect(0, row - 1);
+        const QRect painted = log.Regions["qt_scrollarea_viewport"].boundingRect();
+        EXPECT_EQ(log.Painted["qt_scrollarea_viewport"], 1) << Listed(log.Painted);
+        EXPECT_EQ(painted.top(), to.Top);
+        EXPECT_LE(painted.bottom(), from.Bottom);
+        EXPECT_EQ(onScreen(), form.grab().toImage().convertToFormat(QImage::Format_RGB32));
         form.SetModalResult(vcl::mrCancel);
     });
 }

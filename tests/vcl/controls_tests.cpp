@@ -378,6 +378,26 @@ TEST(ListBox, FollowsItsItemsAndKeepsTheSelectionOnItsText)
     EXPECT_EQ(list.ItemIndex(), -1);
 }
 
+// A batch shows the lines the list holds, in its order, also when the list
+// refuses one of them part way.
+TEST(ListBox, SetLinesShowsWhatTheListTook)
+{
+    TListBox list;
+    list.Items().Add("old");
+    list.SetItemIndex(0);
+    list.SetLines({"c", "a", "b"});
+    ASSERT_EQ(list.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.item(i)->text().toStdString(), list.Items()[i]);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.Items().SetSorted(true);
+    list.Items().SetDuplicates(rtl::dupError);
+    EXPECT_THROW(list.SetLines({"z", "y", "z", "x"}), rtl::EStringListError);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "y");
+    EXPECT_EQ(list.item(1)->text(), "z");
+}
+
 TEST(Label, AmpersandMarksAMnemonicOnlyWithAFocusControl)
 {
     TLabel label;

@@ -171,6 +171,56 @@ TEST(DrawGrid, FocusFrameAroundTheCurrentCellUnlessWholeRowsAreSelected)
     EXPECT_EQ(Changes(focusedRows, grid.Surface().Image(), 17, 9).find('*'), std::string::npos);
 }
 
+// A move by keyboard paints only the cells of the old and new selection (and
+// current cell), and leaves the surface as a whole painting leaves it: the
+// focus frame inverted once, in the new cell only.
+TEST(DrawGrid, AMoveRepaintsOnlyTheCellsItChanges)
+{
+    RecordingGrid grid;
+    grid.SetOptions(goVertLine | goHorzLine | goDrawFocusSelected | goRangeSelect);
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.SetDefaultColWidth(8);
+    grid.SetDefaultRowHeight(7);
+    grid.resize(60, 50); // no scroll bars
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(grid.hasFocus(), 10000);
+    QApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } moves[] = {{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+                 {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Up, Qt::ShiftModifier}};
+    for (const auto &move : moves) {
+        const TGridRect before = grid.Selection();
+        grid.drawn.clear();
+        QTest::keyClick(&grid, move.key, move.modifiers);
+        QApplication::processEvents();
+        // Qt may join the changed cells' rectangles into the one around them.
+        const TGridRect after = grid.Selection();
+        const TGridRect around{std::min(before.Left, after.Left), std::min(before.Top, after.Top),
+                               std::max(before.Right, after.Right), std::max(before.Bottom, after.Bottom)};
+        ASSERT_FALSE(grid.drawn.empty()) << "key " << move.key;
+        for (const DrawnCell &cell : grid.drawn)
+            EXPECT_TRUE(cell.col >= around.Left && cell.col <= around.Right && cell.row >= around.Top &&
+                        cell.row <= around.Bottom)
+                << "key " << move.key << ": " << cell.col << "," << cell.row;
+        const QImage moved = grid.Surface().Image().copy();
+        grid.Paint();
+        const std::string changes = Changes(moved, grid.Surface().Image(), moved.width(), moved.height());
+        EXPECT_EQ(changes.find('*'), std::string::npos) << "key " << move.key << "\n" << changes;
+    }
+    // A part shown anew away from the current cell, as after a window
+    // over it went away.
+    const gdi::TRect far = grid.CellRect(3, 3);
+    ASSERT_NE(grid.Row(), 3);
+    const QImage shown = grid.Surface().Image().copy();
+    grid.viewport()->update(QRect(far.Left, far.Top, far.Right - far.Left, far.Bottom - far.Top));
+    QApplication::processEvents();
+    EXPECT_EQ(Changes(shown, grid.Surface().Image(), shown.width(), shown.height()).find('*'), std::string::npos);
+}
+
 // On screen a focused grid of whole rows marks its current row with a dotted
 // frame; the surface's own pixels stay as they were drawn.
 TEST(DrawGrid, AFocusedRowGridFramesItsRowOnScreen)
