@@ -174,12 +174,18 @@ void GlyphListPage::ShowButtonGlyph(const gdi::TBitmap &glyph)
 void GlyphListPage::TakeListGlyph()
 {
     const std::string fileName = Grid1->FileName();
-    gdi::TBitmap &picture = Image1->Picture();
-    try {
-        picture.LoadFromFile(fileName);
-    } catch (const std::exception &) {
-        return; // no entry, a file gone or not a bitmap: nothing changes
+    // The grid has just read the entry; only what it could not load is tried
+    // again, so that a failure leaves everything as it is.
+    gdi::TBitmap picture;
+    picture.Assign(&Grid1->LoadedBitmap());
+    if (picture.Empty()) {
+        try {
+            picture.LoadFromFile(fileName);
+        } catch (const std::exception &) {
+            return; // no entry, a file gone or not a bitmap: nothing changes
+        }
     }
+    Image1->SetPicture(picture);
     host_.ShowStatus(fileName);
     ListGlyphWidth = rtl::Int16(picture.Width());
     ListGlyphHeight = rtl::Int16(picture.Height());

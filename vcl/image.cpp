@@ -11,8 +11,17 @@ TImage::TImage(QWidget *parent) : TControl<QWidget>(parent)
 
 gdi::TBitmap &TImage::Picture()
 {
+    // The caller may leave it empty, showing what lies behind.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
     return picture_;
+}
+
+void TImage::SetPicture(const gdi::TBitmap &picture)
+{
+    picture_.Assign(&picture);
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.Empty());
+    update();
 }
 
 // On a screen of more device pixels the picture is stretched at 1x first, so

@@ -17,6 +17,9 @@ public:
     // The owner loads or assigns into the picture; taking it schedules a
     // repaint, and every repaint draws what it holds then.
     gdi::TBitmap &Picture();
+    // Takes picture's pixels (shared) and repaints. A picture covers the whole
+    // control, so what lies behind it need not be painted.
+    void SetPicture(const gdi::TBitmap &picture);
     const gdi::TBitmap &Picture() const { return picture_; }
 
 protected:

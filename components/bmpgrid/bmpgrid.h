@@ -51,6 +51,8 @@ public:
     // Null without entries; otherwise the grid's own bitmap after reading
     // FileName. The caller copies what it keeps.
     gdi::TBitmap *Bitmap();
+    // What the last FileName read, unread again: empty when it loaded nothing.
+    const gdi::TBitmap &LoadedBitmap() const { return bitmap_; }
     int FileIndex() const { return fileIndex_; }
     // Stores the index only: the selection and the display stay as they are.
     void SetFileIndex(int16_t index) { fileIndex_ = index; }

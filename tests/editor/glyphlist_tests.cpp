@@ -330,6 +330,22 @@ TEST_F(GlyphListTest, AFileThatCannotBeLoadedChangesNothing)
     EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(GlyphListTest, TakingAFileAgainAfterItChangedShowsItsNewPicture)
+{
+    WriteGlyph("glyphs/a.bmp", 16, 16, 0x010101);
+    RunEditor(0, [&](TwbPictavo &form) {
+        form.GlyphList->GridClick(form.GlyphList->Grid1);
+        ASSERT_EQ(form.GlyphList->Image1->Picture().Image(), GlyphImage(16, 16, 0x010101));
+        QApplication::processEvents(); // the grid shows the picture taken
+        WriteGlyph("glyphs/a.bmp", 16, 16, 0x0a0b0c);
+        form.GlyphList->GridClick(form.GlyphList->Grid1);
+        EXPECT_EQ(form.GlyphList->Image1->Picture().Image(), GlyphImage(16, 16, 0x0a0b0c));
+        EXPECT_EQ(form.PaintEditor->Painter1->Glyph().Image(), GlyphImage(16, 16, 0x0a0b0c));
+        EXPECT_EQ(form.GlyphList->btnTest1->Glyph().Image(), GlyphImage(16, 16, 0x0a0b0c));
+        form.SetModalResult(vcl::mrCancel);
+    });
+}
+
 TEST_F(GlyphListTest, EditingTheIncomingGlyphOpensThePainterOnIt)
 {
     WriteGlyph("glyphs/a.bmp", 16, 16);

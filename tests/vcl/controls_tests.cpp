@@ -516,6 +516,40 @@ TEST(Image, StretchesItsPictureByWholePixels)
     EXPECT_PICTURE(support::Ascii(shown, QRect(0, 0, 6, 2), {{'r', gdi::clRed}, {'b', gdi::clBlue}}), "rrrbbb\nrrrbbb");
 }
 
+// A picture covers the control, so the window behind it is not painted;
+// once emptied, the control shows that window again.
+TEST(Image, EmptiedItShowsWhatLiesBehindItAgain)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    window.setPalette(palette);
+    window.resize(20, 10);
+    auto *image = new TImage(&window);
+    image->setGeometry(0, 0, 20, 10);
+    gdi::TBitmap red;
+    QImage picture(1, 1, QImage::Format_RGB32);
+    picture.fill(0xffff0000);
+    red.SetImage(picture);
+    image->SetPicture(red);
+    window.show();
+    QApplication::processEvents();
+    const auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().pixel(5, 5) & RGB_MASK;
+    };
+    EXPECT_EQ(onScreen(), 0xff0000u);
+    image->Picture().Assign(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(onScreen(), 0x00ff00u);
+    image->SetPicture(red);
+    QApplication::processEvents();
+    EXPECT_EQ(onScreen(), 0xff0000u);
+    image->SetPicture(gdi::TBitmap());
+    QApplication::processEvents();
+    EXPECT_EQ(onScreen(), 0x00ff00u);
+}
+
 TEST(Cursor, GuardRestoresThePreviousCursorAlsoAfterAnError)
 {
     ASSERT_EQ(ScreenCursor(), crDefault);
