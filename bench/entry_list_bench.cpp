@@ -7,7 +7,9 @@
 //   files once through the C API (gdi_load_bitmap_file); "page_ms" is ours
 //   per press, "pages" the presses, "repaints" the widgets painted per
 //   press; "floor_ms" adds to the baseline what each press costs the window
-//   beyond the grid's new page, timed as a press of Up within the page.
+//   beyond the grid's new page, timed as a press of Up within the page;
+//   "plain_ms" adds to the baseline what plain Qt widgets take to show what
+//   every press must show (PlainGlyphList), and "ratio_plain" is ours over it.
 // Each pair runs in turn in every iteration; the counters are medians, and
 // "ratio" is ours over the baseline.
 #include "bare_readdir.h"
@@ -17,7 +19,11 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <vector>
 #include <cstdio>
 #include <map>
 
@@ -105,7 +111,8 @@ private:
 
 struct Paged {
     double seconds = 0, step = 0;
-    int pages = 0, rows = 0, widgets = 0;
+    int pages = 0, rows = 0, widgets = 0, shown = 1; // rows on a page
+    QSize window, viewport; // of the shown form and of Grid1's cells
 };
 
 // One key pressed in the grid, and the events it queued until the grid was
@@ -139,6 +146,9 @@ bool PageThrough(Paged &out)
         if (!grid)
             return;
         QScrollBar &bar = *grid->verticalScrollBar();
+        out.window = modal->size();
+        out.viewport = grid->viewport()->size();
+        out.shown = std::max(1, bar.pageStep());
         PaintCounter counter(grid->viewport());
         Clock::time_point start = Clock::now();
         int pages = 0;
@@ -175,13 +185,122 @@ double LoadEachFile(const std::string &folder, int count)
     return Seconds(start, Clock::now());
 }
 
+// What a Page Down must show, in plain Qt widgets at the real window's size:
+// a page of pictures with their names, the chosen one selected, its
+// picture on two push buttons (one disabled) and magnified in a preview, its
+// size and name in two labels. The pictures come decoded: their loading is
+// the baseline.
+class PlainGlyphList : public QWidget {
+public:
+    PlainGlyphList(const std::vector<QImage> &pictures, const Paged &paged)
+        : pictures_(pictures), grid_(pictures, this), bar_(Qt::Vertical, this), preview_(this), format_(this), status_(this)
+    {
+        resize(paged.window);
+        rowsShown_ = paged.shown;
+        grid_.rowHeight = std::max(1, paged.viewport.height() / paged.shown);
+        grid_.setGeometry(0, 0, paged.viewport.width(), paged.viewport.height());
+        bar_.setGeometry(paged.viewport.width(), 0, 16, paged.viewport.height());
+        bar_.setRange(0, int(pictures.size()) - rowsShown_);
+        bar_.setPageStep(rowsShown_);
+        const int column = paged.viewport.width() + 20;
+        preview_.setGeometry(column, 52, 133, 70);
+        for (int i = 0; i < 2; ++i) {
+            buttons_[i] = new QPushButton(QStringLiteral("Test"), this);
+            buttons_[i]->setGeometry(column + 70 * i, 152, 66, 37);
+        }
+        buttons_[1]->setEnabled(false);
+        format_.setGeometry(column, 30, 133, 16);
+        status_.setGeometry(0, paged.window.height() - 20, paged.window.width(), 20);
+    }
+
+    int RowsShown() const { return rowsShown_; }
+    QWidget &Grid() { return grid_; }
+
+    void Select(int row)
+    {
+        bar_.setValue(std::min(row, bar_.maximum()));
+        grid_.top = bar_.value();
+        grid_.selected = row;
+        grid_.update();
+        const QImage &picture = pictures_[size_t(row)];
+        const QIcon icon(QPixmap::fromImage(picture));
+        for (QPushButton *button : buttons_) {
+            button->setIcon(icon);
+            button->setIconSize(picture.size());
+        }
+        preview_.setPixmap(QPixmap::fromImage(picture.scaled(picture.size() * 3)));
+        format_.setText(QStringLiteral("%1 x %2").arg(picture.height()).arg(picture.width()));
+        status_.setText(QStringLiteral("C:\\glyphs\\glyph%1.bmp").arg(row, 5, 10, QLatin1Char('0')));
+    }
+
+private:
+    class Cells : public QWidget {
+    public:
+        Cells(const std::vector<QImage> &pictures, QWidget *parent) : QWidget(parent), pictures_(pictures)
+        {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+        int top = 0, selected = 0, rowHeight = 1;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            for (int i = 0; i * rowHeight < height(); ++i) {
+                const int row = top + i;
+                const QRect cell(0, i * rowHeight, width(), rowHeight);
+                painter.fillRect(cell, row == selected ? QColor(0x000080) : QColor(0xc0c0c0));
+                if (size_t(row) >= pictures_.size())
+                    continue;
+                painter.drawImage(QPoint(4, cell.top() + 4), pictures_[size_t(row)]);
+                painter.setPen(row == selected ? Qt::white : Qt::black);
+                painter.drawText(cell.adjusted(48, 0, 0, 0), Qt::AlignVCenter,
+                                 QStringLiteral("glyph%1.bmp").arg(row, 5, 10, QLatin1Char('0')));
+            }
+        }
+
+    private:
+        const std::vector<QImage> &pictures_;
+    };
+
+    const std::vector<QImage> &pictures_;
+    Cells grid_;
+    QScrollBar bar_;
+    QLabel preview_, format_, status_;
+    QPushButton *buttons_[2] = {};
+    int rowsShown_ = 1;
+};
+
+// The plain window paged as Grid1 is, each press until its cells painted.
+double PagePlainly(const std::vector<QImage> &pictures, const Paged &paged)
+{
+    PlainGlyphList window(pictures, paged);
+    window.show();
+    PaintCounter counter(&window.Grid());
+    window.Select(0);
+    for (int spins = 0; counter.paints == 0 && spins < 1000; ++spins)
+        QCoreApplication::processEvents();
+    const int step = window.RowsShown();
+    const Clock::time_point start = Clock::now();
+    for (int page = 1; page <= paged.pages; ++page) {
+        const int before = counter.paints;
+        window.Select(std::min(page * step, int(pictures.size()) - 1));
+        for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
+            QCoreApplication::processEvents();
+    }
+    return Seconds(start, Clock::now());
+}
+
 void BM_Paging(benchmark::State &state)
 {
     const std::string folder = FolderOf(kPagingGlyphs);
     if (!bench::Settle(state))
         return;
     bench::SetGlyphDir(DirOf(kPagingGlyphs).c_str());
-    Samples ours, bare, perPage, floor;
+    std::vector<QImage> pictures;
+    for (int i = 0; i < kPagingGlyphs; ++i)
+        pictures.emplace_back(QString::fromStdString(folder) + QString::asprintf("/glyph%05d.bmp", i));
+    Samples ours, bare, perPage, floor, plain;
     Paged paged;
     for (auto _ : state) {
         const double load = LoadEachFile(folder, kPagingGlyphs);
@@ -192,6 +311,7 @@ void BM_Paging(benchmark::State &state)
         bare += load;
         ours += paged.seconds;
         floor += load + paged.pages * paged.step;
+        plain += load + PagePlainly(pictures, paged);
         perPage += paged.seconds / paged.pages;
         state.SetIterationTime(paged.seconds);
     }
@@ -199,6 +319,8 @@ void BM_Paging(benchmark::State &state)
     state.counters["page_ms"] = perPage.Ms();
     state.counters["floor_ms"] = floor.Ms();
     state.counters["ratio_floor"] = ours.Median() / floor.Median();
+    state.counters["plain_ms"] = plain.Ms();
+    state.counters["ratio_plain"] = ours.Median() / plain.Median();
     state.counters["pages"] = paged.pages;
     state.counters["rows"] = paged.rows;
     state.counters["repaints"] = double(paged.widgets) / paged.pages;
