@@ -7,7 +7,10 @@
 //   picture's 256 MB;
 // - the same for a 1 080-byte RLE8 file of 8192 x 8192;
 // - the same for a 1024 x 1024 24-bit BMP, against the floor of decoding
-//   it: the file read and its rows converted with SSSE3 into a new image;
+//   it: the file read and its rows converted with SSSE3 into a new image,
+//   run inside a call on the small folder once its window is painted, where
+//   memory is as the window's build leaves it for our decode ("bare_ms"),
+//   and between calls ("quiet_ms", "quiet_ratio");
 // - a file whose header claims 16000 x 16000 x 32 (1 GB of pixels, which
 //   the reader refuses) first in the folder: the extra time, and
 //   "read_mb", what a call reads from files beyond the small folder's call;
@@ -121,6 +124,19 @@ double FloorDecode(const std::string &path)
     return image.isNull() ? 0 : bench::Seconds(start, bench::Clock::now());
 }
 
+// The floor inside a call on C:\small, once its window is painted. The same
+// work between calls meets caches and page tables that the last call just
+// warmed, and runs up to 2.5 x faster than in a window just built.
+double FloorInWindow(const std::string &path)
+{
+    bench::SetGlyphDir(SmallFolder());
+    double seconds = 0;
+    CallTimes times;
+    if (!bench::Call(*watcher, bench::InModalWindow, false, times, [&] { seconds = FloorDecode(path); }))
+        return 0;
+    return seconds;
+}
+
 // 8192 x 8192 RLE8 in about a kilobyte: each row one run of index 1 and an
 // end of line; the stream is as long as the rows need.
 std::string RleFile()
@@ -221,19 +237,23 @@ void BM_ManyCalls(benchmark::State &state)
 BENCHMARK(BM_ManyCalls)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Our call on `dir` less the same on C:\small, beside `baseline` (reading
-// `path` bare unless given); "extra_per_picture" is over `side`² × 4 bytes.
+// `path` bare unless given) and `quiet` when given; "extra_per_picture" is
+// over `side`² × 4 bytes.
 void TakeFirstFile(benchmark::State &state, const std::string &path, const char *dir, int side = kHugeSide,
-                   const std::function<double(const std::string &)> &baseline = ReadBare)
+                   const std::function<double(const std::string &)> &baseline = ReadBare,
+                   const std::function<double(const std::string &)> &quiet = {})
 {
     const char *small = SmallFolder();
     if (!bench::Settle(state))
         return;
     Measured warm;
     MeasuredCall(small, warm); // the process's first call loads what every call shares
-    Samples ours, bare, extra, read;
+    Samples ours, bare, calm, extra, read;
     for (auto _ : state) {
         Measured big, little;
         bare += baseline(path);
+        if (quiet)
+            calm += quiet(path);
         if (!MeasuredCall(small, little) || !MeasuredCall(dir, big)) {
             state.SkipWithError("the editor window was never painted");
             return;
@@ -244,6 +264,10 @@ void TakeFirstFile(benchmark::State &state, const std::string &path, const char 
         state.SetIterationTime(std::max(big.seconds - little.seconds, 1e-9));
     }
     bench::Ratio(state, ours, bare);
+    if (quiet) {
+        state.counters["quiet_ms"] = calm.Ms();
+        state.counters["quiet_ratio"] = ours.Median() / calm.Median();
+    }
     state.counters["extra_mb"] = extra.Median();
     state.counters["extra_per_picture"] = extra.Median() / (double(side) * side * 4 / kMb);
     state.counters["read_mb"] = read.Median();
@@ -258,7 +282,7 @@ BENCHMARK(BM_TakeHugeGlyph)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 void BM_TakeMegapixelGlyph(benchmark::State &state)
 {
-    TakeFirstFile(state, MegapixelFile(), "C:\\mega", kMegaSide, FloorDecode);
+    TakeFirstFile(state, MegapixelFile(), "C:\\mega", kMegaSide, FloorInWindow, FloorDecode);
 }
 BENCHMARK(BM_TakeMegapixelGlyph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

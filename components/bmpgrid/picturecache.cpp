@@ -47,29 +47,35 @@ const TPictureCache::Picture &TPictureCache::PictureOf(const std::string &path, 
     gdi::FileVersion version;
     bool spelt = false;
     gdi::BmpPart part;
-    try {
+    // The file just loaded whole, as the glyph taken from the list is: its
+    // part comes from those pixels, unread.
+    if (const QImage loaded = gdi::LoadedPicture(host, version); !loaded.isNull()) {
+        part = gdi::BmpPartOf(loaded, maxWidth, maxHeight);
+    } else {
         try {
-            part = gdi::ReadBmpPart(host, path, maxWidth, maxHeight, version);
-        } catch (const rtl::Exception &) {
-            const std::string other = hosts.SpeltHostPathOf(path);
-            if (version.size >= 0 || other == host)
-                throw; // opened there: what it raised is the file's
-            spelt = true;
-            part = gdi::ReadBmpPart(other, path, maxWidth, maxHeight, version);
+            try {
+                part = gdi::ReadBmpPart(host, path, maxWidth, maxHeight, version);
+            } catch (const rtl::Exception &) {
+                const std::string other = hosts.SpeltHostPathOf(path);
+                if (version.size >= 0 || other == host)
+                    throw; // opened there: what it raised is the file's
+                spelt = true;
+                part = gdi::ReadBmpPart(other, path, maxWidth, maxHeight, version);
+            }
+        } catch (const gdi::EBmpNoMemory &) {
+            throw; // memory may be there next time
+        } catch (const rtl::EInvalidGraphic &) {
+            // The bytes of this version will not decode: no need to read them again.
+            if (version.size >= 0) {
+                Picture &failed = pictures_.Put(path, kPictureOverhead, keep);
+                failed.version = version;
+                failed.spelt = spelt;
+                failed.width = failed.height = 0;
+                failed.pixels.SetImage(QImage());
+                failed.failure = std::current_exception();
+            }
+            throw;
         }
-    } catch (const gdi::EBmpNoMemory &) {
-        throw; // memory may be there next time
-    } catch (const rtl::EInvalidGraphic &) {
-        // The bytes of this version will not decode: no need to read them again.
-        if (version.size >= 0) {
-            Picture &failed = pictures_.Put(path, kPictureOverhead, keep);
-            failed.version = version;
-            failed.spelt = spelt;
-            failed.width = failed.height = 0;
-            failed.pixels.SetImage(QImage());
-            failed.failure = std::current_exception();
-        }
-        throw;
     }
     Picture &picture = pictures_.Put(path, size_t(part.pixels.sizeInBytes()) + kPictureOverhead, keep);
     picture.version = version;

@@ -2,8 +2,9 @@
 // Decoded pictures of bitmap files, kept between paints only while their
 // file keeps its version (checked at every look), so that a cell still shows
 // its file as it is on disk when the cell is painted. Of a picture larger
-// than what can be seen only its top-left part is decoded. A file that
-// cannot be decoded is read once per version: what it raised is kept.
+// than what can be seen only its top-left part is decoded; of a file just
+// loaded whole (gdi::LoadedPicture) the part is taken from those pixels. A
+// file that cannot be decoded is read once per version: what it raised is kept.
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmpfile.h"
 #include "platform/rtl/drives.h"

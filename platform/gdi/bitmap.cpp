@@ -174,17 +174,6 @@ struct LastLoad {
 std::mutex lastLoadMutex;
 LastLoad lastLoad;
 
-QImage SameAsLastLoad(const std::string &hostPath)
-{
-    const std::lock_guard<std::mutex> lock(lastLoadMutex);
-    const PicturePtr picture = lastLoad.picture.lock();
-    FileVersion now;
-    if (!picture || lastLoad.hostPath != hostPath || picture->pixels.cacheKey() != lastLoad.contentKey ||
-        !BmpFileVersion(hostPath, now) || !(now == lastLoad.version) || ::access(hostPath.c_str(), R_OK) != 0)
-        return QImage();
-    return picture->pixels;
-}
-
 void RememberLoad(const std::string &hostPath, const FileVersion &version, const PicturePtr &picture)
 {
     const std::lock_guard<std::mutex> lock(lastLoadMutex);
@@ -193,14 +182,27 @@ void RememberLoad(const std::string &hostPath, const FileVersion &version, const
 
 } // namespace
 
+QImage LoadedPicture(const std::string &hostPath, FileVersion &version)
+{
+    const std::lock_guard<std::mutex> lock(lastLoadMutex);
+    const PicturePtr picture = lastLoad.picture.lock();
+    FileVersion now;
+    // Unreadable now: a read would fail, so sharing must not hide that.
+    if (!picture || lastLoad.hostPath != hostPath || picture->pixels.cacheKey() != lastLoad.contentKey ||
+        !BmpFileVersion(hostPath, now) || !(now == lastLoad.version) || ::access(hostPath.c_str(), R_OK) != 0)
+        return QImage();
+    version = now;
+    return picture->pixels;
+}
+
 void TBitmap::LoadFromFile(const std::string &path)
 {
     const std::string hostPath = rtl::ToHostPath(path);
-    if (const QImage same = SameAsLastLoad(hostPath); !same.isNull()) {
+    FileVersion version;
+    if (const QImage same = LoadedPicture(hostPath, version); !same.isNull()) {
         SetImage(same);
         return;
     }
-    FileVersion version;
     SetImage(ReadBmp(hostPath, path, version));
     RememberLoad(hostPath, version, image_->picture);
 }

@@ -12,6 +12,7 @@
 namespace gdi {
 
 class TCanvas;
+struct FileVersion;
 
 class PICTAVO_PLATFORM_API TBitmap {
 public:
@@ -68,5 +69,11 @@ private:
     int height_ = 0;
     std::unique_ptr<TCanvas> canvas_;
 };
+
+// The pixels TBitmap::LoadFromFile last read from the file at `hostPath`,
+// while a bitmap still holds them unchanged and the file keeps the version
+// they were read from (given in `version`); a null image otherwise. Nothing
+// is read: a look at the file's version only.
+PICTAVO_PLATFORM_API QImage LoadedPicture(const std::string &hostPath, FileVersion &version);
 
 } // namespace gdi

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,7 +93,8 @@ public:
             Fail<EBmpNoMemory>("not enough memory for the picture");
         const int64_t stride = Stride();
         const int64_t chunkRows = std::max<int64_t>(1, (int64_t(1) << 20) / stride);
-        std::vector<uint8_t> chunk(size_t(std::min(chunkRows, layout_.height) * stride));
+        // Not zeroed first: every byte is read before it is used.
+        std::unique_ptr<uint8_t[]> chunk(new uint8_t[size_t(std::min(chunkRows, layout_.height) * stride)]);
         int64_t first = 0, count = 0; // the rows in chunk
         DecodeRows(
             [&](int64_t row) {
@@ -100,10 +102,10 @@ public:
                     first = row;
                     count = std::min(chunkRows, layout_.height - row);
                     const size_t bytes = size_t(count * stride);
-                    if (ReadAt(fd, hostPath, chunk.data(), bytes, off_t(offset_ + uint64_t(row * stride))) < bytes)
+                    if (ReadAt(fd, hostPath, chunk.get(), bytes, off_t(offset_ + uint64_t(row * stride))) < bytes)
                         Fail("pixel data truncated"); // the file shrank while we read it
                 }
-                return chunk.data() + (row - first) * stride;
+                return chunk.get() + (row - first) * stride;
             },
             image);
         return image;
@@ -159,13 +161,26 @@ public:
         part.pixels = QImage(int(width), int(height), QImage::Format_RGB32);
         if (part.pixels.isNull())
             Fail<EBmpNoMemory>("not enough memory for the picture");
+        const int64_t stride = Stride();
         const size_t used = size_t((width * layout_.bpp + 7) / 8);
-        std::vector<uint8_t> row(used);
+        // Rows the part shows one after another are read together when the
+        // part spans them whole: nothing lies between them but padding.
+        const int64_t firstShown = layout_.topDown ? 0 : layout_.height - height;
+        const int64_t blockRows =
+            stride - int64_t(used) < 4 ? std::max<int64_t>(1, (int64_t(1) << 18) / stride) : 1;
+        std::unique_ptr<uint8_t[]> block(new uint8_t[size_t((blockRows - 1) * stride) + used]);
+        int64_t first = 0, count = 0; // the rows in block
         part.bottomLeft = DecodePartRows(
             [&](int64_t at) {
-                if (ReadAt(fd, hostPath, row.data(), used, off_t(offset_ + uint64_t(at * Stride()))) < used)
-                    Fail("pixel data truncated"); // the file shrank while we read it
-                return row.data();
+                if (at < first || at >= first + count) {
+                    const bool shown = at >= firstShown && at < firstShown + height;
+                    first = at;
+                    count = shown ? std::min(blockRows, firstShown + height - at) : 1;
+                    const size_t bytes = size_t((count - 1) * stride) + used;
+                    if (ReadAt(fd, hostPath, block.get(), bytes, off_t(offset_ + uint64_t(at * stride))) < bytes)
+                        Fail("pixel data truncated"); // the file shrank while we read it
+                }
+                return block.get() + (at - first) * stride;
             },
             part.pixels);
         return part;
@@ -607,6 +622,19 @@ QImage DecodeBmp(const uint8_t *data, size_t size, const std::string &name)
 BmpPart DecodeBmpPart(const uint8_t *data, size_t size, const std::string &name, int maxWidth, int maxHeight)
 {
     return Decoder(data, size, name).RunPart(maxWidth, maxHeight);
+}
+
+BmpPart BmpPartOf(const QImage &picture, int maxWidth, int maxHeight)
+{
+    BmpPart part;
+    part.width = picture.width();
+    part.height = picture.height();
+    if (picture.isNull())
+        return part;
+    const int width = std::clamp(maxWidth, 1, part.width), height = std::clamp(maxHeight, 1, part.height);
+    part.pixels = width == part.width && height == part.height ? picture : picture.copy(0, 0, width, height);
+    part.bottomLeft = picture.pixel(0, part.height - 1);
+    return part;
 }
 
 uint64_t BmpBytesToRead(const uint8_t *head, size_t headSize, uint64_t fileSize)

@@ -48,6 +48,10 @@ inline BmpPart DecodeBmpPart(const std::vector<uint8_t> &bytes, const std::strin
     return DecodeBmpPart(bytes.data(), bytes.size(), name, maxWidth, maxHeight);
 }
 
+// The same part of a picture already decoded whole (Format_RGB32): shares
+// the picture when the part is all of it, else copies only the part.
+PICTAVO_PLATFORM_API BmpPart BmpPartOf(const QImage &picture, int maxWidth, int maxHeight);
+
 // Encodes a non-empty image as an uncompressed BITMAPINFOHEADER file: 4 bits
 // per pixel when it has at most 16 colours, 8 bits up to 256, else 24 bits.
 // Raises rtl::EInvalidGraphic for an empty image or one larger than the

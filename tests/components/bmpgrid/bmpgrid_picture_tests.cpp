@@ -217,6 +217,29 @@ TEST_F(BmpGridPictures, ChangedFileShowsItsNewPicture)
     EXPECT_EQ(grid.checked, 5);
 }
 
+// The glyph taken from the list is loaded whole just before its cell is
+// painted: the cell cuts its part from those pixels, until the file changes.
+TEST_F(BmpGridPictures, CellOfAFileJustLoadedWholeIsNotReadAgain)
+{
+    const std::string path = Host("c/glyphs/big.bmp");
+    gdi::WriteBmpFile(path, Stripes(400, 300));
+    gdi::TBitmap taken;
+    taken.LoadFromFile("C:\\glyphs\\big.bmp");
+    CheckedGrid grid;
+    Show(grid, {"C:\\glyphs\\big.bmp"});
+    OpenCounter opens(path);
+    grid.Paint();
+    EXPECT_EQ(opens.count(), 0);
+    EXPECT_EQ(grid.checked, 1);
+    const size_t surface = size_t(grid.Surface().Width()) * size_t(grid.Surface().Height()) * 4;
+    EXPECT_LE(grid.CachedPictureBytes(), surface + 256) << "only the part is kept";
+
+    gdi::WriteBmpFile(path, Stripes(400, 300).mirrored(true, true));
+    grid.Paint();
+    EXPECT_EQ(grid.checked, 2); // the new picture
+    EXPECT_EQ(grid.DrawFailureCount(), 0);
+}
+
 TEST_F(BmpGridPictures, FileThatCannotBeDecodedIsReadOncePerVersion)
 {
     const std::string path = Host("c/glyphs/bad.bmp");

@@ -363,6 +363,12 @@ TEST(DecodeBmpPart, EveryPartIsTheWholePicturesTopLeft)
                 EXPECT_EQ(part.pixels.format(), QImage::Format_RGB32);
                 ASSERT_EQ(part.pixels, whole.copy(0, 0, std::min(w, whole.width()), std::min(h, whole.height())))
                     << w << " x " << h;
+                // Cut from the picture already decoded: the same part.
+                const gdi::BmpPart cut = gdi::BmpPartOf(whole, w, h);
+                EXPECT_EQ(cut.width, part.width);
+                EXPECT_EQ(cut.height, part.height);
+                EXPECT_EQ(cut.bottomLeft, part.bottomLeft);
+                ASSERT_EQ(cut.pixels, part.pixels) << w << " x " << h;
             }
         }
     }
@@ -825,21 +831,49 @@ uint64_t BytesReadSoFar()
     return 0;
 }
 
+// The part read from `file` written at `path`, and the bytes that read took.
+gdi::BmpPart ReadPartOfFile(const std::string &path, const Bytes &file, int maxWidth, int maxHeight, uint64_t &read)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+    gdi::FileVersion version;
+    const uint64_t before = BytesReadSoFar();
+    gdi::BmpPart part = gdi::ReadBmpPart(path, "C:\\part.bmp", maxWidth, maxHeight, version);
+    read = BytesReadSoFar() - before;
+    return part;
+}
+
 TEST_F(BmpFileTest, ReadBmpPartOfALargePictureReadsWhatThePartShows)
 {
     const int w = 2000, h = 2000; // 12 MB of pixels
     const std::string path = Path("large.bmp");
     const Bytes file = BmpFile(InfoHeader(w, h, 24, 0), Varied(size_t(w) * 3 * h));
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
-    gdi::FileVersion version;
-    const uint64_t before = BytesReadSoFar();
-    const gdi::BmpPart part = gdi::ReadBmpPart(path, "C:\\large.bmp", 40, 30, version);
-    const uint64_t read = BytesReadSoFar() - before;
+    uint64_t read = 0;
+    const gdi::BmpPart part = ReadPartOfFile(path, file, 40, 30, read);
     EXPECT_EQ(part.pixels.size(), QSize(40, 30));
     // The headers, and 31 rows of 40 pixels: the part's and the bottom one.
     EXPECT_GT(read, 31u * 40 * 3);
     EXPECT_LT(read, 8u << 10);
+}
+
+// A part as wide as the picture is read in blocks of whole rows, each row
+// once, and still decodes as the file's bytes do.
+TEST_F(BmpFileTest, ReadBmpPartAsWideAsThePictureReadsEachShownRowOnce)
+{
+    const std::pair<int, int> sizes[] = {{40, 20000}, {40, -20000}}; // bottom-up and top-down
+    for (const auto &[w, h] : sizes) {
+        SCOPED_TRACE(h);
+        const std::string path = Path("tall.bmp");
+        const Bytes file = BmpFile(InfoHeader(w, h, 24, 0), Varied(size_t(w) * 3 * size_t(std::abs(h))));
+        uint64_t read = 0;
+        const gdi::BmpPart part = ReadPartOfFile(path, file, 60, 7000, read);
+        const gdi::BmpPart decoded = gdi::DecodeBmpPart(file, "C:\\part.bmp", 60, 7000);
+        EXPECT_TRUE(part.pixels == decoded.pixels);
+        EXPECT_EQ(part.bottomLeft, decoded.bottomLeft);
+        // The headers, the part's 7000 rows and the bottom one.
+        EXPECT_GE(read, 7001u * 120);
+        EXPECT_LT(read, 7001u * 120 + (4u << 10));
+    }
 }
 
 } // namespace
