@@ -123,27 +123,27 @@ QStringList PlatformPluginFolders()
     return folders;
 }
 
+enum class PluginAnswer { OtherKey, Loads, Fails };
+
 // Loading the plugin is the test: a plugin built for another Qt, or one
-// whose libraries are missing, is what makes Qt abort.
-// 1 when the plugin at `path` serves `wanted` and loads (it stays loaded: Qt
-// loads it next), 0 when it is another key's, -1 with `error` set when it is
-// ours but does not load.
-int TryPlugin(const QString &path, const QString &wanted, QString &error)
+// whose libraries are missing, is what makes Qt abort. One that loads stays
+// loaded, as Qt loads it next; one that fails leaves its reason in `error`.
+PluginAnswer TryPlugin(const QString &path, const QString &wanted, QString &error)
 {
     QPluginLoader loader(path);
     const QJsonObject meta = loader.metaData();
     if (!meta.value(QStringLiteral("IID")).toString().contains(QStringLiteral("QPlatformIntegrationFactory")))
-        return 0;
+        return PluginAnswer::OtherKey;
     const QJsonArray keys = meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
     const bool matches = std::any_of(keys.begin(), keys.end(), [&](const QJsonValue &value) {
         return value.toString().compare(wanted, Qt::CaseInsensitive) == 0;
     });
     if (!matches)
-        return 0;
+        return PluginAnswer::OtherKey;
     if (loader.load())
-        return 1;
+        return PluginAnswer::Loads;
     error = loader.errorString();
-    return -1;
+    return PluginAnswer::Fails;
 }
 
 std::string PluginProblem(const std::string &key)
@@ -156,10 +156,10 @@ std::string PluginProblem(const std::string &key)
     for (const QString &folder : PlatformPluginFolders()) {
         const QDir dir(folder);
         const QString likelyPath = dir.filePath(likely);
-        if (QFileInfo(likelyPath).isFile() && TryPlugin(likelyPath, wanted, error) == 1)
+        if (QFileInfo(likelyPath).isFile() && TryPlugin(likelyPath, wanted, error) == PluginAnswer::Loads)
             return std::string();
         for (const QString &file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
-            if (file != likely && TryPlugin(dir.filePath(file), wanted, error) == 1)
+            if (file != likely && TryPlugin(dir.filePath(file), wanted, error) == PluginAnswer::Loads)
                 return std::string();
         }
     }
