@@ -8,6 +8,9 @@
 //   plain-Qt window of the same kinds and number of widgets as the editor's;
 //   "ratio_like" and "ratio_text" count our libraries' loading in ("load_ms",
 //   their dlopen), as a host that loads them on first use pays it;
+//   "bar_ms" is the one-label window with an empty toolbar beside the label
+//   ("bar_over_text": what Qt's first toolbar costs any window, its
+//   extension arrow loading every image plugin);
 //   "like_over_text" is how far the one-label window is below any window
 //   of the editor's widgets; "named_ms" is our first call opening on a
 //   folder of sixteen glyphs with everyday names, its grid drawing their
@@ -160,10 +163,11 @@ bool RunDriver(const std::vector<std::string> &arguments, DriverRun &run)
 void BM_FirstCallInFreshProcess(benchmark::State &state)
 {
     MakeNamedFolder();
-    Samples ours, loaded, named, bare, text, like, load, process, bareProcess;
+    Samples ours, loaded, named, bare, text, bar, like, load, process, bareProcess;
     for (auto _ : state) {
-        DriverRun bareRun, textRun, likeRun, entryRun, namedRun;
-        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) || !RunDriver({"like"}, likeRun) ||
+        DriverRun bareRun, textRun, barRun, likeRun, entryRun, namedRun;
+        if (!RunDriver({"bare"}, bareRun) || !RunDriver({"text"}, textRun) || !RunDriver({"bar"}, barRun) ||
+            !RunDriver({"like"}, likeRun) ||
             !RunDriver({"entry", PICTAVO_LIBRARY}, entryRun)) {
             state.SkipWithError("the start-up driver failed");
             return;
@@ -178,6 +182,7 @@ void BM_FirstCallInFreshProcess(benchmark::State &state)
         named += namedRun.load + namedRun.firstPaint;
         bare += bareRun.firstPaint;
         text += textRun.firstPaint;
+        bar += barRun.firstPaint;
         like += likeRun.firstPaint;
         bareProcess += bareRun.process;
         ours += entryRun.firstPaint;
@@ -193,6 +198,8 @@ void BM_FirstCallInFreshProcess(benchmark::State &state)
     state.counters["ratio_like"] = loaded.Median() / like.Median();
     state.counters["ratio_text"] = loaded.Median() / text.Median();
     state.counters["like_over_text"] = like.Median() / text.Median();
+    state.counters["bar_ms"] = bar.Ms();
+    state.counters["bar_over_text"] = bar.Median() / text.Median();
     state.counters["named_ms"] = named.Ms();
     state.counters["load_ms"] = load.Ms();
     state.counters["process_ms"] = process.Ms();

@@ -1,6 +1,6 @@
 // One opening in a fresh process, for the start-up bench: "bare" makes a
 // QApplication and shows an empty QWidget, "text" the same with one label
-// on it, "like" a plain-Qt window of the editor window's kinds and number of
+// on it, "bar" that with an empty toolbar too, "like" a plain-Qt window of the editor window's kinds and number of
 // widgets; "entry LIBRARY" loads the library
 // as the host does and calls D_GETPICTAVO(0), which makes the application
 // itself. Either way the clock runs from just before that work to the end of
@@ -271,8 +271,10 @@ private:
     QIcon icon_;
 };
 
-// With a caption, the window needs the font database too.
-enum class Window { Bare, Text, Like };
+// With a caption, the window needs the font database too; a toolbar beside
+// it makes Qt ask the application's style for the bar's extension arrow,
+// which loads every image plugin before the built-in PNG reader is used.
+enum class Window { Bare, Text, TextAndBar, Like };
 
 int Plain(int argc, char **argv, Window kind)
 {
@@ -280,8 +282,10 @@ int Plain(int argc, char **argv, Window kind)
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> made = kind == Window::Like ? std::make_unique<LikeWindow>() : std::make_unique<QWidget>();
     QWidget &window = *made;
-    if (kind == Window::Text)
+    if (kind == Window::Text || kind == Window::TextAndBar)
         new QLabel(QStringLiteral("Pictavo 16 Bit Version"), &window);
+    if (kind == Window::TextAndBar)
+        (new QToolBar(&window))->move(0, 20);
     watcher->Arm([&window](QWidget *widget) { return widget->window() == &window; },
                  [](bench::Clock::time_point at) {
                      painted = at;
@@ -334,10 +338,12 @@ int main(int argc, char **argv)
         return Plain(argc, argv, Window::Bare);
     if (argc == 2 && std::strcmp(argv[1], "text") == 0)
         return Plain(argc, argv, Window::Text);
+    if (argc == 2 && std::strcmp(argv[1], "bar") == 0)
+        return Plain(argc, argv, Window::TextAndBar);
     if (argc == 2 && std::strcmp(argv[1], "like") == 0)
         return Plain(argc, argv, Window::Like);
     if (argc == 3 && std::strcmp(argv[1], "entry") == 0)
         return Entry(argv[2]);
-    std::fprintf(stderr, "usage: %s bare | text | like | entry LIBRARY\n", argv[0]);
+    std::fprintf(stderr, "usage: %s bare | text | bar | like | entry LIBRARY\n", argv[0]);
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "vcl/hostdisplay.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
@@ -122,34 +123,44 @@ QStringList PlatformPluginFolders()
     return folders;
 }
 
+enum class PluginAnswer { OtherKey, Loads, Fails };
+
 // Loading the plugin is the test: a plugin built for another Qt, or one
-// whose libraries are missing, is what makes Qt abort.
+// whose libraries are missing, is what makes Qt abort. One that loads stays
+// loaded, as Qt loads it next; one that fails leaves its reason in `error`.
+PluginAnswer TryPlugin(const QString &path, const QString &wanted, QString &error)
+{
+    QPluginLoader loader(path);
+    const QJsonObject meta = loader.metaData();
+    if (!meta.value(QStringLiteral("IID")).toString().contains(QStringLiteral("QPlatformIntegrationFactory")))
+        return PluginAnswer::OtherKey;
+    const QJsonArray keys = meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    const bool matches = std::any_of(keys.begin(), keys.end(), [&](const QJsonValue &value) {
+        return value.toString().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+    if (!matches)
+        return PluginAnswer::OtherKey;
+    if (loader.load())
+        return PluginAnswer::Loads;
+    error = loader.errorString();
+    return PluginAnswer::Fails;
+}
+
 std::string PluginProblem(const std::string &key)
 {
     const QString wanted = QString::fromStdString(key);
     // Qt's own plugins are named after their key: that file is read first,
-    // and the others' metadata only when it does not serve.
+    // and the folder listed for the others only when it does not serve.
     const QString likely = QStringLiteral("libq") + wanted.toLower() + QStringLiteral(".so");
     QString error;
     for (const QString &folder : PlatformPluginFolders()) {
         const QDir dir(folder);
-        QStringList files = dir.entryList({QStringLiteral("*.so")}, QDir::Files);
-        std::stable_partition(files.begin(), files.end(), [&](const QString &file) { return file == likely; });
-        for (const QString &file : files) {
-            QPluginLoader loader(dir.filePath(file));
-            const QJsonObject meta = loader.metaData();
-            if (!meta.value(QStringLiteral("IID")).toString().contains(QStringLiteral("QPlatformIntegrationFactory")))
-                continue;
-            const QJsonArray keys =
-                meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
-            const bool matches = std::any_of(keys.begin(), keys.end(), [&](const QJsonValue &value) {
-                return value.toString().compare(wanted, Qt::CaseInsensitive) == 0;
-            });
-            if (!matches)
-                continue;
-            if (loader.load())
-                return std::string(); // stays loaded: Qt loads it next
-            error = loader.errorString();
+        const QString likelyPath = dir.filePath(likely);
+        if (QFileInfo(likelyPath).isFile() && TryPlugin(likelyPath, wanted, error) == PluginAnswer::Loads)
+            return std::string();
+        for (const QString &file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+            if (file != likely && TryPlugin(dir.filePath(file), wanted, error) == PluginAnswer::Loads)
+                return std::string();
         }
     }
     if (error.isEmpty())
