@@ -88,27 +88,6 @@ void BM_Open(benchmark::State &state)
 }
 BENCHMARK(BM_Open)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Iterations(10);
 
-// Counts the paints of one widget, and those of every widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *watched) : watched_(watched) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    int paints = 0, widgets = 0;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType()) {
-            ++widgets;
-            paints += object == watched_;
-        }
-        return false;
-    }
-
-private:
-    QObject *watched_;
-};
-
 struct Paged {
     double seconds = 0, step = 0;
     int pages = 0, rows = 0, widgets = 0, shown = 1; // rows on a page
@@ -117,16 +96,16 @@ struct Paged {
 
 // One key pressed in the grid, and the events it queued until the grid was
 // painted; false when nothing was painted.
-bool Press(QAbstractScrollArea &grid, Qt::Key key, const PaintCounter &counter)
+bool Press(QAbstractScrollArea &grid, Qt::Key key, const bench::PaintCount &counter)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&grid, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(&grid, &release);
-    const int before = counter.paints;
-    for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
+    const int before = counter.Watched;
+    for (int spins = 0; counter.Watched == before && spins < 1000; ++spins)
         QCoreApplication::processEvents();
-    return counter.paints != before;
+    return counter.Watched != before;
 }
 
 constexpr int kSteps = 8;
@@ -149,13 +128,13 @@ bool PageThrough(Paged &out)
         out.window = modal->size();
         out.viewport = grid->viewport()->size();
         out.shown = std::max(1, bar.pageStep());
-        PaintCounter counter(grid->viewport());
+        bench::PaintCount counter(grid->viewport());
         Clock::time_point start = Clock::now();
         int pages = 0;
         while (bar.value() < bar.maximum() && pages < 100000 && Press(*grid, Qt::Key_PageDown, counter))
             ++pages;
         out.seconds = Seconds(start, Clock::now());
-        out.widgets = counter.widgets;
+        out.widgets = counter.Count;
         out.pages = pages;
         out.rows = bar.maximum() + bar.pageStep();
         const int bottom = bar.value();
@@ -276,16 +255,16 @@ double PagePlainly(const std::vector<QImage> &pictures, const Paged &paged)
 {
     PlainGlyphList window(pictures, paged);
     window.show();
-    PaintCounter counter(&window.Grid());
+    bench::PaintCount counter(&window.Grid());
     window.Select(0);
-    for (int spins = 0; counter.paints == 0 && spins < 1000; ++spins)
+    for (int spins = 0; counter.Watched == 0 && spins < 1000; ++spins)
         QCoreApplication::processEvents();
     const int step = window.RowsShown();
     const Clock::time_point start = Clock::now();
     for (int page = 1; page <= paged.pages; ++page) {
-        const int before = counter.paints;
+        const int before = counter.Watched;
         window.Select(std::min(page * step, int(pictures.size()) - 1));
-        for (int spins = 0; counter.paints == before && spins < 1000; ++spins)
+        for (int spins = 0; counter.Watched == before && spins < 1000; ++spins)
             QCoreApplication::processEvents();
     }
     return Seconds(start, Clock::now());

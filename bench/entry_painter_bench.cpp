@@ -115,30 +115,6 @@ protected:
     }
 };
 
-// Counts the paint events of every widget while it lives, and keeps the
-// region the widget `watched` was last painted over.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(const QWidget *watched = nullptr) : watched_(watched) { qApp->installEventFilter(this); }
-    ~PaintCount() override { qApp->removeEventFilter(this); }
-    int Count = 0;
-    QRegion WatchedRegion;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || !object->isWidgetType())
-            return false;
-        ++Count;
-        if (object == watched_)
-            WatchedRegion = static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-
-private:
-    const QWidget *watched_;
-};
-
 enum Action { kScroll, kGridToggle };
 
 // Args: zoom, grid (0/1), action.
@@ -189,7 +165,7 @@ void BM_PainterInRealWindow(benchmark::State &state)
         // Two steps there and back: the region of the bar a step repaints.
         QRegion barRegion;
         for (int step : {1, -1}) {
-            PaintCount count(bar);
+            bench::PaintCount count(bar);
             act(step);
             barRegion = count.WatchedRegion;
         }
@@ -253,7 +229,7 @@ void BM_PainterInRealWindow(benchmark::State &state)
             plainBarTimes += Seconds(start, Clock::now());
 
             {
-                PaintCount floorCount;
+                bench::PaintCount floorCount;
                 start = Clock::now();
                 floorView.update();
                 floorPreview.update();
@@ -266,7 +242,7 @@ void BM_PainterInRealWindow(benchmark::State &state)
                 floorRepaints += floorCount.Count;
             }
 
-            PaintCount count;
+            bench::PaintCount count;
             start = Clock::now();
             act(step);
             step = -step;

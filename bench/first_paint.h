@@ -6,6 +6,8 @@
 // the window" with it and end the modal run from the callback.
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -53,6 +55,33 @@ private:
     Match match_;
     Done done_;
     bool armed_ = false;
+};
+
+// Counts the widgets painted while it lives, and the paints of one watched
+// widget with the region of its last paint.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(const QWidget *watched = nullptr) : watched_(watched) { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+    int Watched = 0;
+    QRegion WatchedRegion;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !object->isWidgetType())
+            return false;
+        ++Count;
+        if (object == watched_) {
+            ++Watched;
+            WatchedRegion = static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    const QWidget *watched_;
 };
 
 // Any widget of a modal window: the editor under the modal run of a call.

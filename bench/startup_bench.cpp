@@ -19,13 +19,10 @@
 //   and against an empty QWidget shown in the warm process;
 // - closing (Cancel clicked until the entry returns) against one atomic
 //   replace of DELPHI.INI, with "ini_replaces" counting how many replaces a
-//   close does;
-// - opening on a folder of 10 000 glyphs (to the first paint of Grid1, less
-//   the same on an empty folder) against a bare readdir of that folder.
+//   close does (the open over a big glyph folder is entry_list_bench's).
 // Each pair runs in turn in every iteration; the counters are medians over
 // the iterations, and "ratio" is ours over the bare figure. The editor
 // reads and writes a Windows directory and drive C: of the bench's own.
-#include "bare_readdir.h"
 #include "entry_call.h"
 
 #include <QAbstractButton>
@@ -62,17 +59,8 @@ using bench::Seconds;
 using bench::SetGlyphDir;
 using bench::Settle;
 
-constexpr int kGlyphs = 10000;
-
 bench::EntrySandbox *sandbox = nullptr;
 bench::FirstPaint *watcher = nullptr;
-
-// The sandbox's folder of kGlyphs glyphs, made once asked for.
-std::string GlyphFolder()
-{
-    static const std::string folder = bench::GlyphFolder(*sandbox, "glyphs", kGlyphs);
-    return folder;
-}
 
 bool Call(const bench::FirstPaint::Match &match, bool cancelButton, CallTimes &times)
 {
@@ -316,39 +304,6 @@ void BM_CloseByCancel(benchmark::State &state)
     ReportErrors(state);
 }
 BENCHMARK(BM_CloseByCancel)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// --- opening on a big glyph folder ----------------------------------------
-
-void BM_OpenOnBigGlyphFolder(benchmark::State &state)
-{
-    if (!Settle(state))
-        return;
-    const std::string folder = GlyphFolder();
-    const bench::FirstPaint::Match grid1 = bench::Named("Grid1");
-    CallTimes empty, full;
-    Samples ours, bare;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const int listed = bench::BareReaddir(folder);
-        bare += Seconds(start, Clock::now());
-        if (listed != kGlyphs) {
-            state.SkipWithError("the glyph folder is incomplete");
-            return;
-        }
-        SetGlyphDir("C:\\empty");
-        const bool emptyOk = Call(grid1, false, empty);
-        SetGlyphDir("C:\\glyphs");
-        if (!emptyOk || !Call(grid1, false, full)) {
-            state.SkipWithError("Grid1 was never painted");
-            return;
-        }
-        ours += full.toPaint - empty.toPaint;
-        state.SetIterationTime(std::max(full.toPaint - empty.toPaint, 1e-9));
-    }
-    Ratio(state, ours, bare);
-    ReportErrors(state);
-}
-BENCHMARK(BM_OpenOnBigGlyphFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
